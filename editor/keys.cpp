@@ -1,0 +1,204 @@
+#include "editor/keys.h"
+
+#include "editor/screen.h"
+#include "editor/state.h"
+#include "platform/machine.h"
+#include "ui/prompt.h"
+#include "ui/screen.h"
+
+namespace editor {
+
+MacroState macros;
+
+namespace {
+
+constexpr int kMessageRow = 25;
+constexpr uint8_t kMessageAttr = 0x4E;
+constexpr double kMessageSeconds = 1.5;  // what 15000 keyboard polls took
+constexpr int kKeysBetweenYields = 100;
+
+// Cursor colours of the indicator flags, highest priority first.
+int IndicatorColour(int phase) {
+    const Indicators& ind = state.indicators;
+    if (ind.largeText) return 5;
+    if (ind.blockMarking) return 1;
+    if (ind.boxFrame) return 2;
+    if (ind.lineDrawing) return 4;
+    return phase;
+}
+
+Key ReadKeyboardKey() {
+    Key key;
+    key.ascii = ui::ReadRawKey();
+    if (key.ascii == 0) key.scan = ui::ReadRawKey();
+    return key;
+}
+
+void Record(Key key) {
+    macros.slots[macros.recordSlot][macros.recordPos] =
+        static_cast<uint16_t>(key.ascii << 8 | key.scan);
+    if (++macros.recordPos > kMacroKeys) {
+        ShowMessage("Recording Stopped");
+        macros.slots[macros.recordSlot][0] += kMacroKeys;
+        macros.recordSlot = macros.recordPos = 0;
+    }
+}
+
+void StopAllPlayback() {
+    macros.playSlot = macros.playPos = 0;
+    macros.stackCount = 0;
+}
+
+// A playing macro reads no keys, so now and then the machine gets a turn, and a Ctrl-Break
+// typed meanwhile ends all playback.
+void YieldDuringPlayback() {
+    if (++macros.playedSinceYield < kKeysBetweenYields) return;
+    macros.playedSinceYield = 0;
+    machine::LookForKey();
+    auto& keys = machine::m.keys;
+    for (auto it = keys.begin(); it != keys.end(); ++it) {
+        if (*it == 0x0000) {
+            keys.erase(it);
+            machine::m.breakRecorded = false;
+            StopAllPlayback();
+            return;
+        }
+    }
+}
+
+uint16_t PopStack() { return macros.stackCount > 0 ? macros.stack[--macros.stackCount] : 0; }
+
+// One playback step; false when the outermost macro has ended.
+bool PlaybackStep(Key& key) {
+    YieldDuringPlayback();
+    if (macros.playPos == 0) return false;
+    const auto& slot = macros.slots[macros.playSlot];
+    if ((slot[0] & kMacroCountMask) >= macros.playPos) {
+        uint16_t word = slot[macros.playPos++];
+        key = {static_cast<uint8_t>(word >> 8), static_cast<uint8_t>(word & 0xFF)};
+        return true;
+    }
+    macros.playPos = PopStack();
+    macros.playSlot = PopStack();
+    key = {};
+    return macros.playSlot != 0;
+}
+
+// Waits for a key while the cell at the cursor cycles through the phase colours.
+void WaitWithCellCursor() {
+    int x = state.col, y = state.row;
+    int offset = CellOffset(x, y);
+    uint8_t ch = GetChar(x, y), attr = GetAttr(x, y);
+    uint8_t resting = attr;
+    if (ch == kFullBlock) {
+        PutCell(x, y, attr, kBlank);
+        resting = static_cast<uint8_t>((attr & 0x0F) * 16);
+        PutAttr(x, y, resting);
+    }
+    machine::BorrowCell(offset, ch, attr);
+    int phase = 0;
+    while (!ui::KeyReady()) {
+        phase = IndicatorColour(phase);
+        PutAttr(x, y, static_cast<uint8_t>(phase * 16));
+        ui::KeyWaiting();  // the page is shown in this phase colour while the machine waits
+        PutAttr(x, y, resting);
+        phase = (phase + 1) & 7;
+    }
+    PutCell(x, y, attr, ch);
+    machine::ReturnCell();
+}
+
+Key ReadKey(bool withCursor) {
+    Key key;
+    if (macros.playPos != 0) {
+        bool delivered = PlaybackStep(key);
+        if (delivered) return key;
+    }
+    if (withCursor) WaitWithCellCursor();
+    key = ReadKeyboardKey();
+    if (macros.recordPos != 0) Record(key);
+    return key;
+}
+
+}  // namespace
+
+Key ReadCommandKey() { return ReadKey(true); }
+
+Key ReadPlainKey() { return ReadKey(false); }
+
+Key ReadPixelKey() {
+    // The pixel cursor flashes until a key is there; the key itself comes from ReadPlainKey
+    // with the cell still borrowed, so that a dump taken meanwhile shows the real cell.
+    int x = state.col, y = state.row;
+    int cellRow = (y + 1) / 2;
+    bool upper = y % 2 == 1;
+    uint8_t ch = GetChar(x, cellRow), attr = GetAttr(x, cellRow);
+    uint8_t restingBack = static_cast<uint8_t>((GetPixel(x, y) & 7) * 16);
+    uint8_t partner = GetPixel(x, upper ? y + 1 : y - 1);
+    PutCell(x, cellRow, partner, upper ? kLowerHalf : kUpperHalf);
+    machine::BorrowCell(CellOffset(x, cellRow), ch, attr);
+    int phase = 0;
+    while (!ui::KeyReady() && !MacroKeyPending()) {
+        if (state.indicators.blockMarking) phase = 1;
+        PutAttr(x, cellRow, static_cast<uint8_t>(phase * 16 + partner));
+        ui::KeyWaiting();
+        PutAttr(x, cellRow, static_cast<uint8_t>(restingBack + partner));
+        phase = (phase + 1) & 7;
+    }
+    Key key = ReadPlainKey();
+    PutCell(x, cellRow, attr, ch);
+    machine::ReturnCell();
+    return key;
+}
+
+bool MacroKeyPending() {
+    return macros.playPos != 0 &&
+           (macros.slots[macros.playSlot][0] & kMacroCountMask) >= macros.playPos;
+}
+
+void ShowMessage(const std::string& text) {
+    ui::SavedRect row;
+    ui::SaveRect(1, kMessageRow, 80, kMessageRow, false, row);
+    ui::WriteAt(" " + text + " ", kMessageRow, 79 - static_cast<int>(text.size()), kMessageAttr);
+    double until = machine::m.seconds + kMessageSeconds;
+    while (machine::m.seconds < until && !ui::KeyWaiting()) {
+    }
+    ui::RestoreRect(1, kMessageRow, 80, kMessageRow, false, row);
+}
+
+void StartRecording(bool tiny) {
+    if (macros.recordSlot != 0) return;
+    PageCopy saved;
+    CopyScreenTo(saved);
+    ui::OpenPromptBar();
+    bool cancelled = false;
+    std::string text = "1";
+    ui::EditField("  Select macro number (1-10) : ", 25, 1, 2, 0x1E, 0x1F, 0x1E, cancelled, text);
+    CopyScreenFrom(saved);
+    if (cancelled || text.empty()) return;
+    std::optional<int32_t> slot = ui::ParseNumber(text);
+    if (!slot || *slot < 1 || *slot > kMacroSlots) return;
+    macros.recordSlot = *slot;
+    macros.recordPos = 1;
+    macros.slots[*slot][0] = tiny ? kMacroTinyFlag : 0;
+    ShowMessage("Recording Started");
+}
+
+void StopRecording() {
+    ShowMessage("Recording Stopped");
+    macros.slots[macros.recordSlot][0] += static_cast<uint16_t>(macros.recordPos - 2);
+    macros.recordSlot = macros.recordPos = 0;
+}
+
+void PlayMacro(int slot) {
+    if (macros.stackCount + 2 <= static_cast<int>(macros.stack.size())) {
+        macros.stack[macros.stackCount++] = static_cast<uint16_t>(macros.playSlot);
+        macros.stack[macros.stackCount++] = static_cast<uint16_t>(macros.playPos);
+    }
+    macros.playSlot = slot;
+    macros.playPos = 1;
+}
+
+void ResetMacros() { macros = MacroState{}; }
+
+}  // namespace editor

@@ -1,0 +1,414 @@
+#include "editor/loop.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "editor/screen.h"
+#include "editor/state.h"
+#include "editor/tools.h"
+#include "platform/machine.h"
+#include "ui/screen.h"
+
+namespace editor {
+
+namespace {
+
+constexpr uint8_t kEsc = 27;
+constexpr uint8_t kBackspace = 8;
+constexpr uint8_t kTab = 9;
+constexpr uint8_t kEnter = 13;
+constexpr uint8_t kCtrlA = 1;
+constexpr uint8_t kCtrlF = 6;
+constexpr uint8_t kBlinkBit = 0x80;
+constexpr int kLastTabStop = 75;
+constexpr int kPickerCol = 50, kPickerRow = 7;
+
+uint8_t UpperCase(uint8_t ch) { return ch >= 'a' && ch <= 'z' ? ch - 'a' + 'A' : ch; }
+
+bool ShiftHeld() { return (machine::m.shiftFlags & machine::kAnyShift) != 0; }
+
+void SetCursorCol(int col) { state.col = std::clamp(col, 1, kColumns); }
+void SetCursorRow(int row) { state.row = std::clamp(row, 1, kRows); }
+
+void SetGradientFromColour() {
+    if (state.gradientMode != 0) state.gradientMode = state.colour | 0x80;
+}
+
+void PickCurrentColour() {
+    SetColour(PickColour(kPickerCol, kPickerRow, state.colour & 0x7F));
+    SetGradientFromColour();
+}
+
+void PickShadeColours() {
+    for (uint8_t& shade : state.shades) shade = PickColour(kPickerCol, kPickerRow, shade & 0x7F);
+}
+
+void PatternKey() {
+    if (ShiftHeld())
+        LoadPattern();
+    else
+        PatternFill(state.col, state.row);
+}
+
+void PlayMacroKey(uint8_t scanCode) {
+    int slot = scanCode - scan::kShiftF1 + 1;
+    if (macros.slots[slot][0] & kMacroTinyFlag) StartTinyMode();
+    PlayMacro(slot);
+}
+
+void ToggleRecording() {
+    if (macros.recordSlot != 0)
+        StopRecording();
+    else
+        StartRecording(state.tiny);
+}
+
+void ToggleGradientMode() { state.gradientMode = state.gradientMode ? 0 : (state.colour | 0x80); }
+
+using Action = void (*)();
+
+struct ExtendedKey {
+    uint8_t scan;
+    Action action;
+};
+
+// Extended keys in normal mode; keys not listed do nothing.
+const ExtendedKey kExtendedKeys[] = {
+    {scan::kAltQ, [] { PlaceBlock(true); }},
+    {scan::kAltW, WipeOut},
+    {scan::kAltE, ConfirmErase},
+    {scan::kAltR, [] { ReplaceColour(GetAttr(state.col, state.row), state.colour); }},
+    {scan::kAltT, ToggleLargeText},
+    {scan::kAltU, UseColourBelowCursor},
+    {scan::kAltI, ShadeBorderKey},
+    {scan::kAltP, [] { PlaceBlock(false); }},
+    {scan::kAltA, PickCurrentColour},
+    {scan::kAltS, [] { SaveScreen("", 0); }},
+    {scan::kAltD, RunLineDrawing},
+    {scan::kAltF, ChooseFrame},
+    {scan::kAltG, [] {
+         uint8_t textAttr = ui::console::textAttr;
+         GetScreen("", 0);
+         ui::console::textAttr = textAttr;
+         ui::CursorHide();
+     }},
+    {scan::kAltH, ToggleGradientMode},
+    {scan::kAltJ, ChooseJustification},
+    {scan::kAltK, ToggleBorderFormatKey},
+    {scan::kAltL, PatternKey},
+    {scan::kAltZ, [] { CycleColours(state.colour); }},
+    {scan::kAltX, ConfirmQuit},
+    {scan::kAltC, CopyBlock},
+    {scan::kAltB, DrawBox},
+    {scan::kAltM, MoveBlock},
+    {scan::kF1, ShowHelp},
+    {scan::kF2, ShowAsciiChart},
+    {scan::kF3, RedefineSpacebar},
+    {scan::kF4, ToggleFlashMode},
+    {scan::kF5, DosShell},
+    {scan::kF6, Undo},
+    {scan::kF7, EditOutputOptions},
+    {scan::kF8, ToggleRecording},
+    {scan::kF9, StartTinyMode},
+    {scan::kF10, RejustifyLine},
+    {scan::kHome, [] { state.col = 1; }},
+    {scan::kUp, [] { SetCursorRow(state.row - 1); }},
+    {scan::kPgUp, [] { state.row = 1; }},
+    {scan::kLeft, [] { SetCursorCol(state.col - 1); }},
+    {scan::kRight, [] { SetCursorCol(state.col + 1); }},
+    {scan::kEnd, [] { state.col = kColumns; }},
+    {scan::kDown, [] { SetCursorRow(state.row + 1); }},
+    {scan::kPgDn, [] { state.row = kRows; }},
+    {scan::kIns, [] { InsertAt(state.col, state.row, GroupEnd(state.col, state.row)); }},
+    {scan::kDel, [] { DeleteAt(state.col, state.row, GroupEnd(state.col, state.row)); }},
+    {scan::kCtrlF10, [] { state.quickLineSet = 0; }},
+    {scan::kCtrlLeft, [] { DeleteAt(state.col, state.row, kColumns); }},
+    {scan::kCtrlRight, [] { InsertAt(state.col, state.row, kColumns); }},
+    {scan::kAltEquals, ToggleBlink},
+};
+
+void DispatchExtended(uint8_t scanCode) {
+    if (scanCode >= scan::kShiftF1 && scanCode <= scan::kShiftF10) {
+        PlayMacroKey(scanCode);
+        return;
+    }
+    if (scanCode >= scan::kCtrlF1 && scanCode <= scan::kCtrlF5) {
+        state.quickLineSet = scanCode - scan::kCtrlF1 + 1;
+        return;
+    }
+    for (const ExtendedKey& key : kExtendedKeys) {
+        if (key.scan == scanCode) {
+            key.action();
+            return;
+        }
+    }
+}
+
+// Shift with a digit while gradient mode is on: range changes and gradient fills.
+void GradientCommand(int digit) {
+    switch (digit) {
+        case 1: state.gradientLow = std::max(state.gradientLow - 1, 1); break;
+        case 7: state.gradientLow = std::min(state.gradientLow + 1, state.gradientHigh); break;
+        case 3: state.gradientHigh = std::max(state.gradientHigh - 1, state.gradientLow); break;
+        case 9: state.gradientHigh = std::min(state.gradientHigh + 1, 5); break;
+        case 5: GradientBlockFill(); break;
+        case 2: case 4: case 6: case 8: GradientFill(state.col, state.row, digit); break;
+        default: break;
+    }
+}
+
+void DispatchControl(uint8_t ch) {
+    switch (ch) {
+        case kBackspace: Backspace(); break;
+        case kEnter: Enter(); break;
+        case kTab: Tab(); break;
+        case kCtrlF: WordRight(); break;
+        case kCtrlA: WordLeft(); break;
+        default: break;
+    }
+}
+
+void DispatchTyping(uint8_t ch) {
+    bool shiftedDigit = ch >= '1' && ch <= '9' && ShiftHeld();
+    if (shiftedDigit && state.gradientMode != 0) {
+        GradientCommand(ch - '0');
+        return;
+    }
+    if (shiftedDigit) {
+        ShiftScreen(ch - '0');
+        return;
+    }
+    if (state.quickLineSet == 0) {
+        if (ch == ' ') ch = state.spacebar;
+        if (!state.font.empty()) {
+            TypeLargeText(ch);
+            return;
+        }
+    } else {
+        ch = TranslateQuickKey(state.quickLineSet, UpperCase(ch));
+        if (ch == 0) return;
+    }
+    TypeChar(ch);
+}
+
+uint8_t* CellAt(int x, int y) { return Screen() + CellOffset(x, y); }
+
+void BlankRow(int y) {
+    for (int x = 1; x <= kColumns; ++x) PutCell(x, y, state.colour, kBlank);
+}
+
+}  // namespace
+
+bool SkipsUndoSnapshot(Key key) {
+    if (key.ascii == kEsc && key.scan == 0) return true;
+    if (key.ascii != 0) return false;
+    switch (key.scan) {
+        case scan::kF1: case scan::kF6: case scan::kF7: case scan::kHome: case scan::kUp:
+        case scan::kPgUp: case scan::kLeft: case scan::kRight: case scan::kEnd: case scan::kDown:
+        case scan::kPgDn:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void EditStep() {
+    bool overlay = state.quickLineSet != 0 || state.gradientMode != 0;
+    if (overlay) {
+        CopyScreenTo(screenCopy);
+        if (state.quickLineSet != 0) ShowQuickLineHelp(state.col, state.row);
+        if (state.gradientMode != 0) ShowGradientPalette(state.col, state.row);
+    }
+    Key key = ReadCommandKey();
+    if (overlay) CopyScreenFrom(screenCopy);
+    if (key.ascii == kEsc && key.scan == 0) {
+        state.quickLineSet = 0;
+        state.gradientMode = 0;
+    }
+    if (!SkipsUndoSnapshot(key)) TakeUndoSnapshot();
+    if (key.ascii == 0) {
+        if (key.scan != 0) DispatchExtended(key.scan);
+    } else if (key.ascii >= 32 && key.ascii <= 254) {
+        DispatchTyping(key.ascii);
+    } else {
+        DispatchControl(key.ascii);
+    }
+}
+
+void TypeChar(uint8_t ch) {
+    PutCell(state.col, state.row, state.colour, ch);
+    if (++state.col > kColumns) {
+        state.col = 1;
+        if (state.row < kRows) ++state.row;
+    }
+}
+
+void Backspace() {
+    if (state.col == 1 && state.row == 1) return;
+    if (--state.col < 1) {
+        state.col = kColumns;
+        --state.row;
+    }
+    CellAt(state.col, state.row)[0] = kBlank;
+}
+
+void Enter() {
+    state.col = 1;
+    if (state.row < kRows) ++state.row;
+}
+
+void Tab() {
+    if (state.col < kLastTabStop) state.col = kTabWidth * (state.col / kTabWidth + 1);
+}
+
+void WordRight() {
+    int y = state.row;
+    int x = state.col;
+    int start = x;
+    while (x <= kColumns && CellVisible(x, y)) ++x;
+    int afterWord = x != start ? x : kColumns + 1;
+    while (x <= kColumns && !CellVisible(x, y)) ++x;
+    if (x <= kColumns) {
+        state.col = x;
+        return;
+    }
+    if (afterWord <= kColumns) {
+        state.col = afterWord;
+        return;
+    }
+    state.col = kColumns;
+    if (y < kRows) {
+        state.row = ++y;
+        x = 1;
+        while (x <= kColumns && !CellVisible(x, y)) ++x;
+        state.col = x <= kColumns ? x : 1;
+    }
+}
+
+void WordLeft() {
+    int y = state.row;
+    int x = state.col - 1;
+    while (x >= 1 && !CellVisible(x, y)) --x;
+    if (x >= 1) {
+        while (x > 1 && CellVisible(x - 1, y)) --x;
+        state.col = x;
+        return;
+    }
+    state.col = 1;
+    if (y > 1) {
+        state.row = --y;
+        x = kColumns;
+        if (!CellVisible(x, y))
+            while (x > 1 && !CellVisible(x - 1, y)) --x;
+        state.col = x;
+    }
+}
+
+int GroupEnd(int x, int y) {
+    auto blank = [y](int col) { return GetChar(col, y) == kBlank; };
+    int first = x;
+    while (first <= kColumns && blank(first)) ++first;
+    if (first > kColumns) return x;
+    for (int col = first + 1; col < kColumns; ++col)
+        if (blank(col) && blank(col + 1)) return col;
+    return kColumns;
+}
+
+void InsertAt(int x, int y, int end) {
+    if (end > x) std::memmove(CellAt(x + 1, y), CellAt(x, y), static_cast<size_t>(end - x) * 2);
+    CellAt(x, y)[0] = kBlank;
+}
+
+void DeleteAt(int x, int y, int end) {
+    if (end > x) std::memmove(CellAt(x, y), CellAt(x + 1, y), static_cast<size_t>(end - x) * 2);
+    if (end != x) CellAt(end, y)[0] = kBlank;
+}
+
+void ShiftScreen(int digit) {
+    int x = state.col, y = state.row;
+    switch (digit) {
+        case 6:
+            for (int row = 1; row <= kRows; ++row) {
+                if (x < kColumns)
+                    std::memmove(CellAt(x + 1, row), CellAt(x, row),
+                                 static_cast<size_t>(kColumns - x) * 2);
+                PutCell(x, row, state.colour, kBlank);
+            }
+            break;
+        case 4:
+            for (int row = 1; row <= kRows; ++row) {
+                if (x < kColumns)
+                    std::memmove(CellAt(x, row), CellAt(x + 1, row),
+                                 static_cast<size_t>(kColumns - x) * 2);
+                PutCell(kColumns, row, state.colour, kBlank);
+            }
+            break;
+        case 2:
+            if (y < kRows)
+                std::memmove(CellAt(1, y + 1), CellAt(1, y),
+                             static_cast<size_t>(kRows - y) * kRowBytes);
+            BlankRow(y);
+            break;
+        case 8:
+            if (y < kRows)
+                std::memmove(CellAt(1, y), CellAt(1, y + 1),
+                             static_cast<size_t>(kRows - y) * kRowBytes);
+            BlankRow(kRows);
+            break;
+        default:
+            break;
+    }
+}
+
+void ToggleBlink() {
+    PutAttr(state.col, state.row, GetAttr(state.col, state.row) ^ kBlinkBit);
+    if (state.col < kColumns) ++state.col;
+}
+
+void UseColourBelowCursor() {
+    SetColour(GetAttr(state.col, state.row));
+    SetGradientFromColour();
+}
+
+void StartTinyMode() {
+    if (state.tiny) return;
+    state.tiny = true;
+    state.row = state.row * 2 - 1;
+}
+
+void ShadeBorderKey() {
+    static constexpr uint8_t kLineChars[] = {0xB3, 0xC4, 0xCD, 0xBA, 0xBF, 0xC0, 0xD9,
+                                             0xDA, 0xC8, 0xC9, 0xBB, 0xBC, 0xD4, 0xD5,
+                                             0xB8, 0xBE, 0xD3, 0xD6, 0xB7, 0xBD};
+    uint8_t ch = GetChar(state.col, state.row);
+    if (std::find(std::begin(kLineChars), std::end(kLineChars), ch) == std::end(kLineChars)) {
+        PickShadeColours();
+        return;
+    }
+    uint8_t attr = GetAttr(state.col, state.row);
+    ShadeBorder(state.col, state.row, attr, 1);
+    ShadeBorder(state.col, state.row, attr, 0);
+}
+
+void ToggleBorderFormatKey() {
+    struct CornerClass {
+        int style;
+        uint8_t chars[4];
+    };
+    static constexpr CornerClass kCornerClasses[] = {
+        {1, {0xD6, 0xB7, 0xD3, 0xBD}},  // double vertical, single horizontal
+        {2, {0xDA, 0xBF, 0xC0, 0xD9}},  // single
+        {3, {0xC9, 0xBB, 0xC8, 0xBC}},  // double
+        {4, {0xD5, 0xB8, 0xD4, 0xBE}},  // single vertical, double horizontal
+    };
+    uint8_t ch = GetChar(state.col, state.row);
+    for (const CornerClass& c : kCornerClasses) {
+        if (std::find(std::begin(c.chars), std::end(c.chars), ch) != std::end(c.chars)) {
+            ToggleBorderFormat(state.col, state.row, c.style, 1);
+            ToggleBorderFormat(state.col, state.row, c.style, 0);
+            return;
+        }
+    }
+}
+
+}  // namespace editor

@@ -1,0 +1,49 @@
+// The working screen: page 0 of video memory, its cell and pixel accessors, and the fixed
+// page copies that previews, undo and help keep.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "platform/machine.h"
+
+namespace editor {
+
+constexpr int kColumns = 80;
+constexpr int kRows = 25;
+constexpr int kPixelRows = 50;
+constexpr int kRowBytes = 160;
+constexpr int kScreenBytes = 4000;
+
+// The four characters of the pixel encoding.
+constexpr uint8_t kBlank = 0x20;
+constexpr uint8_t kFullBlock = 0xDB;
+constexpr uint8_t kLowerHalf = 0xDC;
+constexpr uint8_t kUpperHalf = 0xDF;
+
+using PageCopy = std::array<uint8_t, kScreenBytes>;
+
+extern PageCopy screenCopy;  // general save and restore around previews and pop-ups
+extern PageCopy undoCopy;    // F6 exchanges it with the working screen
+extern PageCopy helpImage;   // drawn once at start-up
+
+inline uint8_t* Screen() { return machine::WorkingScreen(); }
+inline int CellOffset(int x, int y) { return (y - 1) * kRowBytes + (x - 1) * 2; }
+inline bool OnScreen(int x, int y) { return x >= 1 && x <= kColumns && y >= 1 && y <= kRows; }
+
+uint8_t GetChar(int x, int y);
+uint8_t GetAttr(int x, int y);
+void PutAttr(int x, int y, uint8_t attr);
+void PutCell(int x, int y, uint8_t attr, uint8_t ch);
+bool CellVisible(int x, int y);
+
+uint8_t GetPixel(int x, int y);
+void SetPixel(int x, int y, uint8_t colour);
+// Shimmers the rectangle's outline until a key is waiting or a macro key is pending.
+void FlashPixelFrame(int x1, int y1, int x2, int y2);
+
+void CopyScreenTo(PageCopy& copy);
+void CopyScreenFrom(const PageCopy& copy);
+void ExchangeScreen(PageCopy& copy);
+
+}  // namespace editor

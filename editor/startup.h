@@ -1,0 +1,28 @@
+// The main sequence: start-up, command-line work, the editing loop and the orderly shutdown.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace editor {
+
+struct CommandLine {
+    std::string inputName, outputName;
+    char inputFormat = 0;   // 'A' ANSI, 'S' ASCII, 'B' native image
+    char outputFormat = 0;  // the save menu's letters: N S D P B C A
+};
+
+// Classifies the first two arguments by their extensions; rejected names come back empty.
+CommandLine ClassifyCommandLine(const std::vector<std::string>& args);
+
+// Everything the program does before the editing loop: services, hooks and editor state.
+void StartUp();
+void InitialiseEditor();
+// The command-line load and save; true when a conversion was done (the editor is skipped).
+bool CommandLineWork(const CommandLine& line);
+void RunEditingLoop();
+void ShutDown();
+// The whole program for one command line; returns the exit code.
+int RunMain(const std::vector<std::string>& args);
+
+}  // namespace editor

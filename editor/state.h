@@ -1,0 +1,56 @@
+// The editor state shared by every tool; it lives for the whole run.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace editor {
+
+constexpr int kTabWidth = 5;
+
+struct Indicators {
+    bool largeText = false;
+    bool lineDrawing = false;
+    bool boxFrame = false;
+    bool blockMarking = false;
+};
+
+struct Ellipse {
+    int rx = 1, ry = 1;  // radii 1..80
+    int angle = 0;       // 0..355 in steps of 5
+};
+
+struct EditorState {
+    int col = 1, row = 1;  // row is a pixel row in tiny block mode
+    bool tiny = false;
+    uint8_t colour = 0x0F;  // mirrored into the console text colour
+    uint8_t spacebar = 0x20;
+    int quickLineSet = 0;      // 0 off, 1..5
+    uint8_t gradientMode = 0;  // 0 off, else base colour | 0x80
+    int gradientLow = 1, gradientHigh = 5;
+    std::array<uint8_t, 3> shades = {0x0F, 0x08, 0x07};
+    int flashState = 0;  // 0 normal, 1 bright plane, 2 dark plane
+    std::string font;    // large-text font set, empty when off
+    int letterSpacing = 0;
+    Ellipse ellipse;
+    bool quit = false;
+    Indicators indicators;
+    int shadowKind = 1;
+    uint8_t shadowColour = 0x08;
+    int lastRectW = 0, lastRectH = 0;  // offsets of the last marked rectangle
+    char justify = 'U';  // J, L, R, U or C
+    int cycleSettings[2] = {3, 3};
+    std::string programDir;  // ends in "/"
+};
+
+extern EditorState state;
+
+// The program's pseudo-random numbers, seeded from the time of day at start-up.
+void SeedRandom(uint32_t seed);
+int Random(int range);  // 0..range-1
+
+// Sets the current colour and its mirror in the console text driver.
+void SetColour(uint8_t colour);
+
+}  // namespace editor

@@ -1,0 +1,51 @@
+// Tools whose units have not landed yet: each does nothing, so that every key of the
+// dispatch table is wired and ends cleanly.
+#include "editor/tools.h"
+
+namespace editor {
+
+void ShowHelp() {}
+void ConfirmQuit() {}
+void ConfirmErase() {}
+void TakeUndoSnapshot() {}
+void Undo() {}
+uint8_t PickColour(int, int, uint8_t colour) { return colour; }
+void ShowAsciiChart() {}
+void RedefineSpacebar() {}
+void ToggleFlashMode() {}
+void DosShell() {}
+void RunLineDrawing() {}
+void ShowQuickLineHelp(int, int) {}
+uint8_t TranslateQuickKey(int, uint8_t) { return 0; }
+void DrawBox() {}
+void ChooseFrame() {}
+void LoadPattern() {}
+void PatternFill(int, int) {}
+void ReplaceColour(uint8_t, uint8_t) {}
+void CycleColours(uint8_t) {}
+void ShadeBorder(int, int, uint8_t, int) {}
+void ToggleBorderFormat(int, int, int, int) {}
+void ToggleLargeText() {}
+void TypeLargeText(uint8_t) {}
+void ShowGradientPalette(int, int) {}
+void GradientFill(int, int, int) {}
+void GradientBlockFill() {}
+void CopyBlock() {}
+void MoveBlock() {}
+void PlaceBlock(bool) {}
+void ChooseJustification() {}
+void RejustifyLine() {}
+void WipeOut() {}
+void GetScreen(const std::string&, char) {}
+void SaveScreen(const std::string&, char) {}
+void EditOutputOptions() {}
+void BuildHelpScreen() {}
+void LoadConfig() {}
+void SaveConfig() {}
+void InstallScreenSaver() {}
+void RemoveScreenSaver() {}
+void InstallFastTimer() {}
+void RemoveFastTimer() {}
+void TinyEditStep() {}
+
+}  // namespace editor

@@ -1,0 +1,71 @@
+// The entry procedures of the tools that the editing loop dispatches to. Each runs to
+// completion and returns; tools not yet built are empty in editor/stubs.cpp.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace editor {
+
+// Help, confirmations and undo.
+void ShowHelp();
+void ConfirmQuit();
+void ConfirmErase();
+void TakeUndoSnapshot();
+void Undo();
+
+// Colour picker, ASCII chart, spacebar and flash mode.
+uint8_t PickColour(int col, int row, uint8_t colour);
+void ShowAsciiChart();
+void RedefineSpacebar();
+void ToggleFlashMode();
+
+// DOS shell.
+void DosShell();
+
+// Drawing tools.
+void RunLineDrawing();
+void ShowQuickLineHelp(int col, int row);
+// The line character that key ch types in quick line set n, or 0 when it types nothing.
+uint8_t TranslateQuickKey(int set, uint8_t ch);
+void DrawBox();
+void ChooseFrame();
+void LoadPattern();
+void PatternFill(int col, int row);
+void ReplaceColour(uint8_t from, uint8_t to);
+void CycleColours(uint8_t colour);
+void ShadeBorder(int col, int row, uint8_t attr, int direction);
+void ToggleBorderFormat(int col, int row, int style, int direction);
+void ToggleLargeText();
+void TypeLargeText(uint8_t ch);
+void ShowGradientPalette(int col, int row);
+void GradientFill(int col, int row, int direction);
+void GradientBlockFill();
+
+// Blocks and text.
+void CopyBlock();
+void MoveBlock();
+void PlaceBlock(bool transparent);
+void ChooseJustification();
+void RejustifyLine();
+void WipeOut();
+// Loads a screen; an empty name asks for one. format: 'A' ANSI, 'S' ASCII, 'B' native, 0 ask.
+void GetScreen(const std::string& name, char format);
+
+// Output.
+void SaveScreen(const std::string& name, char format);
+void EditOutputOptions();
+
+// Start-up and shutdown pieces.
+void BuildHelpScreen();
+void LoadConfig();
+void SaveConfig();
+void InstallScreenSaver();
+void RemoveScreenSaver();
+void InstallFastTimer();
+void RemoveFastTimer();
+
+// Tiny block mode: one pass of its loop.
+void TinyEditStep();
+
+}  // namespace editor

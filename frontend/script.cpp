@@ -1,0 +1,469 @@
+#include "frontend/script.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "editor/keys.h"
+#include "editor/state.h"
+#include "platform/cp437.h"
+
+namespace frontend {
+
+namespace {
+
+constexpr double kFrame = machine::kFrameSeconds;
+constexpr int kMouseStepX = 4 * 8;  // driver pixels: far enough for the picker to count
+constexpr int kMouseStepY = 2 * 8;
+
+// Scan codes of the keys of a US keyboard, by the character they type (shifted or not).
+const std::map<char, uint8_t>& UsScanCodes() {
+    static const std::map<char, uint8_t> table = [] {
+        std::map<char, uint8_t> t;
+        auto row = [&t](const char* plain, const char* shifted, uint8_t first) {
+            for (int i = 0; plain[i]; ++i) {
+                t[plain[i]] = static_cast<uint8_t>(first + i);
+                if (shifted[i] != ' ') t[shifted[i]] = static_cast<uint8_t>(first + i);
+            }
+        };
+        row("1234567890-=", "!@#$%^&*()_+", 0x02);
+        row("qwertyuiop[]", "QWERTYUIOP{}", 0x10);
+        row("asdfghjkl;'`", "ASDFGHJKL:\"~", 0x1E);
+        row("\\zxcvbnm,./", "|ZXCVBNM<>?", 0x2B);
+        t[' '] = 0x39;
+        t['\r'] = 0x1C;
+        t['\t'] = 0x0F;
+        t['\b'] = 0x0E;
+        t['\x1b'] = 0x01;
+        return t;
+    }();
+    return table;
+}
+
+uint8_t LetterScan(char letter) { return UsScanCodes().at(static_cast<char>(letter | 0x20)); }
+
+struct NamedKey {
+    const char* name;
+    uint16_t keyWord;
+};
+
+constexpr NamedKey kNamedKeys[] = {
+    {"Enter", 0x1C0D},     {"Esc", 0x011B},       {"Tab", 0x0F09},        {"Backspace", 0x0E08},
+    {"Space", 0x3920},     {"Home", 0x4700},      {"Up", 0x4800},         {"PgUp", 0x4900},
+    {"Left", 0x4B00},      {"Right", 0x4D00},     {"End", 0x4F00},        {"Down", 0x5000},
+    {"PgDn", 0x5100},      {"Ins", 0x5200},       {"Del", 0x5300},        {"Ctrl-Left", 0x7300},
+    {"Ctrl-Right", 0x7400}, {"Ctrl-End", 0x7500}, {"Ctrl-PgDn", 0x7600},  {"Ctrl-Home", 0x7700},
+    {"Ctrl-PgUp", 0x8400}, {"Alt-0", 0x8100},     {"Alt--", 0x8200},      {"Alt-=", 0x8300},
+};
+
+// Scan codes of the keypad digits 1..9 with Numlock off.
+constexpr uint8_t kKeypadScans[] = {0x4F, 0x50, 0x51, 0x4B, 0x4C, 0x4D, 0x47, 0x48, 0x49};
+
+struct FunctionKeyGroup {
+    const char* prefix;
+    uint8_t firstScan;
+};
+
+constexpr FunctionKeyGroup kFunctionKeys[] = {
+    {"F", 0x3B}, {"Shift-F", 0x54}, {"Ctrl-F", 0x5E}, {"Alt-F", 0x68}};
+
+bool ParseNumber(const std::string& text, int base, unsigned long& value) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    value = std::strtoul(text.c_str(), &end, base);
+    return *end == '\0';
+}
+
+std::optional<uint16_t> FunctionKey(const std::string& token) {
+    for (const FunctionKeyGroup& group : kFunctionKeys) {
+        size_t length = std::strlen(group.prefix);
+        if (token.compare(0, length, group.prefix) != 0) continue;
+        unsigned long n = 0;
+        if (!ParseNumber(token.substr(length), 10, n) || n < 1 || n > 10) continue;
+        if (token.substr(length)[0] == '0') continue;
+        return static_cast<uint16_t>((group.firstScan + n - 1) << 8);
+    }
+    return std::nullopt;
+}
+
+std::optional<uint16_t> SingleKey(const std::string& token) {
+    for (const NamedKey& key : kNamedKeys)
+        if (token == key.name) return key.keyWord;
+    if (auto key = FunctionKey(token)) return key;
+    if (token.size() == 5 && token.compare(0, 4, "Alt-") == 0) {
+        char c = token[4];
+        if (c >= 'A' && c <= 'Z') return static_cast<uint16_t>(LetterScan(c) << 8);
+        if (c >= '1' && c <= '9') return static_cast<uint16_t>((0x78 + c - '1') << 8);
+    }
+    if (token.size() == 6 && token.compare(0, 5, "Ctrl-") == 0 && token[5] >= 'A' &&
+        token[5] <= 'Z')
+        return static_cast<uint16_t>(LetterScan(token[5]) << 8 | (token[5] - 'A' + 1));
+    if (token.size() == 3 && token.compare(0, 2, "KP") == 0 && token[2] >= '1' && token[2] <= '9')
+        return static_cast<uint16_t>(kKeypadScans[token[2] - '1'] << 8 | token[2]);
+    if (token.compare(0, 4, "key:") == 0) {
+        unsigned long word = 0;
+        std::string hex = token.substr(4);
+        if (hex.compare(0, 2, "0x") == 0 || hex.compare(0, 2, "0X") == 0) hex = hex.substr(2);
+        if (ParseNumber(hex, 16, word) && word <= 0xFFFF) return static_cast<uint16_t>(word);
+    }
+    return std::nullopt;
+}
+
+// The keys of a quoted text token, or nothing when it is malformed.
+std::optional<std::vector<uint16_t>> TextKeys(const std::string& body) {
+    std::vector<uint16_t> keys;
+    for (size_t i = 0; i < body.size();) {
+        int byte = -1;
+        if (body[i] == '\\') {
+            if (i + 1 >= body.size()) return std::nullopt;
+            char e = body[i + 1];
+            if (e == '"' || e == '\\') {
+                byte = static_cast<unsigned char>(e);
+                i += 2;
+            } else if (e == 'n') {
+                byte = '\r';
+                i += 2;
+            } else if (e == 'x' && i + 3 < body.size()) {
+                unsigned long value = 0;
+                if (!ParseNumber(body.substr(i + 2, 2), 16, value) || value == 0)
+                    return std::nullopt;
+                byte = static_cast<int>(value);
+                i += 4;
+            } else {
+                return std::nullopt;
+            }
+        } else {
+            char32_t cp = 0;
+            size_t length = cp437::DecodeUtf8(body, i, cp);
+            if (length == 0) return std::nullopt;
+            byte = length == 1 ? static_cast<int>(cp) : cp437::FromUnicode(cp);
+            if (byte <= 0) return std::nullopt;
+            i += length;
+        }
+        keys.push_back(CharKeyWord(static_cast<uint8_t>(byte)));
+    }
+    return keys;
+}
+
+std::optional<ScriptEvent> OtherEvent(const std::string& token) {
+    ScriptEvent event;
+    unsigned long n = 0;
+    if (token == "Ctrl-Break") {
+        event.kind = EventKind::Break;
+    } else if (token == "chord:Ctrl+Alt+LShift" || token == "chord:Ctrl+Alt+RShift") {
+        event.kind = EventKind::Chord;
+        bool left = token.find("LShift") != std::string::npos;
+        event.chordFlags =
+            machine::kCtrl | machine::kAlt | (left ? machine::kLeftShift : machine::kRightShift);
+    } else if (token.compare(0, 5, "wait:") == 0 && ParseNumber(token.substr(5), 10, n)) {
+        event.kind = EventKind::Wait;
+        event.seconds = n / 1000.0;
+    } else if (token.compare(0, 5, "heap:") == 0 && ParseNumber(token.substr(5), 10, n)) {
+        event.kind = EventKind::Heap;
+        event.heapBytes = n;
+    } else if (token.compare(0, 6, "mouse:") == 0) {
+        event.kind = EventKind::Mouse;
+        std::string what = token.substr(6);
+        if (what == "up") event.mouseDy = -1;
+        else if (what == "down") event.mouseDy = 1;
+        else if (what == "left") event.mouseDx = -1;
+        else if (what == "right") event.mouseDx = 1;
+        else if (what == "click-left") event.mouseButton = 0;
+        else if (what == "click-right") event.mouseButton = 1;
+        else return std::nullopt;
+    } else {
+        return std::nullopt;
+    }
+    return event;
+}
+
+// Splits the script into tokens: blanks separate, "#" comments to the line end, and a quoted
+// text runs to its closing quote.
+std::optional<std::vector<std::string>> Tokens(const std::string& text, std::string& error) {
+    std::vector<std::string> tokens;
+    size_t i = 0;
+    while (i < text.size()) {
+        char c = text[i];
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+            ++i;
+            continue;
+        }
+        if (c == '#') {
+            while (i < text.size() && text[i] != '\n') ++i;
+            continue;
+        }
+        size_t start = i;
+        bool quoted = false;
+        while (i < text.size()) {
+            char d = text[i];
+            if (d == '"') quoted = !quoted;
+            if (quoted && d == '\\') {
+                i += 2;
+                continue;
+            }
+            if (!quoted && (d == ' ' || d == '\t' || d == '\n' || d == '\r')) break;
+            ++i;
+        }
+        if (quoted) {
+            error = "unterminated text: " + text.substr(start, 40);
+            return std::nullopt;
+        }
+        tokens.push_back(text.substr(start, i - start));
+    }
+    return tokens;
+}
+
+void AppendJsonString(std::ostringstream& out, const std::string& text) {
+    out << '"';
+    for (unsigned char c : text) {
+        if (c == '"' || c == '\\')
+            out << '\\' << c;
+        else if (c < 0x20) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", c);
+            out << buf;
+        } else {
+            out << c;
+        }
+    }
+    out << '"';
+}
+
+bool WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+        std::fprintf(stderr, "klim: cannot write %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+uint16_t CharKeyWord(uint8_t ch) {
+    if (ch >= 1 && ch <= 26 && ch != '\r' && ch != '\t' && ch != '\b')
+        return static_cast<uint16_t>(LetterScan(static_cast<char>('a' + ch - 1)) << 8 | ch);
+    auto it = UsScanCodes().find(static_cast<char>(ch));
+    uint8_t scan = ch < 0x80 && it != UsScanCodes().end() ? it->second : 0;
+    return static_cast<uint16_t>(scan << 8 | ch);
+}
+
+std::optional<std::vector<ScriptEvent>> ParseScript(const std::string& text, std::string& error) {
+    auto tokens = Tokens(text, error);
+    if (!tokens) return std::nullopt;
+    std::vector<ScriptEvent> events;
+    for (std::string token : *tokens) {
+        const std::string original = token;
+        bool ahead = false, shift = false;
+        if (token.compare(0, 6, "ahead:") == 0) {
+            ahead = true;
+            token = token.substr(6);
+        }
+        if (token.compare(0, 6, "Shift+") == 0) {
+            shift = true;
+            token = token.substr(6);
+        }
+        std::vector<ScriptEvent> made;
+        if (token.size() >= 2 && token.front() == '"' && token.back() == '"') {
+            auto keys = TextKeys(token.substr(1, token.size() - 2));
+            if (!keys) {
+                error = "bad text token: " + original;
+                return std::nullopt;
+            }
+            for (uint16_t word : *keys) made.push_back({EventKind::Key, word});
+        } else if (auto word = SingleKey(token)) {
+            made.push_back({EventKind::Key, *word});
+        } else if (auto other = OtherEvent(token); other && !shift) {
+            made.push_back(*other);
+        } else {
+            error = "unknown token: " + original;
+            return std::nullopt;
+        }
+        if ((ahead || shift) && made.front().kind != EventKind::Key &&
+            made.front().kind != EventKind::Break) {
+            error = "a prefix needs a key: " + original;
+            return std::nullopt;
+        }
+        for (size_t i = 0; i < made.size(); ++i) {
+            made[i].shift = shift;
+            // Every key of an ahead text is typed ahead; the rest of a text follows its first.
+            made[i].ahead = ahead;
+        }
+        events.insert(events.end(), made.begin(), made.end());
+    }
+    return events;
+}
+
+std::string DumpText(const uint8_t* page) {
+    std::string out;
+    for (int row = 0; row < 25; ++row) {
+        for (int col = 0; col < 80; ++col) out += cp437::ToUtf8(page[(row * 80 + col) * 2]);
+        out += '\n';
+    }
+    out += '\n';
+    static const char kHex[] = "0123456789ABCDEF";
+    for (int row = 0; row < 25; ++row) {
+        for (int col = 0; col < 80; ++col) {
+            uint8_t attr = page[(row * 80 + col) * 2 + 1];
+            out += kHex[attr >> 4];
+            out += kHex[attr & 15];
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+std::string StateJson() {
+    const editor::EditorState& s = editor::state;
+    std::ostringstream out;
+    out << "{\"cursor\":{\"col\":" << s.col << ",\"row\":" << s.row << "}";
+    out << ",\"tiny\":" << (s.tiny ? "true" : "false");
+    out << ",\"colour\":" << int(s.colour);
+    out << ",\"spacebar\":" << int(s.spacebar);
+    out << ",\"quickLineSet\":" << s.quickLineSet;
+    out << ",\"gradient\":{\"mode\":" << int(s.gradientMode) << ",\"low\":" << s.gradientLow
+        << ",\"high\":" << s.gradientHigh << "}";
+    out << ",\"shades\":[" << int(s.shades[0]) << "," << int(s.shades[1]) << ","
+        << int(s.shades[2]) << "]";
+    out << ",\"justify\":";
+    AppendJsonString(out, std::string(1, s.justify));
+    out << ",\"lastRect\":{\"w\":" << s.lastRectW << ",\"h\":" << s.lastRectH << "}";
+    out << ",\"flashState\":" << s.flashState;
+    out << ",\"ellipse\":{\"rx\":" << s.ellipse.rx << ",\"ry\":" << s.ellipse.ry
+        << ",\"angle\":" << s.ellipse.angle << "}";
+    out << ",\"font\":";
+    AppendJsonString(out, s.font);
+    out << ",\"shadow\":{\"kind\":" << s.shadowKind << ",\"colour\":" << int(s.shadowColour)
+        << "}";
+    out << ",\"macros\":[";
+    for (int slot = 1; slot <= editor::kMacroSlots; ++slot) {
+        uint16_t header = editor::macros.slots[slot][0];
+        out << (slot > 1 ? "," : "") << "{\"count\":" << (header & editor::kMacroCountMask)
+            << ",\"tiny\":" << ((header & editor::kMacroTinyFlag) ? "true" : "false") << "}";
+    }
+    out << "]";
+    out << ",\"recording\":" << editor::macros.recordSlot;
+    out << ",\"quit\":" << (s.quit ? "true" : "false");
+    out << "}\n";
+    return out.str();
+}
+
+std::vector<uint8_t> WorkingScreenAsShown() {
+    const uint8_t* page = machine::WorkingScreen();
+    std::vector<uint8_t> bytes(page, page + machine::kScreenBytes);
+    const machine::BorrowedCell& cell = machine::m.borrowed;
+    if (cell.active && cell.offset >= 0 && cell.offset + 1 < machine::kScreenBytes) {
+        bytes[cell.offset] = cell.ch;
+        bytes[cell.offset + 1] = cell.attr;
+    }
+    return bytes;
+}
+
+bool WriteDumps(const DumpRequest& dumps) {
+    std::vector<uint8_t> screen = WorkingScreenAsShown();
+    bool ok = true;
+    if (!dumps.binary.empty())
+        ok &= WriteFile(dumps.binary, std::string(screen.begin(), screen.end()));
+    if (!dumps.text.empty()) ok &= WriteFile(dumps.text, DumpText(screen.data()));
+    if (!dumps.state.empty()) ok &= WriteFile(dumps.state, StateJson());
+    return ok;
+}
+
+ScriptFrontEnd::ScriptFrontEnd(std::vector<ScriptEvent> events, DumpRequest dumps)
+    : events_(std::move(events)), dumps_(std::move(dumps)) {
+    machine::m.mouse.present = true;
+}
+
+void ScriptFrontEnd::QueueEvent(const ScriptEvent& event) {
+    if (event.shift) {
+        machine::m.shiftFlags |= machine::kLeftShift;
+        shiftHeld_ = true;
+    }
+    if (event.kind == EventKind::Break)
+        machine::QueueBreak();
+    else
+        machine::QueueKey(event.keyWord);
+}
+
+void ScriptFrontEnd::LookAtEmptyQueue() {
+    if (shiftHeld_) {
+        machine::m.shiftFlags &= static_cast<uint8_t>(~machine::kLeftShift);
+        shiftHeld_ = false;
+    }
+    machine::Mouse& mouse = machine::m.mouse;
+    if (mouseMoved_) {
+        mouse.x -= mouseDx_;
+        mouse.y -= mouseDy_;
+        mouse.buttons = 0;
+        mouseMoved_ = false;
+    }
+    machine::AdvanceTime(kFrame);
+    while (next_ < events_.size() && events_[next_].kind == EventKind::Heap)
+        machine::m.heapLimit = events_[next_++].heapBytes;
+    if (next_ >= events_.size()) {
+        Finish();
+        return;
+    }
+    const ScriptEvent& event = events_[next_++];
+    switch (event.kind) {
+        case EventKind::Key:
+        case EventKind::Break:
+            QueueEvent(event);
+            while (next_ < events_.size() && events_[next_].ahead) QueueEvent(events_[next_++]);
+            break;
+        case EventKind::Chord: {
+            uint8_t before = machine::m.shiftFlags;
+            machine::m.shiftFlags |= event.chordFlags;
+            machine::AdvanceTime(1.0 / machine::kBiosTickHz);
+            machine::m.shiftFlags = before & static_cast<uint8_t>(~event.chordFlags);
+            break;
+        }
+        case EventKind::Wait:
+            machine::AdvanceTime(event.seconds);
+            break;
+        case EventKind::Mouse:
+            mouseDx_ = event.mouseDx * kMouseStepX;
+            mouseDy_ = event.mouseDy * kMouseStepY;
+            mouse.x += mouseDx_;
+            mouse.y += mouseDy_;
+            if (event.mouseButton >= 0) {
+                mouse.buttons = 1 << event.mouseButton;
+                ++mouse.presses[event.mouseButton];
+            }
+            mouseMoved_ = true;
+            break;
+        case EventKind::Heap:
+            break;
+    }
+}
+
+void ScriptFrontEnd::Wait(double seconds) { machine::AdvanceTime(seconds); }
+
+std::time_t ScriptFrontEnd::StartTime() {
+    std::tm start{};
+    start.tm_year = 100;
+    start.tm_mon = 0;
+    start.tm_mday = 1;
+    start.tm_hour = 12;
+    start.tm_isdst = -1;
+    return std::mktime(&start);
+}
+
+void ScriptFrontEnd::EditorFinished() {
+    if (!written_) WriteDumps(dumps_);
+    written_ = true;
+}
+
+void ScriptFrontEnd::Finish() {
+    bool ok = written_ || WriteDumps(dumps_);
+    written_ = true;
+    std::fflush(nullptr);
+    std::exit(ok ? 0 : 1);
+}
+
+}  // namespace frontend

@@ -1,0 +1,67 @@
+// The script front end: keys from a file, a virtual clock, and dumps of what the page shows.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/machine.h"
+
+namespace frontend {
+
+enum class EventKind { Key, Break, Chord, Wait, Mouse, Heap };
+
+struct ScriptEvent {
+    EventKind kind = EventKind::Key;
+    uint16_t keyWord = 0;
+    bool shift = false;    // Shift+: left Shift held while this key is queued
+    bool ahead = false;    // ahead: queued together with the key before it
+    uint8_t chordFlags = 0;
+    double seconds = 0;    // wait
+    int mouseDx = 0, mouseDy = 0, mouseButton = -1;
+    size_t heapBytes = 0;
+};
+
+// Parses a script; on an unknown token sets error and returns nothing.
+std::optional<std::vector<ScriptEvent>> ParseScript(const std::string& text, std::string& error);
+
+// The key word a character typed on a US keyboard gives (scan code of its key, 0 where none).
+uint16_t CharKeyWord(uint8_t ch);
+
+struct DumpRequest {
+    std::string binary, text, state;
+};
+
+// The page as --dump-text writes it.
+std::string DumpText(const uint8_t* page);
+// The editor state as --state writes it.
+std::string StateJson();
+// The working screen with the borrowed cursor cell put back.
+std::vector<uint8_t> WorkingScreenAsShown();
+// Writes the requested dump files; false with a message when one cannot be written.
+bool WriteDumps(const DumpRequest& dumps);
+
+class ScriptFrontEnd : public machine::FrontEnd {
+public:
+    ScriptFrontEnd(std::vector<ScriptEvent> events, DumpRequest dumps);
+    void LookAtEmptyQueue() override;
+    void Wait(double seconds) override;
+    std::time_t StartTime() override;
+    void EditorFinished() override;
+
+private:
+    void QueueEvent(const ScriptEvent& event);
+    void Finish();
+
+    std::vector<ScriptEvent> events_;
+    size_t next_ = 0;
+    DumpRequest dumps_;
+    bool shiftHeld_ = false;
+    bool mouseMoved_ = false;
+    int mouseDx_ = 0, mouseDy_ = 0;
+    bool written_ = false;
+};
+
+}  // namespace frontend

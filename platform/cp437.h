@@ -1,0 +1,20 @@
+// Code page 437 and Unicode: the one glyph table for the terminal, text dumps and the shell.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace cp437 {
+
+extern const std::array<char32_t, 256> kUnicode;
+
+std::string ToUtf8(uint8_t byte);
+std::string EncodeUtf8(char32_t cp);
+// The byte that shows this character, or -1 when code page 437 has none.
+int FromUnicode(char32_t cp);
+// Decodes one UTF-8 character at text[at]; returns its length, 0 when malformed.
+size_t DecodeUtf8(const std::string& text, size_t at, char32_t& cp);
+
+}  // namespace cp437

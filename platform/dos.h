@@ -1,0 +1,96 @@
+// MS-DOS services on the host file system: files, directory search, current directory and
+// environment, with the DOS-style name rules users expect (case-insensitive resolution, masks,
+// attributes and packed dates).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace dos {
+
+// Directory entry attribute bits.
+constexpr uint8_t kReadOnly = 0x01;
+constexpr uint8_t kHidden = 0x02;
+constexpr uint8_t kSystem = 0x04;
+constexpr uint8_t kVolume = 0x08;
+constexpr uint8_t kDirectory = 0x10;
+constexpr uint8_t kArchive = 0x20;
+
+// The last path component of a name ("dir/v0.1/logo.bin" gives "logo.bin").
+std::string LastComponent(const std::string& name);
+// Index into name of the first "." of its last path component, or npos.
+size_t ExtensionDot(const std::string& name);
+
+// The host path a DOS-typed name means: each part that does not exist as written resolves to
+// the one entry matching it case-insensitively, if there is exactly one.
+std::string ResolveName(const std::string& name);
+
+// A DOS file handle. Files made by Create are written beside the target and take its place
+// only when Close succeeds, so a failed save never destroys what was there.
+struct File {
+    int fd = -1;
+    std::string path;      // the file as the user knows it
+    std::string tempPath;  // non-empty while a new file is being written
+    bool failed = false;   // a write went wrong; Close then reports failure and keeps the old file
+};
+
+// Opens an existing regular file for reading; false when it cannot be opened.
+bool Open(const std::string& name, File& file);
+// Starts writing a new file (replacing any existing one when closed); false when it cannot.
+bool Create(const std::string& name, File& file);
+// Bytes read, 0 at the end, -1 on error.
+long Read(File& file, void* buffer, size_t count);
+bool Write(File& file, const void* data, size_t count);
+bool Write(File& file, const std::string& text);
+bool Seek(File& file, long offset);
+long Size(File& file);
+// Finishes the file: for a created file, puts it in place. False when anything failed.
+bool Close(File& file);
+// Drops a file being created without touching the one it would have replaced.
+void Abandon(File& file);
+
+bool Exists(const std::string& name);  // a regular file or directory exists under this name
+bool Delete(const std::string& name);
+// Reads a whole regular file; false when it cannot be opened or read.
+bool ReadWholeFile(const std::string& name, std::vector<uint8_t>& bytes);
+
+// Directory search.
+struct FindEntry {
+    std::string name;  // the host name, in full
+    uint8_t attr = 0;
+    uint16_t time = 0;  // packed DOS time of the modification time, local
+    uint16_t date = 0;  // packed DOS date, clamped to 1980..2107
+    uint32_t size = 0;  // clamped to 2^31 - 1
+};
+
+struct FindState {
+    std::vector<FindEntry> entries;
+    size_t next = 0;
+};
+
+// DOS meaning, case-insensitive: "*" and "?" in name and extension, "*.*" matches every name.
+bool MatchMask(const std::string& mask, const std::string& name);
+// Searches "dir/MASK" (or MASK in the current directory). Normal files always match; hidden,
+// system and directory entries only when attrMask has those bits. False when nothing matches.
+bool FindFirst(const std::string& pathMask, uint8_t attrMask, FindState& state, FindEntry& entry);
+bool FindNext(FindState& state, FindEntry& entry);
+
+uint16_t PackDate(int year, int month, int day);
+uint16_t PackTime(int hour, int minute, int second);
+
+std::string CurrentDirectory();  // ends without a separator ("/" for the root)
+bool ChangeDirectory(const std::string& name);
+
+std::string GetEnv(const char* name);  // "" when not set
+
+// The directory of the configuration, font set and pattern files, ending in "/": $KLIM when set
+// and not empty, otherwise $XDG_CONFIG_HOME/klim/ (~/.config/klim/), created on first use and
+// filled with the shipped data files.
+std::string ProgramDirectory();
+
+// The command interpreter: $COMSPEC, then $SHELL, then /bin/sh.
+std::string CommandInterpreter();
+
+}  // namespace dos

@@ -1,0 +1,156 @@
+#include "tests/harness.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "editor/keys.h"
+#include "editor/screen.h"
+#include "editor/state.h"
+#include "ui/prompt.h"
+#include "ui/screen.h"
+
+namespace testing_support {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string>& TempDirs() {
+    static std::vector<std::string> dirs;
+    static const bool cleanup = [] {
+        std::atexit([] {
+            if (std::getenv("KLIM_KEEP_TEMP")) return;
+            for (const std::string& d : TempDirs()) {
+                std::error_code ec;
+                fs::remove_all(d, ec);
+            }
+        });
+        return true;
+    }();
+    (void)cleanup;
+    return dirs;
+}
+
+std::string ShellQuote(const std::string& s) {
+    std::string out = "'";
+    for (char c : s) {
+        if (c == '\'')
+            out += "'\\''";
+        else
+            out += c;
+    }
+    return out + "'";
+}
+
+}  // namespace
+
+std::string FreshTempDir() {
+    std::string pattern = (fs::temp_directory_path() / "klim-test-XXXXXX").string();
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    char* made = mkdtemp(buf.data());
+    if (!made) throw std::runtime_error("mkdtemp failed");
+    TempDirs().push_back(made);
+    return made;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string ScriptRun::Row(int row, int col, int count) const {
+    std::string out;
+    for (int c = col; c < col + count && c <= 80; ++c) out += static_cast<char>(Char(c, row));
+    return out;
+}
+
+long ScriptRun::StateValue(const std::string& path) const {
+    size_t at = 0;
+    std::stringstream parts(path);
+    std::string part;
+    while (std::getline(parts, part, '.')) {
+        at = state.find("\"" + part + "\":", at);
+        if (at == std::string::npos) return -1;
+        at += part.size() + 3;
+    }
+    if (state.compare(at, 4, "true") == 0) return 1;
+    if (state.compare(at, 5, "false") == 0) return 0;
+    return std::strtol(state.c_str() + at, nullptr, 10);
+}
+
+ScriptRun RunScript(const std::string& keys, const std::vector<std::string>& args,
+                    const std::function<void(const std::string& dir)>& setup) {
+    ScriptRun run;
+    run.dir = FreshTempDir();
+    if (setup) setup(run.dir);
+    std::string script = run.dir + "/.keys";
+    WriteFile(script, keys);
+    std::string command = "cd " + ShellQuote(run.dir) + " && KLIM=" + ShellQuote(run.dir) +
+                          " HOME=" + ShellQuote(run.dir) + " " + ShellQuote(KLIM_BINARY);
+    for (const std::string& arg : args) command += " " + ShellQuote(arg);
+    command += " --script .keys --dump .dump.bin --dump-text .dump.txt --state .state.json"
+               " 2> .stderr";
+    int status = std::system(command.c_str());
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.text = ReadFile(run.dir + "/.dump.txt");
+    std::string bin = ReadFile(run.dir + "/.dump.bin");
+    run.screen.assign(bin.begin(), bin.end());
+    run.state = ReadFile(run.dir + "/.state.json");
+    run.errors = ReadFile(run.dir + "/.stderr");
+    if (run.screen.size() != 4000) run.screen.assign(4000, 0);
+    return run;
+}
+
+void ExpectGolden(const std::string& name, const std::string& text) {
+    std::string path = std::string(KLIM_SOURCE_DIR) + "/tests/golden/" + name + ".txt";
+    if (std::getenv("KLIM_UPDATE_GOLDEN")) {
+        WriteFile(path, text);
+        return;
+    }
+    std::string expected = ReadFile(path);
+    ASSERT_FALSE(expected.empty()) << "missing golden file " << path
+                                   << " (run with KLIM_UPDATE_GOLDEN=1 to create it)";
+    EXPECT_EQ(expected, text) << "screen differs from " << path;
+}
+
+void ListFrontEnd::LookAtEmptyQueue() {
+    ++looks;
+    machine::AdvanceTime(machine::kFrameSeconds);
+    if (keys.empty()) {
+        machine::QueueKey(0x011B);
+        return;
+    }
+    machine::QueueKey(keys.front());
+    keys.pop_front();
+}
+
+ListFrontEnd& FreshMachine() {
+    static ListFrontEnd frontEnd;
+    frontEnd = ListFrontEnd{};
+    machine::Reset();
+    machine::m.frontEnd = &frontEnd;
+    ui::InitScreenServices();
+    ui::InitPrompt();
+    ui::SetVideoMode3();
+    editor::ResetMacros();
+    editor::state = editor::EditorState{};
+    editor::SetColour(0x0F);
+    ui::console::Clear();
+    return frontEnd;
+}
+
+}  // namespace testing_support
