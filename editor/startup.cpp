@@ -1,5 +1,6 @@
 #include "editor/startup.h"
 
+#include <cstdio>
 #include <ctime>
 
 #include "editor/keys.h"
@@ -52,6 +53,14 @@ uint32_t TimeOfDaySeed() {
 
 }  // namespace
 
+Conversion conversion;
+
+void ConversionFailed(const std::string& message) {
+    if (conversion.failed) return;  // the first failure is the one to report
+    conversion.failed = true;
+    conversion.message = message;
+}
+
 CommandLine ClassifyCommandLine(const std::vector<std::string>& args) {
     CommandLine line;
     if (!args.empty()) line.inputName = args[0];
@@ -91,12 +100,13 @@ void InitialiseEditor() {
 
 bool CommandLineWork(const CommandLine& line) {
     if (line.inputName.empty()) return false;
+    conversion.unattended = !line.outputName.empty();
     uint8_t textAttr = ui::console::textAttr;
     GetScreen(line.inputName, line.inputFormat);
     ui::console::textAttr = textAttr;
     ui::CursorHide();
     if (line.outputName.empty()) return false;
-    SaveScreen(line.outputName, line.outputFormat);
+    if (!conversion.failed) SaveScreen(line.outputName, line.outputFormat);
     return true;
 }
 
@@ -129,6 +139,10 @@ int RunMain(const std::vector<std::string>& args) {
         if (machine::m.frontEnd) machine::m.frontEnd->EditorFinished();
     }
     ShutDown();
+    if (conversion.failed) {
+        std::fprintf(stderr, "klim: %s\n", conversion.message.c_str());
+        return 1;
+    }
     return 0;
 }
 

@@ -12,6 +12,16 @@ struct CommandLine {
     char outputFormat = 0;  // the save menu's letters: N S D P B C A
 };
 
+// A command-line conversion runs with nobody to answer: loading and saving report a failure
+// here instead of asking, and the program then exits non-zero without writing anything.
+struct Conversion {
+    bool unattended = false;
+    bool failed = false;
+    std::string message;  // for standard error
+};
+extern Conversion conversion;
+void ConversionFailed(const std::string& message);
+
 // Classifies the first two arguments by their extensions; rejected names come back empty.
 CommandLine ClassifyCommandLine(const std::vector<std::string>& args);
 
