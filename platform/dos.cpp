@@ -1,9 +1,219 @@
-// Placeholder until the DOS services land.
+// MS-DOS services on the host file system. Names are case-sensitive on the host, so every name
+// the program opens, tests or creates first goes through ResolveName; saves go to a temporary
+// file beside the target and replace it only when everything was written.
 #include "platform/dos.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
+#include <ctime>
 
 namespace dos {
+
+namespace {
+
+constexpr uint32_t kMaxSize = 0x7FFFFFFF;
+constexpr int kFirstYear = 1980;
+constexpr int kLastYear = 2107;
+constexpr const char* kTempSuffix = ".klim-XXXXXX";
+constexpr size_t kTempStemMax = 200;  // keeps the temporary name within the host's name limit
+// Shipped data files copied into a new program directory.
+constexpr const char* kShippedMasks[] = {"*.SET", "*.PAT"};
+constexpr const char* kExamplesFolder = "examples";
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool SameIgnoringCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (Lower(a[i]) != Lower(b[i])) return false;
+    return true;
+}
+
+bool EntryExists(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0;
+}
+
+std::vector<std::string> DirectoryNames(const std::string& dir) {
+    std::vector<std::string> names;
+    DIR* d = opendir(dir.empty() ? "." : dir.c_str());
+    if (!d) return names;
+    while (dirent* e = readdir(d)) names.push_back(e->d_name);
+    closedir(d);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The host name of part inside dir: as written when it exists, else the single
+// case-insensitive match, else as written.
+std::string ResolvePart(const std::string& dir, const std::string& part) {
+    if (part.empty() || part == "." || part == ".." || EntryExists(dir + part)) return part;
+    std::string found;
+    int matches = 0;
+    for (const std::string& name : DirectoryNames(dir)) {
+        if (SameIgnoringCase(name, part)) {
+            found = name;
+            ++matches;
+        }
+    }
+    return matches == 1 ? found : part;
+}
+
+bool IsDotName(const std::string& name) {
+    return name.size() > 1 && name[0] == '.' && name != "..";
+}
+
+uint8_t Attributes(const std::string& name, const struct stat& st, const std::string& path) {
+    if (S_ISDIR(st.st_mode)) return IsDotName(name) ? kDirectory | kHidden : kDirectory;
+    uint8_t attr = kArchive;
+    if (access(path.c_str(), W_OK) != 0) attr |= kReadOnly;
+    if (IsDotName(name)) attr |= kHidden;
+    return attr;
+}
+
+void PackModificationTime(std::time_t mtime, FindEntry& entry) {
+    std::tm t{};
+    localtime_r(&mtime, &t);
+    int year = t.tm_year + 1900;
+    if (year < kFirstYear) {
+        entry.date = PackDate(kFirstYear, 1, 1);
+        entry.time = PackTime(0, 0, 0);
+    } else if (year > kLastYear) {
+        entry.date = PackDate(kLastYear, 12, 31);
+        entry.time = PackTime(23, 59, 58);
+    } else {
+        entry.date = PackDate(year, t.tm_mon + 1, t.tm_mday);
+        entry.time = PackTime(t.tm_hour, t.tm_min, t.tm_sec);
+    }
+}
+
+// Glob match where "?" takes one character, or nothing once the name part has run out (DOS
+// pads names with blanks that "?" matches).
+bool MatchPart(const char* mask, const char* name) {
+    for (; *mask; ++mask) {
+        if (*mask == '*') {
+            for (const char* rest = name;; ++rest) {
+                if (MatchPart(mask + 1, rest)) return true;
+                if (!*rest) return false;
+            }
+        }
+        if (*mask == '?') {
+            if (*name) ++name;
+            continue;
+        }
+        if (Lower(*mask) != Lower(*name)) return false;
+        ++name;
+    }
+    return *name == '\0';
+}
+
+// A name's base and extension for mask matching: split at the last dot, so "a.tar.bin" is a
+// ".bin" file; "." and ".." have no extension.
+void SplitForMask(const std::string& name, std::string& base, std::string& ext) {
+    size_t dot = name == "." || name == ".." ? std::string::npos : name.rfind('.');
+    base = dot == std::string::npos ? name : name.substr(0, dot);
+    ext = dot == std::string::npos ? "" : name.substr(dot + 1);
+}
+
+bool IsSearched(uint8_t attr, uint8_t attrMask) {
+    constexpr uint8_t kSpecial = kHidden | kSystem | kDirectory;
+    return (attr & kSpecial & ~attrMask) == 0;
+}
+
+std::string DirectoryPart(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
+bool WriteAll(int fd, const void* data, size_t count) {
+    const char* p = static_cast<const char*>(data);
+    while (count > 0) {
+        ssize_t n = write(fd, p, count);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        count -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// The real file behind a name that is a symbolic link, so that replacing it keeps the link.
+std::string ReplacementTarget(const std::string& path) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    char* real = realpath(path.c_str(), nullptr);
+    if (!real) return path;
+    std::string target = real;
+    std::free(real);
+    return target;
+}
+
+void MakeDirectories(const std::string& dir) {
+    for (size_t slash = dir.find('/', 1); slash != std::string::npos;
+         slash = dir.find('/', slash + 1))
+        mkdir(dir.substr(0, slash).c_str(), 0777);
+    mkdir(dir.c_str(), 0777);
+}
+
+bool CopyFile(const std::string& from, const std::string& to) {
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(from, bytes)) return false;
+    File out;
+    if (!Create(to, out)) return false;
+    if (!Write(out, bytes.data(), bytes.size())) {
+        Abandon(out);
+        return false;
+    }
+    return Close(out);
+}
+
+// Copies the files of from matching mask (and, with recurse, its folders) into to, keeping
+// every file that is already there.
+void CopyMissing(const std::string& from, const std::string& to, const char* mask, bool recurse) {
+    for (const std::string& name : DirectoryNames(from)) {
+        if (name == "." || name == "..") continue;
+        struct stat st;
+        std::string source = from + "/" + name;
+        if (stat(source.c_str(), &st) != 0) continue;
+        std::string target = to + "/" + name;
+        if (S_ISDIR(st.st_mode)) {
+            if (!recurse) continue;
+            mkdir(target.c_str(), 0777);
+            CopyMissing(source, target, mask, true);
+        } else if (S_ISREG(st.st_mode) && MatchMask(mask, name) && !EntryExists(target)) {
+            CopyFile(source, target);
+        }
+    }
+}
+
+void FillProgramDirectory(const std::string& dir) {
+    const std::string data = KLIM_DATA_DIR;
+    for (const char* mask : kShippedMasks) CopyMissing(data, dir, mask, false);
+    std::string examples = data + "/" + kExamplesFolder;
+    struct stat st;
+    if (stat(examples.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        std::string target = dir + kExamplesFolder;
+        mkdir(target.c_str(), 0777);
+        CopyMissing(examples, target, "*.*", true);
+    }
+}
+
+std::string HomeDirectory() {
+    std::string home = GetEnv("HOME");
+    if (!home.empty()) return home;
+    if (passwd* pw = getpwuid(getuid())) return pw->pw_dir ? pw->pw_dir : "";
+    return "";
+}
+
+}  // namespace
 
 std::string LastComponent(const std::string& name) {
     size_t slash = name.find_last_of('/');
@@ -13,8 +223,217 @@ std::string LastComponent(const std::string& name) {
 size_t ExtensionDot(const std::string& name) {
     size_t slash = name.find_last_of('/');
     size_t start = slash == std::string::npos ? 0 : slash + 1;
-    size_t dot = name.find('.', start);
-    return dot;
+    return name.find('.', start);
+}
+
+std::string ResolveName(const std::string& name) {
+    if (name.empty() || EntryExists(name)) return name;
+    std::string resolved;
+    size_t start = 0;
+    if (name[0] == '/') {
+        resolved = "/";
+        start = 1;
+    }
+    while (start <= name.size()) {
+        size_t slash = name.find('/', start);
+        std::string part =
+            name.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        resolved += ResolvePart(resolved, part);
+        if (slash == std::string::npos) break;
+        resolved += '/';
+        start = slash + 1;
+    }
+    return resolved;
+}
+
+bool Open(const std::string& name, File& file) {
+    file = File{};
+    std::string path = ResolveName(name);
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    // Non-blocking, so that a name swapped for a FIFO cannot hang the open.
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return false;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    file.fd = fd;
+    file.path = path;
+    return true;
+}
+
+bool Create(const std::string& name, File& file) {
+    file = File{};
+    if (name.empty()) return false;
+    std::string path = ResolveName(name);
+    std::string target = ReplacementTarget(path);
+    mode_t mode = 0666;
+    struct stat st;
+    if (stat(target.c_str(), &st) == 0) {
+        // DOS refuses to create over a directory, a device or a read-only file.
+        if (!S_ISREG(st.st_mode) || access(target.c_str(), W_OK) != 0) return false;
+        mode = st.st_mode & 07777;
+    } else {
+        mode_t mask = umask(0);
+        umask(mask);
+        mode &= ~mask;
+    }
+    std::string temp =
+        DirectoryPart(target) + "." + LastComponent(target).substr(0, kTempStemMax) + kTempSuffix;
+    std::vector<char> buf(temp.begin(), temp.end());
+    buf.push_back('\0');
+    int fd = mkostemp(buf.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    fchmod(fd, mode);
+    file.fd = fd;
+    file.path = target;
+    file.tempPath = buf.data();
+    return true;
+}
+
+long Read(File& file, void* buffer, size_t count) {
+    for (;;) {
+        ssize_t n = read(file.fd, buffer, count);
+        if (n < 0 && errno == EINTR) continue;
+        return n < 0 ? -1 : static_cast<long>(n);
+    }
+}
+
+bool Write(File& file, const void* data, size_t count) {
+    if (file.failed || file.fd < 0) return false;
+    if (file.tempPath.empty() || !WriteAll(file.fd, data, count)) file.failed = true;
+    return !file.failed;
+}
+
+bool Write(File& file, const std::string& text) { return Write(file, text.data(), text.size()); }
+
+bool Seek(File& file, long offset) {
+    if (lseek(file.fd, offset, SEEK_SET) < 0) {
+        if (!file.tempPath.empty()) file.failed = true;
+        return false;
+    }
+    return true;
+}
+
+long Size(File& file) {
+    struct stat st;
+    if (fstat(file.fd, &st) != 0) return -1;
+    return static_cast<long>(std::min<off_t>(st.st_size, kMaxSize));
+}
+
+bool Close(File& file) {
+    if (file.fd < 0) return false;
+    if (file.tempPath.empty()) {
+        bool ok = close(file.fd) == 0;
+        file = File{};
+        return ok;
+    }
+    bool ok = !file.failed && fsync(file.fd) == 0;
+    ok = close(file.fd) == 0 && ok;
+    ok = ok && rename(file.tempPath.c_str(), file.path.c_str()) == 0;
+    if (!ok) unlink(file.tempPath.c_str());
+    file = File{};
+    return ok;
+}
+
+void Abandon(File& file) {
+    if (file.fd >= 0) close(file.fd);
+    if (!file.tempPath.empty()) unlink(file.tempPath.c_str());
+    file = File{};
+}
+
+bool Exists(const std::string& name) {
+    struct stat st;
+    return !name.empty() && stat(ResolveName(name).c_str(), &st) == 0 &&
+           (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode));
+}
+
+bool Delete(const std::string& name) {
+    std::string path = ResolveName(name);
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+    return unlink(path.c_str()) == 0;
+}
+
+bool ReadWholeFile(const std::string& name, std::vector<uint8_t>& bytes) {
+    bytes.clear();
+    File file;
+    if (!Open(name, file)) return false;
+    uint8_t chunk[65536];
+    for (;;) {
+        long n = Read(file, chunk, sizeof chunk);
+        if (n < 0) {
+            Close(file);
+            bytes.clear();
+            return false;
+        }
+        if (n == 0) break;
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    }
+    Close(file);
+    return true;
+}
+
+bool MatchMask(const std::string& mask, const std::string& name) {
+    std::string maskBase, maskExt, base, ext;
+    size_t dot = mask.find('.');
+    maskBase = dot == std::string::npos ? mask : mask.substr(0, dot);
+    maskExt = dot == std::string::npos ? "" : mask.substr(dot + 1);
+    SplitForMask(name, base, ext);
+    return MatchPart(maskBase.c_str(), base.c_str()) && MatchPart(maskExt.c_str(), ext.c_str());
+}
+
+bool FindFirst(const std::string& pathMask, uint8_t attrMask, FindState& state, FindEntry& entry) {
+    state = FindState{};
+    std::string dir = DirectoryPart(pathMask);
+    std::string mask = LastComponent(pathMask);
+    if (mask.empty()) mask = "*.*";
+    dir = ResolveName(dir);
+    std::string searched = dir.empty() ? "." : dir;
+    DIR* d = opendir(searched.c_str());
+    if (!d) return false;
+    closedir(d);
+    for (const std::string& name : DirectoryNames(searched)) {
+        if (!MatchMask(mask, name)) continue;
+        std::string path = dir + name;
+        struct stat st;
+        if (stat(path.c_str(), &st) != 0) continue;  // a dangling link names nothing
+        FindEntry found;
+        found.name = name;
+        found.attr = Attributes(name, st, path);
+        if (!IsSearched(found.attr, attrMask)) continue;
+        found.size =
+            S_ISREG(st.st_mode) ? static_cast<uint32_t>(std::min<off_t>(st.st_size, kMaxSize)) : 0;
+        PackModificationTime(st.st_mtime, found);
+        state.entries.push_back(found);
+    }
+    return FindNext(state, entry);
+}
+
+bool FindNext(FindState& state, FindEntry& entry) {
+    if (state.next >= state.entries.size()) return false;
+    entry = state.entries[state.next++];
+    return true;
+}
+
+uint16_t PackDate(int year, int month, int day) {
+    return static_cast<uint16_t>(((year - kFirstYear) << 9) | (month << 5) | day);
+}
+
+uint16_t PackTime(int hour, int minute, int second) {
+    return static_cast<uint16_t>((hour << 11) | (minute << 5) | (second / 2));
+}
+
+std::string CurrentDirectory() {
+    char buf[PATH_MAX];
+    if (!getcwd(buf, sizeof buf)) return "";
+    return buf;
+}
+
+bool ChangeDirectory(const std::string& name) {
+    return !name.empty() && chdir(ResolveName(name).c_str()) == 0;
 }
 
 std::string GetEnv(const char* name) {
@@ -24,8 +443,24 @@ std::string GetEnv(const char* name) {
 
 std::string ProgramDirectory() {
     std::string dir = GetEnv("KLIM");
-    if (!dir.empty() && dir.back() != '/') dir += '/';
+    if (!dir.empty()) return dir.back() == '/' ? dir : dir + '/';
+    std::string config = GetEnv("XDG_CONFIG_HOME");
+    if (config.empty()) config = HomeDirectory() + "/.config";
+    dir = config + "/klim/";
+    struct stat st;
+    if (stat(dir.c_str(), &st) != 0) {
+        MakeDirectories(config + "/klim");
+        FillProgramDirectory(dir);
+    }
     return dir;
+}
+
+std::string CommandInterpreter() {
+    for (const char* var : {"COMSPEC", "SHELL"}) {
+        std::string value = GetEnv(var);
+        if (!value.empty()) return value;
+    }
+    return "/bin/sh";
 }
 
 }  // namespace dos
