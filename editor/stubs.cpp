@@ -36,7 +36,6 @@ void PlaceBlock(bool) {}
 void ChooseJustification() {}
 void RejustifyLine() {}
 void WipeOut() {}
-void GetScreen(const std::string&, char) {}
 void SaveScreen(const std::string&, char) {}
 void EditOutputOptions() {}
 void BuildHelpScreen() {}
