@@ -9,16 +9,8 @@ void ConfirmQuit() {}
 void ConfirmErase() {}
 void TakeUndoSnapshot() {}
 void Undo() {}
-uint8_t PickColour(int, int, uint8_t colour) { return colour; }
-void ShowAsciiChart() {}
 void RedefineSpacebar() {}
-void ToggleFlashMode() {}
 void DosShell() {}
-void RunLineDrawing() {}
-void ShowQuickLineHelp(int, int) {}
-uint8_t TranslateQuickKey(int, uint8_t) { return 0; }
-void DrawBox() {}
-void ChooseFrame() {}
 void LoadPattern() {}
 void PatternFill(int, int) {}
 void ReplaceColour(uint8_t, uint8_t) {}

@@ -1,0 +1,12 @@
+// Boxes (Alt-B): a rectangle filled with one character in the current colour, stretched from
+// the cursor with a live preview. The entry procedure DrawBox is declared in editor/tools.h.
+#pragma once
+
+#include <cstdint>
+
+namespace draw {
+
+// The fill character that a digit of the fill prompt stands for; 0 for "Other" and non-choices.
+uint8_t BoxFillChar(uint8_t digit);
+
+}  // namespace draw
