@@ -11,10 +11,6 @@ void TakeUndoSnapshot() {}
 void Undo() {}
 void RedefineSpacebar() {}
 void DosShell() {}
-void RunLineDrawing() {}
-void ShowQuickLineHelp(int, int) {}
-uint8_t TranslateQuickKey(int, uint8_t) { return 0; }
-void ChooseFrame() {}
 void LoadPattern() {}
 void PatternFill(int, int) {}
 void ReplaceColour(uint8_t, uint8_t) {}
