@@ -1,5 +1,8 @@
 #include "editor/keys.h"
 
+#include <algorithm>
+#include <deque>
+
 #include "editor/screen.h"
 #include "editor/state.h"
 #include "platform/machine.h"
@@ -16,6 +19,7 @@ constexpr int kMessageRow = 25;
 constexpr uint8_t kMessageAttr = 0x4E;
 constexpr double kMessageSeconds = 1.5;  // what 15000 keyboard polls took
 constexpr int kKeysBetweenYields = 100;
+constexpr uint16_t kBreakKeyWord = 0x0000;
 
 // Cursor colours of the indicator flags, highest priority first.
 int IndicatorColour(int phase) {
@@ -49,33 +53,51 @@ void StopAllPlayback() {
     macros.stackCount = 0;
 }
 
-// A playing macro reads no keys, so now and then the machine gets a turn, and a Ctrl-Break
-// typed meanwhile ends all playback.
-void YieldDuringPlayback() {
-    if (++macros.playedSinceYield < kKeysBetweenYields) return;
-    macros.playedSinceYield = 0;
-    machine::LookForKey();
+bool StackFull() { return macros.stackCount + 2 > static_cast<int>(macros.stack.size()); }
+
+// Gives the machine its turn. Only a macro that plays itself fills the whole stack; keys typed
+// meanwhile are then set aside for the look, so that the front end still delivers a Ctrl-Break
+// while they wait.
+void LookDuringPlayback() {
     auto& keys = machine::m.keys;
-    for (auto it = keys.begin(); it != keys.end(); ++it) {
-        if (*it == 0x0000) {
-            keys.erase(it);
-            machine::m.breakRecorded = false;
-            StopAllPlayback();
-            return;
-        }
+    if (!StackFull() || keys.empty()) {
+        machine::LookForKey();
+        return;
     }
+    std::deque<uint16_t> typed;
+    typed.swap(keys);
+    machine::LookForKey();
+    keys.insert(keys.begin(), typed.begin(), typed.end());
+}
+
+// A playing macro reads no keys, so every 100 played keys the machine gets a turn, and a
+// Ctrl-Break typed meanwhile ends all playback.
+void YieldDuringPlayback() {
+    if (macros.playedSinceYield < kKeysBetweenYields) return;
+    macros.playedSinceYield = 0;
+    LookDuringPlayback();
+    auto& keys = machine::m.keys;
+    auto brk = std::find(keys.begin(), keys.end(), kBreakKeyWord);
+    if (brk == keys.end()) return;
+    keys.erase(brk);
+    machine::m.breakRecorded = false;
+    StopAllPlayback();
 }
 
 uint16_t PopStack() { return macros.stackCount > 0 ? macros.stack[--macros.stackCount] : 0; }
 
-// One playback step; false when the outermost macro has ended.
+int PlayingCount() {
+    return std::min<int>(macros.slots[macros.playSlot][0] & kMacroCountMask, kMacroKeys);
+}
+
+// One playback step; false when the outermost macro has ended (or a Ctrl-Break ended it).
 bool PlaybackStep(Key& key) {
     YieldDuringPlayback();
     if (macros.playPos == 0) return false;
-    const auto& slot = macros.slots[macros.playSlot];
-    if ((slot[0] & kMacroCountMask) >= macros.playPos) {
-        uint16_t word = slot[macros.playPos++];
+    if (PlayingCount() >= macros.playPos) {
+        uint16_t word = macros.slots[macros.playSlot][macros.playPos++];
         key = {static_cast<uint8_t>(word >> 8), static_cast<uint8_t>(word & 0xFF)};
+        ++macros.playedSinceYield;
         return true;
     }
     macros.playPos = PopStack();
@@ -151,9 +173,12 @@ Key ReadPixelKey() {
     return key;
 }
 
+// Also true when the playing macro is used up but an outer one goes on: the next read then
+// gives the empty key between them, and a waiting loop must not stall on the keyboard there.
 bool MacroKeyPending() {
-    return macros.playPos != 0 &&
-           (macros.slots[macros.playSlot][0] & kMacroCountMask) >= macros.playPos;
+    if (macros.playPos == 0) return false;
+    if (PlayingCount() >= macros.playPos) return true;
+    return macros.stackCount >= 2 && macros.stack[macros.stackCount - 2] != 0;
 }
 
 void ShowMessage(const std::string& text) {
@@ -186,12 +211,14 @@ void StartRecording(bool tiny) {
 
 void StopRecording() {
     ShowMessage("Recording Stopped");
-    macros.slots[macros.recordSlot][0] += static_cast<uint16_t>(macros.recordPos - 2);
+    // A recording stopped before its first key (F8 from a macro) holds nothing.
+    macros.slots[macros.recordSlot][0] += static_cast<uint16_t>(std::max(macros.recordPos - 2, 0));
     macros.recordSlot = macros.recordPos = 0;
 }
 
 void PlayMacro(int slot) {
-    if (macros.stackCount + 2 <= static_cast<int>(macros.stack.size())) {
+    if (macros.playPos == 0) macros.playedSinceYield = 0;
+    if (!StackFull()) {
         macros.stack[macros.stackCount++] = static_cast<uint16_t>(macros.playSlot);
         macros.stack[macros.stackCount++] = static_cast<uint16_t>(macros.playPos);
     }

@@ -4,12 +4,6 @@
 
 namespace editor {
 
-void ShowHelp() {}
-void ConfirmQuit() {}
-void ConfirmErase() {}
-void TakeUndoSnapshot() {}
-void Undo() {}
-void RedefineSpacebar() {}
 void DosShell() {}
 void LoadPattern() {}
 void PatternFill(int, int) {}
@@ -30,7 +24,6 @@ void RejustifyLine() {}
 void WipeOut() {}
 void SaveScreen(const std::string&, char) {}
 void EditOutputOptions() {}
-void BuildHelpScreen() {}
 void LoadConfig() {}
 void SaveConfig() {}
 void InstallScreenSaver() {}
