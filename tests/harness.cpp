@@ -102,8 +102,9 @@ ScriptRun RunScript(const std::string& keys, const std::vector<std::string>& arg
     std::string command = "cd " + ShellQuote(run.dir) + " && KLIM=" + ShellQuote(run.dir) +
                           " HOME=" + ShellQuote(run.dir) + " " + ShellQuote(KLIM_BINARY);
     for (const std::string& arg : args) command += " " + ShellQuote(arg);
-    command += " --script .keys --dump .dump.bin --dump-text .dump.txt --state .state.json"
-               " 2> .stderr";
+    command +=
+        " --script .keys --dump .dump.bin --dump-text .dump.txt --state .state.json"
+        " 2> .stderr";
     int status = std::system(command.c_str());
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.text = ReadFile(run.dir + "/.dump.txt");
@@ -122,8 +123,8 @@ void ExpectGolden(const std::string& name, const std::string& text) {
         return;
     }
     std::string expected = ReadFile(path);
-    ASSERT_FALSE(expected.empty()) << "missing golden file " << path
-                                   << " (run with KLIM_UPDATE_GOLDEN=1 to create it)";
+    ASSERT_FALSE(expected.empty())
+        << "missing golden file " << path << " (run with KLIM_UPDATE_GOLDEN=1 to create it)";
     EXPECT_EQ(expected, text) << "screen differs from " << path;
 }
 

@@ -17,11 +17,11 @@ std::string FreshTempDir();
 
 struct ScriptRun {
     int exitCode = -1;
-    std::string dir;             // the working directory and $KLIM of the run
-    std::string text;            // --dump-text
-    std::vector<uint8_t> screen; // --dump (4000 bytes)
-    std::string state;           // --state
-    std::string errors;          // standard error
+    std::string dir;              // the working directory and $KLIM of the run
+    std::string text;             // --dump-text
+    std::vector<uint8_t> screen;  // --dump (4000 bytes)
+    std::string state;            // --state
+    std::string errors;           // standard error
 
     uint8_t Char(int col, int row) const { return screen.at((row - 1) * 160 + (col - 1) * 2); }
     uint8_t Attr(int col, int row) const { return screen.at((row - 1) * 160 + (col - 1) * 2 + 1); }

@@ -1,0 +1,119 @@
+// The script front end: tokens, key delivery, the virtual clock and the dumps.
+#include <gtest/gtest.h>
+
+#include "frontend/script.h"
+#include "tests/harness.h"
+
+namespace frontend {
+namespace {
+
+using testing_support::RunScript;
+
+struct TokenCase {
+    const char* script;
+    std::vector<uint16_t> keys;
+};
+
+std::vector<uint16_t> KeyWords(const std::string& script) {
+    std::string error;
+    auto events = ParseScript(script, error);
+    EXPECT_TRUE(events) << script << ": " << error;
+    std::vector<uint16_t> words;
+    if (events)
+        for (const ScriptEvent& e : *events) words.push_back(e.keyWord);
+    return words;
+}
+
+TEST(ScriptTokens, KeyWordsOfTheTokenTable) {
+    const TokenCase cases[] = {
+        {"Enter Esc Tab Backspace Space", {0x1C0D, 0x011B, 0x0F09, 0x0E08, 0x3920}},
+        {"F1 F10 Shift-F1 Shift-F10 Ctrl-F1 Ctrl-F10 Alt-F1 Alt-F10",
+         {0x3B00, 0x4400, 0x5400, 0x5D00, 0x5E00, 0x6700, 0x6800, 0x7100}},
+        {"Home Up PgUp Left Right End Down PgDn Ins Del",
+         {0x4700, 0x4800, 0x4900, 0x4B00, 0x4D00, 0x4F00, 0x5000, 0x5100, 0x5200, 0x5300}},
+        {"Ctrl-Left Ctrl-Right Ctrl-End Ctrl-PgDn Ctrl-Home Ctrl-PgUp",
+         {0x7300, 0x7400, 0x7500, 0x7600, 0x7700, 0x8400}},
+        {"Alt-Q Alt-M Alt-A Alt-Z Alt-X Alt-S", {0x1000, 0x3200, 0x1E00, 0x2C00, 0x2D00, 0x1F00}},
+        {"Alt-1 Alt-9 Alt-0 Alt-- Alt-=", {0x7800, 0x8000, 0x8100, 0x8200, 0x8300}},
+        {"Ctrl-A Ctrl-F Ctrl-Z Ctrl-P", {0x1E01, 0x2106, 0x2C1A, 0x1910}},
+        {"KP1 KP5 KP9 Shift+KP6", {0x4F31, 0x4C35, 0x4939, 0x4D36}},
+        {"key:0x1234 key:0xffff", {0x1234, 0xFFFF}},
+        {R"("aZ1!" " ")", {0x1E61, 0x2C5A, 0x0231, 0x0221, 0x3920}},
+        {R"("\"\\\n\x01\xDB")", {0x2822, 0x2B5C, 0x1C0D, 0x1E01, 0x00DB}},
+        {R"("█░é")", {0x00DB, 0x00B0, 0x0082}},
+        {"# a comment\nEnter # another\n  Esc", {0x1C0D, 0x011B}},
+    };
+    for (const TokenCase& c : cases) EXPECT_EQ(KeyWords(c.script), c.keys) << c.script;
+}
+
+TEST(ScriptTokens, PrefixesAndOtherEvents) {
+    std::string error;
+    auto events = ParseScript(
+        "Shift+Alt-L ahead:\"xy\" Ctrl-Break chord:Ctrl+Alt+RShift wait:1500 mouse:up "
+        "mouse:click-right heap:100",
+        error);
+    ASSERT_TRUE(events) << error;
+    ASSERT_EQ(events->size(), 9u);
+    EXPECT_TRUE((*events)[0].shift);
+    EXPECT_EQ((*events)[0].keyWord, 0x2600);
+    EXPECT_TRUE((*events)[1].ahead);
+    EXPECT_TRUE((*events)[2].ahead);
+    EXPECT_EQ((*events)[3].kind, EventKind::Break);
+    EXPECT_EQ((*events)[4].kind, EventKind::Chord);
+    EXPECT_EQ((*events)[4].chordFlags, machine::kCtrl | machine::kAlt | machine::kRightShift);
+    EXPECT_EQ((*events)[5].kind, EventKind::Wait);
+    EXPECT_DOUBLE_EQ((*events)[5].seconds, 1.5);
+    EXPECT_EQ((*events)[6].mouseDy, -1);
+    EXPECT_EQ((*events)[7].mouseButton, 1);
+    EXPECT_EQ((*events)[8].heapBytes, 100u);
+}
+
+TEST(ScriptTokens, UnknownTokensAreErrors) {
+    const char* bad[] = {"F11",         "Alt-",         "Ctrl-1",    "Bogus",   "\"open",
+                         "key:0x10000", "KP0",          "\"\\x00\"", "\"\\q\"", "wait:abc",
+                         "mouse:wheel", "Shift+wait:5", "F01"};
+    for (const char* script : bad) {
+        std::string error;
+        EXPECT_FALSE(ParseScript(script, error)) << script;
+        EXPECT_FALSE(error.empty()) << script;
+    }
+}
+
+TEST(ScriptRuns, AnUnknownTokenStopsTheRunBeforeItStarts) {
+    auto run = RunScript("\"a\" Hyper-Q");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.errors.find("Hyper-Q"), std::string::npos) << run.errors;
+    EXPECT_TRUE(run.text.empty());  // nothing ran, so nothing was dumped
+}
+
+TEST(ScriptRuns, DumpTextLayout) {
+    auto run = RunScript(R"("é█" Alt-=)");
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    // 25 lines of characters, a blank line, 25 lines of attributes, LF after each.
+    size_t lines = 0;
+    for (char c : run.text) lines += c == '\n';
+    EXPECT_EQ(lines, 51u);
+    EXPECT_EQ(run.text.substr(0, 5), "é█");
+    size_t attrs = run.text.find("\n\n") + 2;
+    EXPECT_EQ(run.text.substr(attrs, 8), "0F0F8F0F");
+    EXPECT_EQ(run.text.back(), '\n');
+    EXPECT_EQ(run.screen.size(), 4000u);
+    EXPECT_EQ(run.Char(1, 1), 0x82);
+    EXPECT_EQ(run.Char(2, 1), 0xDB);
+}
+
+TEST(ScriptRuns, ShiftIsHeldOnlyForItsKey) {
+    // Shift+KP6 shifts the screen; the plain "6" after it is typed.
+    auto run = RunScript(R"("ab" Home Shift+KP6 "6")");
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.Row(1, 1, 4), "6ab ");
+}
+
+TEST(ScriptRuns, CtrlBreakReachesTheLoopAsAControlKey) {
+    auto run = RunScript(R"("a" Ctrl-Break "b")");
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.Row(1, 1, 3), "ab ");
+}
+
+}  // namespace
+}  // namespace frontend
