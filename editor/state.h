@@ -21,6 +21,14 @@ struct Ellipse {
     int angle = 0;       // 0..355 in steps of 5
 };
 
+// Output options of the writers, edited with F7 and kept in the configuration file.
+struct OutputOptions {
+    bool crAfterLastLine = true;  // end the last written row with a line break too
+    bool resetColours = true;     // end ANSI output in white on black
+    int16_t maxOutputWidth = 0;   // longest physical line of an ANSI file; below 5 no limit
+    bool noLineWrap = false;      // the display may not be relied on to wrap at column 80
+};
+
 struct EditorState {
     int col = 1, row = 1;  // row is a pixel row in tiny block mode
     bool tiny = false;
@@ -42,6 +50,8 @@ struct EditorState {
     char justify = 'U';  // J, L, R, U or C
     int cycleSettings[2] = {3, 3};
     std::string programDir;  // ends in "/"
+    OutputOptions options;
+    std::string fileName;  // base name of the last loaded or saved page
 };
 
 extern EditorState state;

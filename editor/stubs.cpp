@@ -22,8 +22,6 @@ void PlaceBlock(bool) {}
 void ChooseJustification() {}
 void RejustifyLine() {}
 void WipeOut() {}
-void SaveScreen(const std::string&, char) {}
-void EditOutputOptions() {}
 void LoadConfig() {}
 void SaveConfig() {}
 void InstallScreenSaver() {}

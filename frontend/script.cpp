@@ -332,6 +332,12 @@ std::string StateJson() {
         << int(s.shades[2]) << "]";
     out << ",\"justify\":";
     AppendJsonString(out, std::string(1, s.justify));
+    out << ",\"options\":{\"crAfterLastLine\":" << (s.options.crAfterLastLine ? "true" : "false")
+        << ",\"resetColours\":" << (s.options.resetColours ? "true" : "false")
+        << ",\"maxOutputWidth\":" << s.options.maxOutputWidth
+        << ",\"noLineWrap\":" << (s.options.noLineWrap ? "true" : "false") << "}";
+    out << ",\"fileName\":";
+    AppendJsonString(out, s.fileName);
     out << ",\"lastRect\":{\"w\":" << s.lastRectW << ",\"h\":" << s.lastRectH << "}";
     out << ",\"flashState\":" << s.flashState;
     out << ",\"ellipse\":{\"rx\":" << s.ellipse.rx << ",\"ry\":" << s.ellipse.ry

@@ -1,0 +1,58 @@
+// The ANSI writer: the rows of the working screen as characters and ANSI escape sequences, in
+// an ANSI file, a DOS prompt batch file or a COM program that installs a huge prompt.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "editor/state.h"
+#include "output/save.h"
+
+namespace output {
+
+// How the display is prepared before the rows.
+enum class AnsiStart : uint8_t { kClear, kHome, kNone };
+
+struct AnsiJob {
+    AnsiTarget target = AnsiTarget::kAnsiFile;
+    AnsiStart start = AnsiStart::kClear;
+    int clearColour = 0;    // 0..7, the background of the clear
+    int top = 1, end = 26;  // rows top..end-1 are written
+    editor::OutputOptions options;
+};
+
+// The stream being built. With a width limit, text waits in pending until it can be broken
+// into lines; each pending byte remembers the screen row it draws on.
+struct AnsiOutput {
+    AnsiTarget target = AnsiTarget::kAnsiFile;
+    int maxWidth = 0;  // below 5: no limit
+    std::string bytes;
+    std::string pending;
+    std::vector<uint8_t> pendingRows;
+    size_t restoreAtFront = 0;  // length of our own cursor restore at the front of pending
+    int row = 1;                // the row the encoder is on
+};
+
+// The program that installs the prompt stored behind it into the top command interpreter's
+// environment; the length word and "PROMPT=" follow it.
+extern const std::array<uint8_t, 150> kPromptStub;
+constexpr size_t kPromptLengthOffset = 150;
+constexpr size_t kPromptTextOffset = 152;
+
+// The DOS PROMPT command's way of writing the stream.
+std::string DollarNotation(std::string_view text);
+
+void EmitAnsi(AnsiOutput& out, std::string_view text);
+// Writes what the width limit still holds back.
+void FlushAnsi(AnsiOutput& out);
+
+// Encodes rows job.top..job.end-1 of the 80 x 25 screen (4000 bytes), rewriting its cells with
+// the equivalent glyphs that were saved; returns the whole file.
+std::string EncodeAnsi(uint8_t* screen, const AnsiJob& job);
+
+void WriteAnsi(bool unattended);
+
+}  // namespace output
