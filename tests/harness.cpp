@@ -60,6 +60,25 @@ std::string FreshTempDir() {
     return made;
 }
 
+namespace {
+
+// Every test starts in a fresh folder that is also its program directory, so no test sees
+// another's files or configuration.
+class FreshFolderPerTest : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override {
+        std::string dir = FreshTempDir();
+        setenv("KLIM", dir.c_str(), 1);
+        if (chdir(dir.c_str()) != 0) ADD_FAILURE() << "cannot enter " << dir;
+    }
+};
+
+const bool kFreshFolders = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshFolderPerTest);
+    return true;
+}();
+
+}  // namespace
+
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream out;
