@@ -12,6 +12,7 @@
 #include "editor/startup.h"
 #include "frontend/headless.h"
 #include "frontend/script.h"
+#include "frontend/terminal.h"
 #include "platform/machine.h"
 
 namespace {
@@ -86,6 +87,8 @@ int main(int argc, char** argv) {
         if (!frontEnd) return kUsageError;
     } else if (conversion) {
         frontEnd = std::make_unique<frontend::HeadlessFrontEnd>();
+    } else if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
+        frontEnd = std::make_unique<frontend::TerminalFrontEnd>(STDIN_FILENO, STDOUT_FILENO);
     } else {
         std::fputs("klim: needs a terminal (or --script FILE to run keys from a file)\n", stderr);
         return kUsageError;

@@ -1,0 +1,46 @@
+// Terminal input decoding: the byte sequences xterm, VTE, tmux, rxvt, kitty and the Linux console
+// send, turned into BIOS key words with the shift flags held, mouse reports and terminal replies.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace frontend {
+
+enum class InputKind {
+    Key,         // keyWord with flags held while it is queued
+    Break,       // Ctrl-C
+    Modifiers,   // flags: the modifier keys now held (kitty's modifier key events)
+    Mouse,       // a mouse report at col, row
+    KittyFlags,  // the terminal answered the kitty keyboard protocol query
+    Attributes,  // the terminal answered the device attributes query
+};
+
+struct InputEvent {
+    InputKind kind = InputKind::Key;
+    uint16_t keyWord = 0;
+    uint8_t flags = 0;     // BIOS shift flags
+    int col = 0, row = 0;  // mouse: the cell, 1-based
+    int buttons = 0;       // mouse: bit 0 left, bit 1 right, held after this report
+    int pressed = -1;      // mouse: the button this report pressed, -1 none
+};
+
+// Which function key numbers a terminal gives the shifted F1..F10: rxvt and the Linux console's
+// usual keymaps send F11 for Shift-F1, xterm's family sends F13.
+enum class ShiftedFunctionKeys { FromF13, FromF11 };
+
+struct KeyDecoder {
+    ShiftedFunctionKeys shiftedFunctionKeys = ShiftedFunctionKeys::FromF13;
+    std::string pending;         // bytes of a sequence not yet complete
+    uint8_t kittyModifiers = 0;  // modifier keys held, from kitty's press and release events
+    int mouseButtons = 0;        // buttons held, from the mouse reports
+};
+
+// Decodes the pending bytes and these; an unfinished sequence stays pending.
+std::vector<InputEvent> Decode(KeyDecoder& decoder, std::string_view bytes);
+// The input has paused: what is pending is taken as typed (a lone ESC is the Esc key).
+std::vector<InputEvent> FlushPending(KeyDecoder& decoder);
+
+}  // namespace frontend

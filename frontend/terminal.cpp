@@ -1,0 +1,579 @@
+#include "frontend/terminal.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/cp437.h"
+
+namespace frontend {
+
+namespace {
+
+constexpr double kEscTimeout = 0.03;          // a lone ESC is the Esc key after this pause
+constexpr double kRefreshSeconds = 1.0 / 60;  // at most one frame per display refresh
+constexpr double kBlinkPeriod = 32.0 / 70;    // the VGA blinks text every 32 frames at 70 Hz
+constexpr double kLongTone = 0.05;            // shorter tones are clicks, and stay silent
+constexpr int kCells = machine::kColumns * machine::kRows;
+constexpr int kVideoBytes = machine::kPageBytes * machine::kPageCount;
+constexpr uint8_t kHiddenCursor = 0x20;
+constexpr int kBlockCursorStart = 4;  // a cursor from this scan line up looks like a block
+
+// Everything up to 1/1/2 of the kitty keyboard protocol: disambiguated keys, press and release
+// events (so that held modifiers are known), alternate keys, every key as a sequence, and text.
+constexpr int kKittyFlags = 31;
+
+constexpr int kTerminatingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int kFatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+
+constexpr uint32_t kVgaRgb[16] = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+
+// The terminal as the signal handlers need it: only plain data and async-signal-safe calls.
+struct Session {
+    int in = -1, out = -1;
+    termios original{}, raw{};
+    char enter[512] = {}, leave[512] = {};
+    size_t enterLength = 0, leaveLength = 0;
+    int wakeRead = -1, wakeWrite = -1;
+    volatile sig_atomic_t installed = 0;  // the handlers are in place
+    volatile sig_atomic_t active = 0;     // the terminal is in our modes now
+    volatile sig_atomic_t resized = 0;
+    volatile sig_atomic_t resumed = 0;
+};
+Session session;
+
+void WriteAll(int fd, const char* bytes, size_t length) {
+    while (length > 0) {
+        ssize_t n = write(fd, bytes, length);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            if (errno == EAGAIN) {
+                pollfd p{fd, POLLOUT, 0};
+                poll(&p, 1, 100);
+                continue;
+            }
+            return;
+        }
+        bytes += n;
+        length -= static_cast<size_t>(n);
+    }
+}
+
+void Wake() {
+    char byte = 1;
+    [[maybe_unused]] ssize_t n = write(session.wakeWrite, &byte, 1);
+}
+
+void LeaveTerminal() {
+    if (!session.active) return;
+    WriteAll(session.out, session.leave, session.leaveLength);
+    tcsetattr(session.in, TCSANOW, &session.original);
+    session.active = 0;
+}
+
+void EnterTerminal() {
+    tcsetattr(session.in, TCSANOW, &session.raw);
+    WriteAll(session.out, session.enter, session.enterLength);
+    session.active = 1;
+}
+
+void InstallHandler(int sig, void (*handler)(int), int flags) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = flags;
+    sigaction(sig, &action, nullptr);
+}
+
+// The terminal is put back, then the signal does what it would have done.
+void OnEndingSignal(int sig) {
+    int saved = errno;
+    LeaveTerminal();
+    signal(sig, SIG_DFL);
+    raise(sig);
+    errno = saved;
+}
+
+void OnStop(int) {
+    int saved = errno;
+    LeaveTerminal();
+    signal(SIGTSTP, SIG_DFL);
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTSTP);
+    raise(SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &stop, nullptr);  // the process stops here until SIGCONT
+    InstallHandler(SIGTSTP, OnStop, SA_RESTART);
+    errno = saved;
+}
+
+void OnContinue(int) {
+    int saved = errno;
+    if (session.active)
+        tcsetattr(session.in, TCSANOW, &session.raw);  // stopped by SIGSTOP: modes kept
+    else
+        EnterTerminal();
+    session.resumed = 1;
+    Wake();
+    errno = saved;
+}
+
+void OnResize(int) {
+    int saved = errno;
+    session.resized = 1;
+    Wake();
+    errno = saved;
+}
+
+void LeaveAtExit() { LeaveTerminal(); }
+
+void InstallHandlers() {
+    for (int sig : kTerminatingSignals) InstallHandler(sig, OnEndingSignal, SA_RESETHAND);
+    for (int sig : kFatalSignals) InstallHandler(sig, OnEndingSignal, SA_RESETHAND | SA_NODEFER);
+    InstallHandler(SIGTSTP, OnStop, SA_RESTART);
+    InstallHandler(SIGCONT, OnContinue, SA_RESTART);
+    InstallHandler(SIGWINCH, OnResize, SA_RESTART);
+    if (!session.installed) std::atexit(LeaveAtExit);
+    session.installed = 1;
+}
+
+void RemoveHandlers() {
+    for (int sig : kTerminatingSignals) signal(sig, SIG_DFL);
+    for (int sig : kFatalSignals) signal(sig, SIG_DFL);
+    for (int sig : {SIGTSTP, SIGCONT, SIGWINCH}) signal(sig, SIG_DFL);
+}
+
+// Keeps the handlers off the sequences while they are rebuilt.
+struct SignalsHeld {
+    sigset_t before;
+    SignalsHeld() {
+        sigset_t all;
+        sigfillset(&all);
+        sigprocmask(SIG_BLOCK, &all, &before);
+    }
+    ~SignalsHeld() { sigprocmask(SIG_SETMASK, &before, nullptr); }
+};
+
+void Store(char* buffer, size_t& length, const std::string& bytes) {
+    length = std::min(bytes.size(), size_t{511});
+    std::memcpy(buffer, bytes.data(), length);
+}
+
+int AnsiIndex(int vga) { return ((vga & 1) << 2) | (vga & 2) | ((vga & 4) >> 2); }
+
+std::string ColourSgr(ColourMode mode, int colours) {
+    int fg = colours & 15, bg = (colours >> 4) & 7;
+    char buf[64];
+    switch (mode) {
+        case ColourMode::TrueColour: {
+            uint32_t f = kVgaRgb[fg], b = kVgaRgb[bg];
+            std::snprintf(buf, sizeof buf, "\x1b[38;2;%u;%u;%u;48;2;%u;%u;%um", f >> 16,
+                          (f >> 8) & 255, f & 255, b >> 16, (b >> 8) & 255, b & 255);
+            break;
+        }
+        case ColourMode::Sixteen:
+            std::snprintf(buf, sizeof buf, "\x1b[%d;%dm", (fg < 8 ? 30 : 90) + AnsiIndex(fg & 7),
+                          40 + AnsiIndex(bg));
+            break;
+        case ColourMode::LinuxConsole:  // bold is the console's bright foreground
+            std::snprintf(buf, sizeof buf, "\x1b[%s;%d;%dm", fg < 8 ? "22" : "1",
+                          30 + AnsiIndex(fg & 7), 40 + AnsiIndex(bg));
+            break;
+    }
+    return buf;
+}
+
+std::string MoveTo(int row, int col) {
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "\x1b[%d;%dH", row + 1, col + 1);
+    return buf;
+}
+
+bool Readable(const pollfd& p) { return p.revents & (POLLIN | POLLHUP | POLLERR); }
+
+}  // namespace
+
+TerminalKind KindFromEnvironment(const char* term, const char* colorterm) {
+    std::string t = term ? term : "", c = colorterm ? colorterm : "";
+    TerminalKind kind;
+    kind.linuxConsole = t == "linux";
+    if (kind.linuxConsole)
+        kind.colours = ColourMode::LinuxConsole;
+    else if (c == "truecolor" || c == "24bit" || t.find("direct") != std::string::npos ||
+             t == "xterm-kitty")
+        kind.colours = ColourMode::TrueColour;
+    if (kind.linuxConsole || t.compare(0, 4, "rxvt") == 0)
+        kind.shiftedFunctionKeys = ShiftedFunctionKeys::FromF11;
+    return kind;
+}
+
+TerminalFrontEnd::TerminalFrontEnd(int in, int out)
+    : in_(in),
+      out_(out),
+      kind_(KindFromEnvironment(std::getenv("TERM"), std::getenv("COLORTERM"))) {
+    decoder_.shiftedFunctionKeys = kind_.shiftedFunctionKeys;
+    start_ = Now();
+    wallStart_ = std::time(nullptr);
+    machine::m.mouse.present = !kind_.linuxConsole;
+
+    int pipeFds[2];
+    if (pipe2(pipeFds, O_NONBLOCK | O_CLOEXEC) == 0) {
+        session.wakeRead = pipeFds[0];
+        session.wakeWrite = pipeFds[1];
+    }
+    session.in = in;
+    session.out = out;
+    tcgetattr(in, &session.original);
+    session.raw = session.original;
+    session.raw.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+    session.raw.c_oflag &= ~OPOST;
+    session.raw.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    session.raw.c_cflag &= ~(CSIZE | PARENB);
+    session.raw.c_cflag |= CS8;
+    session.raw.c_cc[VMIN] = 0;
+    session.raw.c_cc[VTIME] = 0;
+
+    winsize size{};
+    ioctl(out_, TIOCGWINSZ, &size);
+    askedRows_ = size.ws_row;
+    askedColumns_ = size.ws_col;
+    askedSize_ = size.ws_col < machine::kColumns || size.ws_row < machine::kRows;
+    BuildSequences();
+    InstallHandlers();
+    EnterTerminal();
+    // Terminals that know the kitty keyboard protocol answer the first query before the
+    // device attributes; the others answer only the second.
+    if (!kind_.linuxConsole) Send("\x1b[?u\x1b[c");
+    CheckSize();
+    Invalidate();
+}
+
+TerminalFrontEnd::~TerminalFrontEnd() {
+    LeaveTerminal();
+    RemoveHandlers();
+    close(session.wakeRead);
+    close(session.wakeWrite);
+    session.wakeRead = session.wakeWrite = -1;
+    machine::m.shiftFlags = 0;
+}
+
+void TerminalFrontEnd::BuildSequences() {
+    std::string enter = "\x1b[?1049h";
+    std::string leave;
+    if (mouseOn_) leave += "\x1b[?1003l\x1b[?1006l";
+    if (kittyPushed_) leave += "\x1b[<u";
+    leave += "\x1b[0m";
+    leave += kind_.linuxConsole ? "\x1b[?0c" : "\x1b[0 q";
+    leave += "\x1b[?25h\x1b[?7h";
+    if (!kind_.linuxConsole) {
+        enter += "\x1b[?1036s\x1b[?1036h";  // Alt as an ESC prefix, the old setting kept
+        leave += "\x1b[?1036r";
+    }
+    leave += "\x1b[?1049l";
+    enter += "\x1b[?7l\x1b[?25l";
+    if (kittyPushed_) enter += "\x1b[>" + std::to_string(kKittyFlags) + "u";
+    if (mouseOn_) enter += "\x1b[?1003h\x1b[?1006h";
+    if (askedSize_) {
+        enter += "\x1b[8;25;80t";
+        leave += "\x1b[8;" + std::to_string(askedRows_) + ";" + std::to_string(askedColumns_) + "t";
+    }
+    SignalsHeld held;
+    Store(session.enter, session.enterLength, enter);
+    Store(session.leave, session.leaveLength, leave);
+}
+
+double TerminalFrontEnd::Now() const {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<double>(ts.tv_sec) + ts.tv_nsec * 1e-9;
+}
+
+void TerminalFrontEnd::SyncClock() {
+    double t = Now() - start_;
+    if (t > machine::m.seconds) machine::AdvanceTime(t - machine::m.seconds);
+}
+
+std::time_t TerminalFrontEnd::StartTime() { return wallStart_; }
+
+void TerminalFrontEnd::LookAtEmptyQueue() {
+    // A key's modifiers are held until the program finds the queue empty again.
+    keyFlags_ = 0;
+    machine::m.shiftFlags = decoder_.kittyModifiers;
+    RingIfToneLong();
+    if (!TakeInput(Now())) {
+        PresentIfDue();
+        TakeInput(Now() + machine::kFrameSeconds);
+    }
+    SyncClock();
+}
+
+void TerminalFrontEnd::Wait(double seconds) {
+    double deadline = Now() + seconds;
+    PresentIfDue();
+    while (Now() < deadline) {
+        TakeInput(std::min(deadline, Now() + machine::kFrameSeconds));
+        SyncClock();
+        RingIfToneLong();
+        PresentIfDue();
+    }
+    SyncClock();
+}
+
+bool TerminalFrontEnd::TakeInput(double deadline) {
+    bool queued = false;
+    for (;;) {
+        HandleSignals();
+        double now = Now();
+        if (!decoder_.pending.empty() && now >= pendingSince_ + kEscTimeout)
+            for (const InputEvent& event : FlushPending(decoder_)) queued |= Deliver(event);
+        if (presentPending_ && now >= lastPresent_ + kRefreshSeconds) Present();
+        if (queued || now >= deadline) return queued;
+        double until = deadline;
+        if (!decoder_.pending.empty()) until = std::min(until, pendingSince_ + kEscTimeout);
+        if (presentPending_) until = std::min(until, lastPresent_ + kRefreshSeconds);
+        double wait = std::max(0.0, until - now);
+        timespec timeout{static_cast<time_t>(wait),
+                         static_cast<long>((wait - std::floor(wait)) * 1e9)};
+        pollfd fds[2] = {{in_, POLLIN, 0}, {session.wakeRead, POLLIN, 0}};
+        int ready = ppoll(fds, 2, &timeout, nullptr);
+        if (ready <= 0) continue;
+        if (Readable(fds[1])) {
+            char drain[64];
+            while (read(session.wakeRead, drain, sizeof drain) > 0) {
+            }
+        }
+        if (Readable(fds[0])) queued |= ReadInput();
+    }
+}
+
+bool TerminalFrontEnd::ReadInput() {
+    bool queued = false;
+    char buffer[4096];
+    for (;;) {
+        ssize_t n = read(in_, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        bool wasPending = !decoder_.pending.empty();
+        for (const InputEvent& event : Decode(decoder_, std::string_view(buffer, n)))
+            queued |= Deliver(event);
+        if (!wasPending && !decoder_.pending.empty()) pendingSince_ = Now();
+    }
+    return queued;
+}
+
+bool TerminalFrontEnd::Deliver(const InputEvent& event) {
+    machine::Mouse& mouse = machine::m.mouse;
+    switch (event.kind) {
+        case InputKind::Key:
+            keyFlags_ = event.flags;
+            machine::m.shiftFlags = decoder_.kittyModifiers | keyFlags_;
+            machine::QueueKey(event.keyWord);
+            return true;
+        case InputKind::Break: machine::QueueBreak(); return true;
+        case InputKind::Modifiers:
+            machine::m.shiftFlags = decoder_.kittyModifiers | keyFlags_;
+            return false;
+        case InputKind::Mouse:
+            if (!mouseOn_) return false;
+            // The host pointer cannot be moved, so the driver's pointer follows its motion.
+            if (mouseKnown_) {
+                mouse.x += (event.col - mouseCol_) * 8;
+                mouse.y += (event.row - mouseRow_) * 8;
+            }
+            mouseKnown_ = true;
+            mouseCol_ = event.col;
+            mouseRow_ = event.row;
+            mouse.buttons = event.buttons;
+            if (event.pressed >= 0) ++mouse.presses[event.pressed];
+            return event.pressed >= 0;
+        case InputKind::KittyFlags:
+            if (!kittyPushed_) {
+                kittyPushed_ = true;
+                Send("\x1b[>" + std::to_string(kKittyFlags) + "u");
+                BuildSequences();
+            }
+            return false;
+        case InputKind::Attributes: return false;
+    }
+    return false;
+}
+
+void TerminalFrontEnd::HandleSignals() {
+    if (session.resumed) {
+        session.resumed = 0;
+        decoder_.kittyModifiers = 0;
+        CheckSize();
+        Invalidate();
+    }
+    if (session.resized) {
+        session.resized = 0;
+        CheckSize();
+        Invalidate();
+    }
+}
+
+void TerminalFrontEnd::CheckSize() {
+    winsize size{};
+    if (ioctl(out_, TIOCGWINSZ, &size) != 0) return;
+    columns_ = size.ws_col;
+    rows_ = size.ws_row;
+    tooSmall_ = columns_ < machine::kColumns || rows_ < machine::kRows;
+}
+
+void TerminalFrontEnd::Invalidate() {
+    shown_.fill(-1);
+    termRow_ = termCol_ = -1;
+    termColours_ = -1;
+    cursorShown_ = -2;
+    cursorShape_ = -1;
+    Send("\x1b[0m\x1b[2J");
+    if (tooSmall_) ShowTooSmall();
+    presentPending_ = true;
+}
+
+void TerminalFrontEnd::ShowTooSmall() {
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "klim needs a terminal of 80 x 25 characters; this one is %d x %d. "
+                  "Please make it larger.",
+                  columns_, rows_);
+    // Words wrapped to the width there is.
+    std::string out = "\x1b[?25l\x1b[0m\x1b[H", line;
+    int width = std::max(columns_, 10);
+    std::string word;
+    auto flushWord = [&] {
+        if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > width) {
+            out += line + "\r\n";
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+        word.clear();
+    };
+    for (const char* p = text; *p; ++p) {
+        if (*p == ' ')
+            flushWord();
+        else
+            word += *p;
+    }
+    flushWord();
+    out += line;
+    Send(out);
+}
+
+void TerminalFrontEnd::PresentIfDue() {
+    if (Now() >= lastPresent_ + kRefreshSeconds)
+        Present();
+    else
+        presentPending_ = true;
+}
+
+void TerminalFrontEnd::Present() {
+    presentPending_ = false;
+    lastPresent_ = Now();
+    if (tooSmall_) return;
+    std::string out;
+    DrawCells(out);
+    DrawCursor(out);
+    if (out.empty()) return;
+    if (!kind_.linuxConsole) out = "\x1b[?2026h" + out + "\x1b[?2026l";  // drawn as one frame
+    Send(out);
+}
+
+void TerminalFrontEnd::DrawCells(std::string& out) {
+    const machine::Crtc& crtc = machine::m.crtc;
+    int offset = (crtc.startAddress * 2) % kVideoBytes;
+    bool blinkVisible = std::fmod(Now() - start_, kBlinkPeriod) < kBlinkPeriod / 2;
+    for (int i = 0; i < kCells; ++i) {
+        uint8_t ch = machine::m.video[(offset + i * 2) % kVideoBytes];
+        uint8_t attr = machine::m.video[(offset + i * 2 + 1) % kVideoBytes];
+        int colours = attr & 0x7F;
+        if ((attr & 0x80) && !blinkVisible) colours = (colours & 0x70) | (colours >> 4);
+        int cell = ch | colours << 8;
+        if (shown_[i] == cell) continue;
+        shown_[i] = cell;
+        int row = i / machine::kColumns, col = i % machine::kColumns;
+        if (row != termRow_ || col != termCol_) out += MoveTo(row, col);
+        if (colours != termColours_) out += ColourSgr(kind_.colours, colours);
+        termColours_ = colours;
+        out += cp437::ToUtf8(ch);
+        termRow_ = row;
+        // At the last column the terminal's cursor stays put (autowrap is off).
+        termCol_ = col + 1 < machine::kColumns ? col + 1 : -1;
+    }
+}
+
+void TerminalFrontEnd::DrawCursor(std::string& out) {
+    const machine::Crtc& crtc = machine::m.crtc;
+    int index = crtc.cursorAddress - crtc.startAddress;
+    bool visible = !(crtc.cursorStart & kHiddenCursor) && index >= 0 && index < kCells;
+    if (!visible) {
+        if (cursorShown_ != -1) out += "\x1b[?25l";
+        cursorShown_ = -1;
+        return;
+    }
+    int shape = (crtc.cursorStart & 0x1F) <= kBlockCursorStart ? 1 : 0;
+    if (shape != cursorShape_) {
+        if (kind_.linuxConsole)
+            out += shape ? "\x1b[?6c" : "\x1b[?2c";
+        else
+            out += shape ? "\x1b[1 q" : "\x1b[3 q";  // blinking, as the PC's cursor
+        cursorShape_ = shape;
+    }
+    int row = index / machine::kColumns, col = index % machine::kColumns;
+    if (!out.empty() || cursorShown_ != index) {
+        if (row != termRow_ || col != termCol_) out += MoveTo(row, col);
+        termRow_ = row;
+        termCol_ = col;
+    }
+    if (cursorShown_ < 0) out += "\x1b[?25h";
+    cursorShown_ = index;
+}
+
+void TerminalFrontEnd::ToneOn(int) {
+    if (toneOn_) return;
+    toneOn_ = true;
+    toneRang_ = false;
+    toneStart_ = Now();
+}
+
+void TerminalFrontEnd::ToneOff() {
+    RingIfToneLong();
+    toneOn_ = false;
+}
+
+void TerminalFrontEnd::RingIfToneLong() {
+    if (toneOn_ && !toneRang_ && Now() - toneStart_ >= kLongTone) {
+        Bell();
+        toneRang_ = true;
+    }
+}
+
+void TerminalFrontEnd::Bell() { Send("\a"); }
+
+void TerminalFrontEnd::MouseReports(bool on) {
+    if (on == mouseOn_) return;
+    mouseOn_ = on;
+    mouseKnown_ = false;
+    Send(on ? "\x1b[?1003h\x1b[?1006h" : "\x1b[?1003l\x1b[?1006l");
+    BuildSequences();
+}
+
+void TerminalFrontEnd::Send(const std::string& bytes) {
+    if (session.active) WriteAll(out_, bytes.data(), bytes.size());
+}
+
+}  // namespace frontend
