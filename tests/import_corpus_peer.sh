@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# Real ANSI art imported by klim must look as the ansilove renderer shows it. Each corpus file is
+# converted to a native image by `klim FILE.ans FILE.bin`; ansilove renders the file itself and
+# the native image, and rows 1 to 24 of both renderings must be the same pixels (row 25 differs
+# by design: the import never scrolls, so a longer file ends by overwriting it).
+# usage: import_corpus_peer.sh KLIM   (KLIM_CORPUS may name another corpus folder)
+set -euo pipefail
+klim=$1
+here=$(cd "$(dirname "$0")" && pwd)
+corpus=${KLIM_CORPUS:-$here/../../shared/corpus}
+compare="python3 $here/peers/png_cells.py"
+rows=24
+
+for tool in ansilove python3; do
+  command -v "$tool" >/dev/null || { echo "$tool is missing: run tools/install-deps.sh --test"; exit 1; }
+done
+[[ -d $corpus ]] || { echo "no corpus at $corpus"; exit 1; }
+
+# Where the import's own rules make the screens differ: the cells (column,row) that differ, or
+# the rows all differences lie in, and the rule.
+declare -A differs=(
+  [changelog.ans]="cells 20,11 21,11 31,11 20,23 21,23 31,23"
+  [controlcharacters.ans]="rows 4 5"
+)
+declare -A because=(
+  [changelog.ans]="BEL rings instead of showing a glyph, TAB shows its glyph instead of moving on"
+  [controlcharacters.ans]="TAB shows its glyph, so the rest of its row moves; SUB is ignored, the peer stops at it"
+)
+# Not ANSI art at all: only converted, to show that any bytes are taken.
+declare -A unrendered=(
+  [6.5.ans]="an audio file: the peer stops at its first SUB, the import plays every byte"
+)
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export KLIM=$work
+failures=0
+checked=0
+
+fail() {
+  echo "FAIL $1: $2"
+  failures=$((failures + 1))
+}
+
+# Checks the differing cells against what the rule of this file allows.
+check_expected() {
+  local name=$1 found=$2 kind cells row
+  read -r kind cells <<<"${differs[$name]}"
+  if [[ $kind == cells ]]; then
+    [[ $found == "$cells" ]] || fail "$name" "expected differences at $cells, found $found"
+    return
+  fi
+  for cell in $found; do
+    row=${cell#*,}
+    [[ " $cells " == *" $row "* ]] || { fail "$name" "cell $cell differs outside rows $cells"; return; }
+  done
+  for row in $cells; do
+    [[ " $found " == *",$row "* ]] || fail "$name" "row $row was expected to differ (${because[$name]})"
+  done
+}
+
+while IFS= read -r -d '' file; do
+  name=$(basename "$file")
+  cp "$file" "$work/in.ans"
+  rm -f "$work/in.bin"
+  if ! (cd "$work" && "$klim" in.ans in.bin) </dev/null >"$work/out" 2>&1; then
+    fail "$name" "conversion failed: $(cat "$work/out")"
+    continue
+  fi
+  if [[ $(stat -c %s "$work/in.bin") -ne 4000 ]]; then
+    fail "$name" "the native image is not 4000 bytes"
+    continue
+  fi
+  checked=$((checked + 1))
+  if [[ -n ${unrendered[$name]:-} ]]; then
+    echo "converted only $name: ${unrendered[$name]}"
+    continue
+  fi
+  # Blinking cells show as bright backgrounds on both sides, so that they can be compared.
+  ice=()
+  if od -An -v -tu1 -w2 "$work/in.bin" | awk '$2 >= 128 { found = 1 } END { exit !found }'; then
+    ice=(-i)
+  fi
+  ansilove -c 80 "${ice[@]}" "$work/in.ans" -o "$work/peer.png" >/dev/null
+  ansilove -t bin -c 80 "${ice[@]}" "$work/in.bin" -o "$work/klim.png" >/dev/null
+  found=$($compare "$work/peer.png" "$work/klim.png" "$rows" || true)
+  if [[ -n ${differs[$name]:-} ]]; then
+    check_expected "$name" "$found"
+    echo "checked $name: differs only where ${because[$name]}"
+  elif [[ -n $found ]]; then
+    fail "$name" "cells differ from the peer: $found"
+  else
+    echo "checked $name"
+  fi
+done < <(find "$corpus" -name '*.ans' -print0 | sort -z)
+
+[[ $checked -gt 0 ]] || fail corpus "no ANSI files found in $corpus"
+echo "$checked files, $failures failures"
+[[ $failures -eq 0 ]]
