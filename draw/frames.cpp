@@ -6,6 +6,7 @@
 
 #include "editor/keys.h"
 #include "editor/loop.h"
+#include "editor/rectangle.h"
 #include "editor/screen.h"
 #include "editor/state.h"
 #include "editor/tools.h"
@@ -134,58 +135,11 @@ constexpr uint8_t kHelpBoxAttr = 0x14;
 constexpr uint8_t kHelpShadowColour = 0x08;
 constexpr int kHelpBoxStyle = 2;
 
-// The frame placement: corner (x1, y1) is the first, (x2, y2) the second.
-struct Corners {
-    int x1, y1, x2, y2;
-};
 // The smallest frame: width 2, height 1, and room for its shadow.
 constexpr int kMinDx = 3, kMinDy = 2;
+constexpr editor::StretchLimits kFrameLimits = {kMinDx, kMinDy, editor::kRows};
 
-void MoveSecondCorner(Corners& c, uint8_t scanCode) {
-    switch (scanCode) {
-        case editor::scan::kUp:
-            if (c.y1 + kMinDy < c.y2) --c.y2;
-            break;
-        case editor::scan::kDown:
-            if (c.y2 < editor::kRows) ++c.y2;
-            break;
-        case editor::scan::kLeft:
-            if (c.x1 + kMinDx < c.x2) --c.x2;
-            break;
-        case editor::scan::kRight:
-            if (c.x2 < editor::kColumns) ++c.x2;
-            break;
-        case editor::scan::kHome: c.x2 = c.x1 + kMinDx; break;
-        case editor::scan::kEnd: c.x2 = editor::kColumns; break;
-        case editor::scan::kPgUp: c.y2 = c.y1 + kMinDy; break;
-        case editor::scan::kPgDn: c.y2 = editor::kRows; break;
-        default: break;
-    }
-}
-
-void MoveFirstCorner(Corners& c, uint8_t scanCode) {
-    switch (scanCode) {
-        case editor::scan::kUp:
-            if (c.y1 > 1) --c.y1;
-            break;
-        case editor::scan::kDown:
-            if (c.y1 + kMinDy < c.y2) ++c.y1;
-            break;
-        case editor::scan::kLeft:
-            if (c.x1 > 1) --c.x1;
-            break;
-        case editor::scan::kRight:
-            if (c.x1 + kMinDx < c.x2) ++c.x1;
-            break;
-        case editor::scan::kHome: c.x1 = 1; break;
-        case editor::scan::kEnd: c.x1 = c.x2 - kMinDx; break;
-        case editor::scan::kPgUp: c.y1 = 1; break;
-        case editor::scan::kPgDn: c.y1 = c.y2 - kMinDy; break;
-        default: break;
-    }
-}
-
-void PaintPlacedFrame(int style, const Corners& c) {
+void PaintPlacedFrame(int style, const editor::Rect& c) {
     PaintFrame(style, c.y1, c.x1, c.x2 - c.x1 - 1, c.y2 - c.y1 - 1, state.colour);
 }
 
@@ -208,24 +162,23 @@ void PlaceFrame(int style) {
     // smallest size fits.
     int x1 = std::min(state.col, editor::kColumns - kMinDx);
     int y1 = std::min(state.row, editor::kRows - kMinDy);
-    Corners c = {x1, y1, x1 + kMinDx, y1 + kMinDy};
-    bool secondActive = true;
+    editor::Rect c = {x1, y1, x1 + kMinDx, y1 + kMinDy};
+    editor::Corner active = editor::Corner::Second;
     state.indicators.boxFrame = true;
     editor::Key key;
     do {
         editor::PageCopy saved;
         editor::CopyScreenTo(saved);
         PaintPlacedFrame(style, c);
-        state.col = secondActive ? c.x2 : c.x1;
-        state.row = secondActive ? c.y2 : c.y1;
+        bool second = active == editor::Corner::Second;
+        state.col = second ? c.x2 : c.x1;
+        state.row = second ? c.y2 : c.y1;
         key = editor::ReadCommandKey();
         editor::CopyScreenFrom(saved);
         if (key.ascii == '\t')
-            secondActive = !secondActive;
-        else if (key.ascii == 0 && secondActive)
-            MoveSecondCorner(c, key.scan);
+            active = editor::OtherCorner(active);
         else if (key.ascii == 0)
-            MoveFirstCorner(c, key.scan);
+            editor::MoveCorner(c, active, key.scan, kFrameLimits);
     } while (key.ascii != '\r' && key.ascii != 0x1B);
     state.indicators.boxFrame = false;
     if (key.ascii == '\r') PaintPlacedFrame(style, c);
