@@ -109,4 +109,124 @@ TEST(AsciiChartScripts, EnterPutsTheScreenBack) {
     EXPECT_EQ(after.StateValue("cursor.row"), before.StateValue("cursor.row"));
 }
 
+// What a cell shows in each blink phase, in a form where two cells that look alike compare
+// equal: a cell of one colour all over is just that colour, and an upper half block is the
+// lower half block with its colours exchanged.
+struct Phase {
+    int ch;  // -1: one colour all over, in fore
+    int fore, back;
+    bool operator==(const Phase&) const = default;
+};
+struct Look {
+    Phase lit, dark;
+    bool operator==(const Look&) const = default;
+};
+
+bool IsBlankChar(int ch) { return ch == 0x00 || ch == 0x20 || ch == 0xFF; }
+
+Phase PhaseOf(int ch, int fore, int back) {
+    if (IsBlankChar(ch)) return {-1, back, 0};
+    if (ch == 0xDB || fore == back) return {-1, fore, 0};
+    if (ch == 0xDF) return {0xDC, back, fore};
+    return {ch, fore, back};
+}
+
+Look LookOf(uint8_t ch, uint8_t attr) {
+    int fore = attr & 0x0F, back = (attr >> 4) & 0x07;
+    Phase lit = PhaseOf(ch, fore, back);
+    return {lit, attr & 0x80 ? Phase{-1, back, 0} : lit};
+}
+
+constexpr int kCells = 2000;
+constexpr int kCombinations = 256 * 256;
+
+// Page n of all characters in all attributes: cell i holds combination n x 2000 + i.
+std::string CombinationPage(int page) {
+    std::string bytes;
+    for (int i = 0; i < kCells; ++i) {
+        int combination = (page * kCells + i) % kCombinations;
+        bytes += static_cast<char>(combination & 0xFF);
+        bytes += static_cast<char>(combination >> 8);
+    }
+    return bytes;
+}
+
+// The normal form a solid cell (blanks and the full block) comes back in.
+std::string SolidNormalForm(uint8_t ch, uint8_t attr) {
+    int fore = attr & 0x0F, back = (attr >> 4) & 0x07;
+    int lit = ch == 0xDB ? fore : back;
+    int dark = attr & 0x80 ? back : lit;
+    if (lit != dark) return {'\xDB', static_cast<char>(0x80 | back << 4 | lit)};
+    if (lit >= 8) return {'\xDB', static_cast<char>(lit)};
+    return {' ', static_cast<char>(lit << 4)};
+}
+
+TEST(FlashModeScripts, ThreePressesKeepTheLookOfEveryCell) {
+    constexpr int kPages = (kCombinations + kCells - 1) / kCells;
+    for (int page = 0; page < kPages; ++page) {
+        std::string image = CombinationPage(page);
+        // Home lets the last message go before the dump.
+        auto run = RunScript("F4 F4 F4 Home", {"SCREEN.BIN"}, [&](const std::string& dir) {
+            testing_support::WriteFile(dir + "/SCREEN.BIN", image);
+        });
+        ASSERT_EQ(run.exitCode, 0) << run.errors;
+        ASSERT_EQ(run.StateValue("flashState"), 0);
+        for (int i = 0; i < kCells; ++i) {
+            uint8_t ch = image[i * 2], attr = image[i * 2 + 1];
+            uint8_t gotCh = run.screen[i * 2], gotAttr = run.screen[i * 2 + 1];
+            std::string cell = "char " + std::to_string(ch) + " attr " + std::to_string(attr);
+            ASSERT_EQ(LookOf(gotCh, gotAttr), LookOf(ch, attr)) << cell;
+            std::string got = {static_cast<char>(gotCh), static_cast<char>(gotAttr)};
+            bool solid = IsBlankChar(ch) || ch == 0xDB;
+            bool halfBlock = ch == 0xDC || ch == 0xDF;
+            bool oneColourBlinking = (attr & 0x80) && (attr & 0x0F) == ((attr >> 4) & 7);
+            if (solid)
+                ASSERT_EQ(got, SolidNormalForm(ch, attr)) << cell;
+            else if (!(halfBlock && oneColourBlinking))  // those may swap halves, same look
+                ASSERT_EQ(got, image.substr(i * 2, 2)) << cell << ": other characters stay";
+        }
+    }
+}
+
+struct FlashStepCase {
+    const char* keys;
+    long state;
+};
+
+TEST(FlashModeScripts, StatesAndMessages) {
+    const FlashStepCase cases[] = {{"F4", 1}, {"F4 F4", 2}, {"F4 F4 F4", 0}, {"F4 F4 F4 F4", 1}};
+    for (const FlashStepCase& c : cases) {
+        auto run = RunScript(c.keys);
+        ASSERT_EQ(run.exitCode, 0) << run.errors;
+        EXPECT_EQ(run.StateValue("flashState"), c.state) << c.keys;
+    }
+    // The message shows while the program waits after the press.
+    auto run = RunScript("F4 F4");
+    EXPECT_EQ(run.Row(25, 69, 12), " Dark Plane ");
+    EXPECT_EQ(run.Attr(69, 25), 0x4E);
+}
+
+TEST(FlashModeScripts, EditingBothPlanesMakesBlinkingCells) {
+    auto run = RunScript(R"(
+        "A" Alt-A Left Left Left Enter "█" Right "B"   # a letter and a block of 12 on 0
+        "Cc"                                          # the same letter, other colours
+        F4                                            # bright plane: edit nothing more
+        F4 Home                                       # dark plane: as it was, blink off
+        Alt-A Down Home Enter "  "                    # spaces on blue under A and the block
+        Right Right "C"                               # C on blue where the bright C is 12
+        F4 "x"                                        # typing goes on after the merge
+    )");
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    ExpectGolden("flash_planes", run.text);
+    EXPECT_EQ(run.StateValue("flashState"), 0);
+    EXPECT_EQ(run.Char(1, 1), 'A');
+    EXPECT_EQ(run.Attr(1, 1), 0x9F) << "A blinks over the dark plane's blue";
+    EXPECT_EQ(run.Char(2, 1), 0xDB);
+    EXPECT_EQ(run.Attr(2, 1), 0x9C) << "block of 12 lit, blue dark";
+    EXPECT_EQ(run.Char(5, 1), 'C');
+    EXPECT_EQ(run.Attr(5, 1), 0x0C) << "same letter: the bright plane's colours, no blink";
+    EXPECT_EQ(run.Char(6, 1), 'x');
+    EXPECT_EQ(run.Attr(6, 1), 0x10);
+}
+
 }  // namespace
