@@ -38,14 +38,18 @@ Key ReadKeyboardKey() {
     return key;
 }
 
+// The macro is complete before its message shows, so that it is whole whatever the user
+// does while the message stands.
+void EndRecording(int count) {
+    macros.slots[macros.recordSlot][0] += static_cast<uint16_t>(count);
+    macros.recordSlot = macros.recordPos = 0;
+    ShowMessage("Recording Stopped");
+}
+
 void Record(Key key) {
     macros.slots[macros.recordSlot][macros.recordPos] =
         static_cast<uint16_t>(key.ascii << 8 | key.scan);
-    if (++macros.recordPos > kMacroKeys) {
-        ShowMessage("Recording Stopped");
-        macros.slots[macros.recordSlot][0] += kMacroKeys;
-        macros.recordSlot = macros.recordPos = 0;
-    }
+    if (++macros.recordPos > kMacroKeys) EndRecording(kMacroKeys);
 }
 
 void StopAllPlayback() {
@@ -209,12 +213,9 @@ void StartRecording(bool tiny) {
     ShowMessage("Recording Started");
 }
 
-void StopRecording() {
-    ShowMessage("Recording Stopped");
-    // A recording stopped before its first key (F8 from a macro) holds nothing.
-    macros.slots[macros.recordSlot][0] += static_cast<uint16_t>(std::max(macros.recordPos - 2, 0));
-    macros.recordSlot = macros.recordPos = 0;
-}
+// The F8 that stops the recording was recorded last and is not counted. A recording stopped
+// before its first key (F8 from a macro) holds nothing.
+void StopRecording() { EndRecording(std::max(macros.recordPos - 2, 0)); }
 
 void PlayMacro(int slot) {
     if (macros.playPos == 0) macros.playedSinceYield = 0;
