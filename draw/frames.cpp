@@ -1,6 +1,7 @@
 #include "draw/frames.h"
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,10 @@
 #include "editor/state.h"
 #include "editor/tools.h"
 #include "ui/screen.h"
+
+namespace {
+constexpr uint8_t kTabChar = 9, kEnterChar = 13, kEscChar = 27;
+}
 
 namespace draw {
 
@@ -35,7 +40,6 @@ constexpr LineFrame kLineFrames[] = {
     {0xD5, 0xB8, 0xD4, 0xBE, 0xCD, 0xB3},  // 6: single down, double across
     {0xC9, 0xBB, 0xC8, 0xBC, 0xCD, 0xBA},  // 7: double
 };
-constexpr int kFirstLineStyle = 4;
 
 // Shade characters of the shadow kinds 2 to 5.
 constexpr uint8_t kShadowChars[] = {0xB0, 0xB1, 0xB2, 0xDB};
@@ -61,17 +65,17 @@ void PaintLineFrame(const LineFrame& f, int row, int col, int width, int height,
 
 void PaintBorder(int style, int row, int col, int width, int height, uint8_t attr) {
     switch (style) {
-        case 1:
+        case kLineAtTop:
             Fill(row, col, width, kUpper, attr);
             for (int y = row + 1; y <= row + height; ++y) Fill(y, col, width, kBlank, attr);
             break;
-        case 2:
+        case kThinLine:
             EdgedRow(row, col, width, kFull, kUpper, attr);
             for (int y = row + 1; y < row + height; ++y)
                 EdgedRow(y, col, width, kFull, kBlank, attr);
             EdgedRow(row + height, col, width, kFull, kLower, attr);
             break;
-        case 3:
+        case kThickLine:
             Fill(row, col, width, kFull, attr);
             // Sides two cells thick; narrower than four columns the sides meet and the middle
             // rows are solid.
@@ -82,7 +86,7 @@ void PaintBorder(int style, int row, int col, int width, int height, uint8_t att
             Fill(row + height, col, width, kFull, attr);
             break;
         default:
-            PaintLineFrame(kLineFrames[style - kFirstLineStyle], row, col, width, height, attr);
+            PaintLineFrame(kLineFrames[style - kSingleLine], row, col, width, height, attr);
             break;
     }
 }
@@ -133,7 +137,6 @@ void WithShadow(int kind, uint8_t colour, Paint paint) {
 
 constexpr uint8_t kHelpBoxAttr = 0x14;
 constexpr uint8_t kHelpShadowColour = 0x08;
-constexpr int kHelpBoxStyle = 2;
 
 // The smallest frame: width 2, height 1, and room for its shadow.
 constexpr int kMinDx = 3, kMinDy = 2;
@@ -153,7 +156,7 @@ void PaintFrame(int style, int row, int col, int width, int height, uint8_t attr
 
 void PaintHelpBox(int row, int col) {
     WithShadow(kThinShadow, kHelpShadowColour, [row, col] {
-        PaintFrame(kHelpBoxStyle, row, col, kHelpBoxWidth, kHelpBoxHeight, kHelpBoxAttr);
+        PaintFrame(kThinLine, row, col, kHelpBoxWidth, kHelpBoxHeight, kHelpBoxAttr);
     });
 }
 
@@ -175,13 +178,13 @@ void PlaceFrame(int style) {
         state.row = second ? c.y2 : c.y1;
         key = editor::ReadCommandKey();
         editor::CopyScreenFrom(saved);
-        if (key.ascii == '\t')
+        if (key.ascii == kTabChar)
             active = editor::OtherCorner(active);
         else if (key.ascii == 0)
             editor::MoveCorner(c, active, key.scan, kFrameLimits);
-    } while (key.ascii != '\r' && key.ascii != 0x1B);
+    } while (key.ascii != kEnterChar && key.ascii != kEscChar);
     state.indicators.boxFrame = false;
-    if (key.ascii == '\r') PaintPlacedFrame(style, c);
+    if (key.ascii == kEnterChar) PaintPlacedFrame(style, c);
 }
 
 }  // namespace draw
@@ -192,7 +195,6 @@ namespace {
 
 using draw::PaintFrame;
 
-constexpr uint8_t kEscChar = 0x1B;
 constexpr uint8_t kDotChar = 0xFA;
 constexpr uint8_t kDotAttr = 0x0B;
 constexpr uint8_t kTitleAttr = 0x4E;
@@ -201,7 +203,6 @@ constexpr uint8_t kPromptAttr = 0x1E;
 constexpr uint8_t kHelpTextAttr = 0x1F;
 constexpr int kHelpBoxRow = 14, kHelpBoxCol = 58;
 constexpr int kPreviewWidth = 20, kPreviewHeight = 3;
-constexpr int kPreviewStyle = 2;  // the shadow menu shows every shadow on a thin-lined frame
 
 // Scan codes of the shadow colour keys.
 constexpr uint8_t kAlt1 = 0x78, kAlt8 = 0x7F, kAlt0 = 0x81;
@@ -268,7 +269,7 @@ void PaintShadowMenu() {
     for (int kind = 0; kind < draw::kShadowKinds; ++kind) {
         const Place& p = kPreviews[kind];
         state.shadowKind = kind;
-        PaintFrame(kPreviewStyle, p.row, p.col, kPreviewWidth, kPreviewHeight, state.colour);
+        PaintFrame(draw::kThinLine, p.row, p.col, kPreviewWidth, kPreviewHeight, state.colour);
         ui::WriteAt(kShadowTexts[kind], p.row + 1, p.col + 2, state.colour);
     }
     state.shadowKind = userKind;
@@ -312,7 +313,7 @@ void ChooseFrame() {
     for (;;) {
         PaintFrameMenu();
         Key key = ReadCommandKey();
-        uint8_t ch = key.ascii >= 'a' && key.ascii <= 'z' ? key.ascii - 'a' + 'A' : key.ascii;
+        int ch = std::toupper(key.ascii);
         if (ch >= '1' && ch <= '7') {
             CopyScreenFrom(screenCopy);
             draw::PlaceFrame(ch - '0');

@@ -6,6 +6,15 @@
 
 namespace draw {
 
+enum FrameStyle {
+    kLineAtTop = 1,
+    kThinLine = 2,
+    kThickLine = 3,
+    kSingleLine = 4,  // styles 4 to 7 are drawn in box characters
+    kDoubleDownLines = 5,
+    kDoubleAcrossLines = 6,
+    kDoubleLine = 7,
+};
 constexpr int kFrameStyles = 7;
 constexpr int kShadowKinds = 7;
 

@@ -1,5 +1,6 @@
 #include "draw/lines.h"
 
+#include <cctype>
 #include <string>
 
 #include "draw/frames.h"
@@ -96,17 +97,21 @@ void MoveCursor(const LineMode& mode, const Step& step) {
     state.row = y;
 }
 
+void EndErasing(LineMode& mode) {
+    mode.style = mode.savedStyle;
+    mode.erasing = false;
+    ShowMessage("Erasing Off");
+}
+
 void ToggleErasing(LineMode& mode) {
-    if (mode.style != draw::kErasing) {
-        mode.savedStyle = mode.style;
-        mode.style = draw::kErasing;
-        mode.erasing = true;
-        ShowMessage("Erasing On");
-    } else {
-        mode.style = mode.savedStyle;
-        mode.erasing = false;
-        ShowMessage("Erasing Off");
+    if (mode.style == draw::kErasing) {
+        EndErasing(mode);
+        return;
     }
+    mode.savedStyle = mode.style;
+    mode.style = draw::kErasing;
+    mode.erasing = true;
+    ShowMessage("Erasing On");
 }
 
 void ToggleDrawing(LineMode& mode) {
@@ -115,11 +120,7 @@ void ToggleDrawing(LineMode& mode) {
         ShowMessage("Drawing On");
         return;
     }
-    if (mode.erasing) {
-        mode.style = mode.savedStyle;
-        mode.erasing = false;
-        ShowMessage("Erasing Off");
-    }
+    if (mode.erasing) EndErasing(mode);
     mode.drawing = false;
     ShowMessage("Drawing Off");
 }
@@ -130,7 +131,7 @@ void HandleKey(LineMode& mode, Key key) {
             if (step.scan == key.scan) MoveCursor(mode, step);
         return;
     }
-    uint8_t ch = key.ascii >= 'a' && key.ascii <= 'z' ? key.ascii - 'a' + 'A' : key.ascii;
+    int ch = std::toupper(key.ascii);
     if (ch == 'D') {
         ToggleDrawing(mode);
     } else if (!mode.drawing) {
@@ -194,6 +195,8 @@ constexpr const char* kQuickHelpTemplate[] = {
 };
 constexpr int kQuickHelpRowOffsets[] = {1, 2, 3, 5, 6, 7};
 constexpr uint8_t kQuickHelpTextAttr = 0x1F;
+constexpr int kQuickHelpLeftCol = 10, kQuickHelpRightCol = 50;
+constexpr int kQuickHelpUpperRow = 3, kQuickHelpLowerRow = 15;
 
 }  // namespace
 
@@ -211,8 +214,7 @@ void RunLineDrawing() {
 
 uint8_t TranslateQuickKey(int set, uint8_t ch) {
     if (set < 1 || set > draw::kQuickSets) return 0;
-    if (ch >= 'a' && ch <= 'z') ch = ch - 'a' + 'A';
-    size_t at = draw::kQuickKeys.find(static_cast<char>(ch));
+    size_t at = draw::kQuickKeys.find(static_cast<char>(std::toupper(ch)));
     return at == std::string_view::npos ? 0 : draw::kQuickChars[set - 1][at];
 }
 
@@ -226,8 +228,8 @@ void ShowQuickLineHelp(int col, int row) {
         lines[place.line][place.col - 1] = static_cast<char>(chars[key]);
     }
     // The box keeps to the half of the screen away from the cursor.
-    int left = col <= kColumns / 2 ? 50 : 10;
-    int top = row <= kRows / 2 ? 15 : 3;
+    int left = col <= kColumns / 2 ? kQuickHelpRightCol : kQuickHelpLeftCol;
+    int top = row <= kRows / 2 ? kQuickHelpLowerRow : kQuickHelpUpperRow;
     draw::PaintHelpBox(top, left);
     for (size_t i = 0; i < std::size(lines); ++i)
         ui::WriteAt(lines[i], top + kQuickHelpRowOffsets[i], left + 2, kQuickHelpTextAttr);
