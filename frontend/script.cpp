@@ -10,6 +10,7 @@
 #include "editor/keys.h"
 #include "editor/state.h"
 #include "platform/cp437.h"
+#include "ui/picker.h"
 
 namespace frontend {
 
@@ -346,6 +347,11 @@ std::string StateJson() {
     AppendJsonString(out, s.font);
     out << ",\"shadow\":{\"kind\":" << s.shadowKind << ",\"colour\":" << int(s.shadowColour)
         << "}";
+    const ui::PickerSettings& picker = ui::pickerSettings;
+    out << ",\"picker\":{\"detail\":" << (picker.detail ? "true" : "false")
+        << ",\"ascending\":" << (picker.ascending ? "true" : "false")
+        << ",\"sortKey\":" << picker.sortKey << ",\"searchAttr\":" << int(picker.searchAttr)
+        << ",\"zoomed\":" << (picker.zoomed ? "true" : "false") << "}";
     out << ",\"macros\":[";
     for (int slot = 1; slot <= editor::kMacroSlots; ++slot) {
         uint16_t header = editor::macros.slots[slot][0];
@@ -402,9 +408,9 @@ void ScriptFrontEnd::LookAtEmptyQueue() {
         shiftHeld_ = false;
     }
     machine::Mouse& mouse = machine::m.mouse;
-    if (mouseMoved_) {
-        mouse.x -= mouseDx_;
-        mouse.y -= mouseDy_;
+    if (mouseMoved_) {  // back where it was, even when the program moved it meanwhile
+        mouse.x = mouseBackX_;
+        mouse.y = mouseBackY_;
         mouse.buttons = 0;
         mouseMoved_ = false;
     }
@@ -433,10 +439,10 @@ void ScriptFrontEnd::LookAtEmptyQueue() {
             machine::AdvanceTime(event.seconds);
             break;
         case EventKind::Mouse:
-            mouseDx_ = event.mouseDx * kMouseStepX;
-            mouseDy_ = event.mouseDy * kMouseStepY;
-            mouse.x += mouseDx_;
-            mouse.y += mouseDy_;
+            mouseBackX_ = mouse.x;
+            mouseBackY_ = mouse.y;
+            mouse.x += event.mouseDx * kMouseStepX;
+            mouse.y += event.mouseDy * kMouseStepY;
             if (event.mouseButton >= 0) {
                 mouse.buttons = 1 << event.mouseButton;
                 ++mouse.presses[event.mouseButton];

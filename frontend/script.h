@@ -60,7 +60,7 @@ private:
     DumpRequest dumps_;
     bool shiftHeld_ = false;
     bool mouseMoved_ = false;
-    int mouseDx_ = 0, mouseDy_ = 0;
+    int mouseBackX_ = 0, mouseBackY_ = 0;  // where a moved pointer goes back to
     bool written_ = false;
 };
 
