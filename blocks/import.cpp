@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "blocks/native.h"
 #include "editor/screen.h"
 #include "editor/startup.h"
 #include "editor/state.h"
 #include "editor/tools.h"
 #include "platform/dos.h"
+#include "ui/picker.h"
 #include "ui/prompt.h"
 #include "ui/screen.h"
 
@@ -248,13 +250,6 @@ void StopForUnopenedFile(const std::string& path) {
     editor::state.quit = true;
 }
 
-// The seam to the file picker: the result code, and the chosen path when it is 0.
-int PickImportFile(const std::string& mask, std::string& path) {
-    (void)mask;
-    path.clear();
-    return 1;
-}
-
 // Step by step until a file opens or the picker is cancelled; false when it was cancelled or,
 // in a conversion, when the named file cannot be opened.
 bool ChooseImportFile(std::string name, const std::string& extension, std::string& path) {
@@ -262,7 +257,7 @@ bool ChooseImportFile(std::string name, const std::string& extension, std::strin
         if (!name.empty()) {
             path = name;
             name.clear();
-        } else if (PickImportFile("*." + extension, path) != 0) {
+        } else if (ui::PickFile("*." + extension, path) != ui::kPickChosen) {
             path.clear();
             return false;
         }
@@ -286,6 +281,27 @@ char AskFormat() {
                                            kPromptRow, 1, kPromptAttr,
                                            ui::Chars("\x1b"
                                                      "ABS")));
+}
+
+// The text file named, or chosen in the picker, played onto a cleared screen.
+void ImportChosenFile(const std::string& name, char format) {
+    ui::OpenPromptBar();
+    ui::WriteAt("  Choose file to import - Wrong type may cause bizarre results", kPromptRow, 5,
+                kPromptAttr);
+    std::string path;
+    bool opened = ChooseImportFile(name, format == 'A' ? "ANS" : "ASC", path);
+    editor::state.fileName = BaseName(path);
+    editor::CopyScreenFrom(editor::screenCopy);
+    if (!opened) return;
+    ui::console::textAttr = kStartColour;
+    ui::console::Clear();
+    ImportTextFile(path);
+}
+
+void LoadChosenImage(const std::string& name) {
+    std::string path = name;
+    if (path.empty() && ui::PickFile("*.BIN", path) != ui::kPickChosen) return;
+    LoadNativeImage(path);
 }
 
 }  // namespace
@@ -348,20 +364,11 @@ void GetScreen(const std::string& name, char format) {
     ui::OpenPromptBar();
     char chosen = name.empty() ? blocks::AskFormat() : format;
     if (chosen == 'A' || chosen == 'S') {
-        ui::OpenPromptBar();
-        ui::WriteAt("  Choose file to import - Wrong type may cause bizarre results",
-                    blocks::kPromptRow, 5, blocks::kPromptAttr);
-        std::string path;
-        bool opened = blocks::ChooseImportFile(name, chosen == 'A' ? "ANS" : "ASC", path);
-        state.fileName = blocks::BaseName(path);
-        CopyScreenFrom(screenCopy);
-        if (!opened) return;
-        ui::console::textAttr = blocks::kStartColour;
-        ui::console::Clear();
-        blocks::ImportTextFile(path);
+        blocks::ImportChosenFile(name, chosen);
         return;
     }
     CopyScreenFrom(screenCopy);
+    if (chosen == 'B') blocks::LoadChosenImage(name);
 }
 
 }  // namespace editor
