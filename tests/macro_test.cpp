@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "editor/keys.h"
+#include "editor/loop.h"
 #include "editor/screen.h"
 #include "editor/state.h"
 #include "platform/machine.h"
@@ -189,6 +190,17 @@ TEST(MacroReaders, TinyFlagInTheHeader) {
     EXPECT_EQ(macros.slots[4][0], 1);
     EXPECT_EQ(macros.slots[4][1], 'c' << 8);
     EXPECT_EQ(macros.slots[4][2], 0x0042);  // the F8, stored as ASCII x 256 + scan
+}
+
+TEST(MacroReaders, TinyMacroSwitchesTinyModeOnWhenPlayed) {
+    ListFrontEnd& frontEnd = FreshMachine();
+    macros.slots[2] = {static_cast<uint16_t>(kMacroTinyFlag | 1), 'a' << 8};
+    state.row = 5;
+    frontEnd.keys = {0x5500};  // Shift-F2
+    EditStep();
+    EXPECT_TRUE(state.tiny);
+    EXPECT_EQ(state.row, 9);  // the upper pixel of the cursor's cell
+    EXPECT_TRUE(MacroKeyPending());
 }
 
 TEST(MacroReaders, NestedPlaybackDeliversTheEmptyKeyBetween) {
