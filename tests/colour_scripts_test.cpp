@@ -17,6 +17,8 @@ using testing_support::ScriptRun;
 int GridCol(int fore) { return 51 + fore; }
 int GridRow(int back) { return 8 + back; }
 
+bool IsMarker(uint8_t ch) { return ch == 0xC4 || ch == 0x5C || ch == 0xB3 || ch == 0x2F; }
+
 TEST(ColourPickerScripts, OpenPickerShowsTheGridAndTheMarker) {
     // From 0x0F: Right wraps to foreground 0 of background 1, Right again, then Down.
     auto run = RunScript("Alt-A Right Right Down");
@@ -34,10 +36,24 @@ TEST(ColourPickerScripts, OpenPickerShowsTheGridAndTheMarker) {
             EXPECT_EQ(run.Attr(GridCol(f), GridRow(b)), b * 16 + f) << f << "," << b;
         }
     }
-    uint8_t marker = run.Char(GridCol(1), GridRow(2));
-    EXPECT_TRUE(marker == 0xC4 || marker == 0x5C || marker == 0xB3 || marker == 0x2F);
+    EXPECT_TRUE(IsMarker(run.Char(GridCol(1), GridRow(2))));
     EXPECT_EQ(run.Attr(GridCol(1), GridRow(2)), 0x21);
     EXPECT_EQ(run.StateValue("colour"), 0x0F) << "nothing chosen yet";
+}
+
+TEST(ColourPickerScripts, SelectionWrapsOverAllCells) {
+    auto right = RunScript("Alt-A PgDn End Right");  // from 15 on 7 to 0 on 0
+    ASSERT_EQ(right.exitCode, 0) << right.errors;
+    ExpectGolden("colour_picker_wrap", right.text);
+    EXPECT_TRUE(IsMarker(right.Char(GridCol(0), GridRow(0))));
+    EXPECT_EQ(right.Attr(GridCol(0), GridRow(0)), 0x00);
+    EXPECT_EQ(right.Char(GridCol(15), GridRow(7)), 0xFE);
+
+    auto left = RunScript("Alt-A PgUp Home Left");  // from 0 on 0 to 15 on 7
+    ASSERT_EQ(left.exitCode, 0) << left.errors;
+    EXPECT_TRUE(IsMarker(left.Char(GridCol(15), GridRow(7))));
+    EXPECT_EQ(left.Attr(GridCol(15), GridRow(7)), 0x7F);
+    EXPECT_EQ(left.Char(GridCol(0), GridRow(0)), 0xFE);
 }
 
 struct PickScript {
