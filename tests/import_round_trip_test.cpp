@@ -2,12 +2,13 @@
 // visible colours in every cell.
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <cstdio>
 #include <functional>
 
 #include "blocks/import.h"
 #include "editor/screen.h"
 #include "output/ansi.h"
+#include "tests/cell_look.h"
 #include "tests/harness.h"
 #include "ui/screen.h"
 
@@ -17,14 +18,13 @@ namespace {
 using editor::PageCopy;
 using testing_support::FreshMachine;
 using testing_support::FreshTempDir;
+using testing_support::LookOf;
 using testing_support::WriteFile;
 
 // Bytes the import acts on instead of showing (BEL, BS, LF, CR, SUB, ESC): kept out of screens.
 bool ActedOn(uint8_t ch) {
     return ch == 7 || ch == 8 || ch == 10 || ch == 13 || ch == 26 || ch == 27;
 }
-
-bool BlankGlyph(uint8_t ch) { return ch == 0x00 || ch == 0x20 || ch == 0xFF; }
 
 void Put(PageCopy& page, int col, int row, uint8_t ch, uint8_t attr) {
     page[editor::CellOffset(col, row)] = ActedOn(ch) ? '.' : ch;
@@ -106,17 +106,10 @@ const Job kJobs[] = {
     {"clear to blue, width 79, no wrap", output::AnsiStart::kClear, 1, 79, true, true},
 };
 
-// What the eye sees of a cell: a blank or a steady full block is one solid colour; any other
-// glyph shows with its foreground, background and blink.
-std::string Visible(const uint8_t* page, int col, int row) {
-    uint8_t ch = page[editor::CellOffset(col, row)], attr = page[editor::CellOffset(col, row) + 1];
-    char text[32];
-    if (BlankGlyph(ch))
-        std::snprintf(text, sizeof text, "solid %d", attr >> 4 & 7);
-    else if (ch == editor::kFullBlock && !(attr & 0x80))
-        std::snprintf(text, sizeof text, "solid %d", attr & 0x0F);
-    else
-        std::snprintf(text, sizeof text, "%02X on %02X", ch, attr);
+std::string Describe(const uint8_t* page, int col, int row) {
+    char text[16];
+    int at = editor::CellOffset(col, row);
+    std::snprintf(text, sizeof text, "%02X on %02X", page[at], page[at + 1]);
     return text;
 }
 
@@ -142,11 +135,13 @@ TEST(ImportRoundTrip, SavedAnsiImportsAsTheScreenLooked) {
             int differing = 0;
             for (int row = 1; row <= editor::kRows; ++row)
                 for (int col = 1; col <= editor::kColumns; ++col) {
-                    std::string want = Visible(page.data(), col, row);
-                    std::string got = Visible(editor::Screen(), col, row);
-                    if (want != got && ++differing <= 5)
-                        ADD_FAILURE() << "cell " << col << "," << row << ": saved " << want
-                                      << ", imported " << got;
+                    int at = editor::CellOffset(col, row);
+                    const uint8_t* shown = editor::Screen();
+                    if (LookOf(page[at], page[at + 1]) != LookOf(shown[at], shown[at + 1]) &&
+                        ++differing <= 5)
+                        ADD_FAILURE() << "cell " << col << "," << row << ": saved "
+                                      << Describe(page.data(), col, row) << ", imported "
+                                      << Describe(shown, col, row);
                 }
             EXPECT_EQ(differing, 0);
         }
