@@ -298,6 +298,23 @@ TEST(EditField, ControlCharacterAttributeWhileEditing) {
     EditField(kPrompt, kRow, 1, 4, kPromptAttr, kTextAttr, kControlAttr, cancelled, text);
 }
 
+TEST(EditField, CursorShapesTellTheModes) {
+    WatchingFrontEnd& frontEnd =
+        FreshWatchedMachine({'a', kIns, 'b', Ctrl('P'), Ctrl('B'), kIns, kEnter});
+    std::string text;
+    bool cancelled = false;
+    EditField(kPrompt, kRow, 1, 8, kPromptAttr, kTextAttr, kControlAttr, cancelled, text);
+    EXPECT_EQ(text, "ab\x02");
+    // One look before each key: insert, insert, overwrite, overwrite, block for the literal,
+    // overwrite, insert.
+    const uint16_t shapes[] = {0x0507, 0x0507, 0x0607, 0x0607, 0x0007, 0x0607, 0x0507};
+    ASSERT_GE(frontEnd.cursorsSeen.size(), std::size(shapes));
+    for (size_t i = 0; i < std::size(shapes); ++i)
+        EXPECT_EQ(frontEnd.cursorsSeen[i].shape, shapes[i]) << i;
+    EXPECT_EQ(frontEnd.cursorsSeen[0].position, (kRow - 1) << 8 | (kFieldCol - 1));
+    EXPECT_EQ(frontEnd.cursorsSeen[1].position, (kRow - 1) << 8 | kFieldCol);
+}
+
 TEST(EditField, LiteralEntryIsOffWhenTheAttributesAreEqual) {
     FreshMachine().keys = {Ctrl('P'), Ctrl('A'), kEnter};
     classifier = WatchingClassifier;
