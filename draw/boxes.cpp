@@ -20,6 +20,7 @@ constexpr uint8_t kEsc = 27;
 constexpr int kPromptRow = 25;
 constexpr uint8_t kPromptAttr = 0x1E;
 constexpr char kOtherChoice = '5';
+constexpr int kOtherPromptCol = 3;
 constexpr uint8_t kFirstOtherChar = 0x20, kLastOtherChar = 0xFE;
 
 constexpr const char* kFillChoices =
@@ -35,8 +36,8 @@ std::optional<uint8_t> AskOtherChar() {
     ui::CharSet allowed;
     allowed.set(kEsc);
     for (int ch = kFirstOtherChar; ch <= kLastOtherChar; ++ch) allowed.set(ch);
-    uint8_t ch =
-        ui::ChooseKey("Enter character to fill box with ", kPromptRow, 3, kPromptAttr, allowed);
+    uint8_t ch = ui::ChooseKey("Enter character to fill box with ", kPromptRow, kOtherPromptCol,
+                               kPromptAttr, allowed);
     if (ch == kEsc) return std::nullopt;
     return ch;
 }
