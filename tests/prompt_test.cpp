@@ -563,5 +563,44 @@ TEST(AskYesNo, DefaultsAndEnter) {
     }
 }
 
+// The field editor end to end, through the F3 prompt: three characters, starting with "32".
+TEST(PromptScripts, FieldEditingThroughTheSpacebarPrompt) {
+    struct ScriptCase {
+        const char* keys;
+        long spacebar;
+    };
+    const ScriptCase cases[] = {
+        {"\"7\" Enter", 7},                        // the first character replaces the "32"
+        {"Left \"5\" Enter", 352 & 0xFF},          // a cursor key first keeps it: "352"
+        {"\"1234\" Enter", 123},                   // insert mode: the full field ignores the 4
+        {"Ins Home \"9\" Enter", 92},              // overwrite
+        {"Ins \"9\" \"8\" Enter", 329 & 0xFF},     // overwrite extends to the length, then stops
+        {"Ctrl-Q \"z\" \"5\" Enter", 325 & 0xFF},  // an unlisted pair does nothing
+        {"Ctrl-Q \"s\" \"1\" Enter", 132},         // Ctrl-Q S: cursor to the start
+        {"Backspace Enter", 3},
+        {"\" 65 \" Enter", 65},       // trimmed
+        {"Ctrl-P Ctrl-A Enter", 32},  // 0x01 is not a number
+        {"\"9\" Esc", 32},
+        {"\"9\" Ctrl-Break", 32},  // cancels like Esc
+    };
+    for (const ScriptCase& c : cases) {
+        SCOPED_TRACE(c.keys);
+        auto run = testing_support::RunScript(std::string("F3 ") + c.keys + " \"x\"");
+        ASSERT_EQ(run.exitCode, 0) << run.errors;
+        EXPECT_EQ(run.StateValue("spacebar"), c.spacebar);
+        EXPECT_EQ(run.Char(1, 1), 'x');  // the keys after the prompt reach the editor
+        EXPECT_EQ(run.Row(25), std::string(80, ' '));
+    }
+}
+
+TEST(PromptScripts, LiteralControlCharacterShownInItsAttribute) {
+    auto run = testing_support::RunScript("F3 Ctrl-P Ctrl-A");
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    testing_support::ExpectGolden("prompt_literal", run.text);
+    EXPECT_EQ(run.Row(25, 1, 26), "  Enter ASCII number : A  ");
+    EXPECT_EQ(run.Attr(24, 25), 0x1E);
+    EXPECT_EQ(run.Attr(25, 25), 0x1F);
+}
+
 }  // namespace
 }  // namespace ui
