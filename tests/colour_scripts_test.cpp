@@ -4,12 +4,14 @@
 
 #include <string>
 
+#include "tests/cell_look.h"
 #include "tests/harness.h"
 
 namespace {
 
 using namespace std::string_literals;
 using testing_support::ExpectGolden;
+using testing_support::LookOf;
 using testing_support::RunScript;
 using testing_support::ScriptRun;
 
@@ -125,33 +127,7 @@ TEST(AsciiChartScripts, EnterPutsTheScreenBack) {
     EXPECT_EQ(after.StateValue("cursor.row"), before.StateValue("cursor.row"));
 }
 
-// What a cell shows in each blink phase, in a form where two cells that look alike compare
-// equal: a cell of one colour all over is just that colour, and an upper half block is the
-// lower half block with its colours exchanged.
-struct Phase {
-    int ch;  // -1: one colour all over, in fore
-    int fore, back;
-    bool operator==(const Phase&) const = default;
-};
-struct Look {
-    Phase lit, dark;
-    bool operator==(const Look&) const = default;
-};
-
 bool IsBlankChar(int ch) { return ch == 0x00 || ch == 0x20 || ch == 0xFF; }
-
-Phase PhaseOf(int ch, int fore, int back) {
-    if (IsBlankChar(ch)) return {-1, back, 0};
-    if (ch == 0xDB || fore == back) return {-1, fore, 0};
-    if (ch == 0xDF) return {0xDC, back, fore};
-    return {ch, fore, back};
-}
-
-Look LookOf(uint8_t ch, uint8_t attr) {
-    int fore = attr & 0x0F, back = (attr >> 4) & 0x07;
-    Phase lit = PhaseOf(ch, fore, back);
-    return {lit, attr & 0x80 ? Phase{-1, back, 0} : lit};
-}
 
 constexpr int kCells = 2000;
 constexpr int kCombinations = 256 * 256;
