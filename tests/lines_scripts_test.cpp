@@ -175,6 +175,13 @@ TEST(QuickLineScripts, HelpBoxKeepsAwayFromTheCursor) {
     }
 }
 
+TEST(QuickLineScripts, SpaceTypesASpaceWhateverTheSpacebarCharacter) {
+    auto run = RunScript("\"xx\" Home F3 \"177\" Enter Ctrl-F1 Space Esc Space");
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.StateValue("spacebar"), 177);
+    EXPECT_EQ(run.Row(1, 1, 2), " \xB1");
+}
+
 TEST(QuickLineScripts, EscAndCtrlF10EndTheSet) {
     auto run = RunScript("Ctrl-F2 \"q\" Esc \"q\" Ctrl-F5 \"qs\" Ctrl-F10 \"s\" Ctrl-F3 \"d\"");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
