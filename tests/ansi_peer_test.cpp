@@ -1,0 +1,210 @@
+// The ANSI writer against a real DOS console: the files are typed in DOSBox (headless), a small
+// program dumps the text page, and every cell must look as the writer left the working screen.
+// The COM file runs there as well and must replace the shell's prompt.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "editor/screen.h"
+#include "output/ansi.h"
+#include "tests/cell_look.h"
+#include "tests/harness.h"
+
+namespace output {
+namespace {
+
+using editor::PageCopy;
+using testing_support::FreshTempDir;
+using testing_support::LookOf;
+using testing_support::ReadFile;
+using testing_support::WriteFile;
+
+bool Installed(const char* tool) {
+    return std::system(("command -v " + std::string(tool) + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+void Put(PageCopy& page, int col, int row, uint8_t ch, uint8_t attr) {
+    page[editor::CellOffset(col, row)] = ch;
+    page[editor::CellOffset(col, row) + 1] = attr;
+}
+
+PageCopy Filled(uint8_t ch, uint8_t attr) {
+    PageCopy page;
+    for (int row = 1; row <= 25; ++row)
+        for (int col = 1; col <= 80; ++col) Put(page, col, row, ch, attr);
+    return page;
+}
+
+// The console acts on these instead of showing them.
+bool ConsoleControl(uint8_t ch) { return (ch >= 0x07 && ch <= 0x0D) || ch == 0x1A || ch == 0x1B; }
+
+// Every foreground on every background, with and without blink, as a letter, both half blocks, a
+// full block and a blank; then rows that end in a character at column 80.
+PageCopy ColourPairs() {
+    PageCopy page = Filled(' ', 0x07);
+    for (int fg = 0; fg < 16; ++fg) {
+        int col = 1;
+        for (int combo = 0; combo < 16; ++combo) {
+            uint8_t attr = static_cast<uint8_t>((combo & 8) << 4 | (combo & 7) << 4 | fg);
+            for (uint8_t ch :
+                 {uint8_t('X'), uint8_t(0xDC), uint8_t(0xDF), uint8_t(0xDB), uint8_t(' ')})
+                if (col <= 80) Put(page, col++, fg + 1, ch, attr);
+        }
+    }
+    for (int row = 17; row <= 24; ++row) {
+        for (int col = 1; col <= 80; ++col) Put(page, col, row, "abcdefgh"[row % 8], 0x17 + row);
+        Put(page, 80, row, 'Z', static_cast<uint8_t>(0x70 + row % 8));
+    }
+    return page;
+}
+
+// Runs of blanks and of full blocks of every length, inside rows and at their ends.
+PageCopy Runs() {
+    PageCopy page = Filled(' ', 0x07);
+    for (int row = 1; row <= 24; ++row) {
+        int length = row;
+        uint8_t colour = static_cast<uint8_t>(row % 8);
+        Put(page, 1, row, 'r', 0x1F);
+        for (int col = 2; col < 2 + length; ++col) Put(page, col, row, ' ', colour << 4);
+        Put(page, 2 + length, row, 's', 0x2E);
+        for (int col = 3 + length; col < 3 + 2 * length && col <= 80; ++col)
+            Put(page, col, row, 0xDB, static_cast<uint8_t>(colour ^ 5));
+        int tail = row % 13;
+        bool blocks = row % 2 == 0;
+        for (int col = 81 - tail; col <= 80; ++col)
+            Put(page, col, row, blocks ? 0xDB : ' ', blocks ? colour : colour << 4);
+        if (tail > 0 && 81 - tail > 3 + 2 * length) Put(page, 80 - tail, row, 't', 0x4F);
+    }
+    return page;
+}
+
+PageCopy Random(unsigned seed) {
+    std::mt19937 random(seed);
+    const uint8_t glyphs[] = {' ',  ' ',  ' ', 0xDB, 0xDB, 0xDC, 0xDF,
+                              0xDD, 0xDE, 'a', '#',  0xFF, 0xB3};
+    PageCopy page;
+    for (size_t i = 0; i < page.size(); i += 2) {
+        page[i] = glyphs[random() % sizeof glyphs];
+        page[i + 1] = static_cast<uint8_t>(random() % 4 == 0 ? random() : random() % 0x80);
+        if (random() % 3 == 0 && i >= 2) page[i + 1] = page[i - 1];
+    }
+    return page;
+}
+
+struct PeerCase {
+    std::string what;
+    PageCopy page;
+    AnsiJob job;
+};
+
+AnsiJob Job(int clearColour, int width, bool noLineWrap, bool crAfterLastLine, int end = 26) {
+    AnsiJob job;
+    job.clearColour = clearColour;
+    job.end = end;
+    job.options.maxOutputWidth = static_cast<int16_t>(width);
+    job.options.noLineWrap = noLineWrap;
+    job.options.crAfterLastLine = crAfterLastLine;
+    return job;
+}
+
+std::vector<PeerCase> PeerCases() {
+    std::vector<PeerCase> cases = {
+        {"colour pairs", ColourPairs(), Job(0, 0, false, false)},
+        {"colour pairs, cyan clear, width 79", ColourPairs(), Job(3, 79, false, false)},
+        {"runs", Runs(), Job(0, 0, false, false)},
+        {"runs without wrapping", Runs(), Job(0, 0, true, false)},
+        {"runs, blue clear, width 40", Runs(), Job(1, 40, false, false)},
+        {"runs, line break after the last row", Runs(), Job(0, 0, false, true, 25)},
+    };
+    const int widths[] = {0, 79, 23, 9};
+    for (unsigned seed = 1; seed <= 8; ++seed) {
+        int width = widths[seed % 4];
+        int clear = seed % 2 == 0 ? 0 : static_cast<int>(seed % 8);
+        cases.push_back({"random " + std::to_string(seed) + " width " + std::to_string(width),
+                         Random(seed), Job(clear, width, seed % 3 == 0, false)});
+    }
+    for (PeerCase& c : cases) {
+        for (size_t i = 0; i < c.page.size(); i += 2)
+            if (ConsoleControl(c.page[i]) || c.page[i] == 0) c.page[i] = '.';
+        // The console scrolls after a character in the last cell.
+        Put(c.page, 80, 25, ' ', c.page[3999] & 0x70);
+        if (c.job.end < 26) {
+            for (int row = c.job.end; row <= 25; ++row)
+                for (int col = 1; col <= 80; ++col) Put(c.page, col, row, ' ', 0x07);
+        }
+    }
+    return cases;
+}
+
+// Runs the commands in DOSBox with dir as drive C; false when it did not finish.
+bool RunDosBox(const std::string& dir, const std::string& commands) {
+    std::ofstream conf(dir + "/dosbox.conf");
+    conf << "[cpu]\ncycles=max\n[autoexec]\n@echo off\nmount c \"" << dir << "\"\nc:\n"
+         << commands << "exit\n";
+    conf.close();
+    std::string command = "cd '" + dir +
+                          "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 60 dosbox "
+                          "-conf dosbox.conf -noconsole -exit >dosbox.log 2>&1";
+    return std::system(command.c_str()) == 0;
+}
+
+// DOSBox writes characters without colour after a bare reset (ESC[0m), keeping the colour the
+// cell had, until the next colour parameter; ANSI.SYS writes them in white on black. The typed
+// file spells the bare reset ESC[0;37m, which means the same to ANSI.SYS.
+std::string ForDosBox(std::string bytes) {
+    const std::string reset = "\x1b[0m";
+    for (size_t at = 0; (at = bytes.find(reset, at)) != std::string::npos; at += reset.size())
+        bytes.replace(at, reset.size(), "\x1b[0;37m");
+    return bytes;
+}
+
+bool AssembleDump(const std::string& dir) {
+    std::string command =
+        "nasm -f bin -o '" + dir + "/DUMP.COM' '" KLIM_SOURCE_DIR "/tests/peers/screendump.asm'";
+    return std::system(command.c_str()) == 0;
+}
+
+void RequirePeers() {
+    ASSERT_TRUE(Installed("dosbox") && Installed("nasm"))
+        << "the DOS console peer needs dosbox and nasm (tools/install-deps.sh --test)";
+}
+
+TEST(AnsiPeer, TypedInDosEveryCellLooksAsSaved) {
+    RequirePeers();
+    std::string dir = FreshTempDir();
+    ASSERT_TRUE(AssembleDump(dir));
+    std::vector<PeerCase> cases = PeerCases();
+    std::string commands;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        std::string bytes = EncodeAnsi(cases[i].page.data(), cases[i].job);
+        WriteFile(dir + "/S" + std::to_string(i) + ".ANS", ForDosBox(bytes));
+        commands +=
+            "cls\ntype S" + std::to_string(i) + ".ANS\nDUMP D" + std::to_string(i) + ".BIN\n";
+    }
+    ASSERT_TRUE(RunDosBox(dir, commands)) << ReadFile(dir + "/dosbox.log");
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const PeerCase& c = cases[i];
+        std::string dump = ReadFile(dir + "/D" + std::to_string(i) + ".BIN");
+        ASSERT_EQ(dump.size(), 4000u) << c.what;
+        int differences = 0;
+        for (int row = 1; row < c.job.end; ++row) {
+            for (int col = 1; col <= 80; ++col) {
+                int at = editor::CellOffset(col, row);
+                auto shown =
+                    LookOf(static_cast<uint8_t>(dump[at]), static_cast<uint8_t>(dump[at + 1]));
+                auto saved = LookOf(c.page[at], c.page[at + 1]);
+                if (shown != saved && differences++ < 4) {
+                    ADD_FAILURE() << c.what << ": cell " << col << "," << row << " saved "
+                                  << int(c.page[at]) << "/" << int(c.page[at + 1]) << " shown "
+                                  << int(uint8_t(dump[at])) << "/" << int(uint8_t(dump[at + 1]));
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace output
