@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(cmake g++ make pkg-config libtermkey-dev)
 if [[ "${1:-}" == "--test" ]]; then
-  packages+=(libgtest-dev libbenchmark-dev tmux ansilove python3)
+  packages+=(libgtest-dev libbenchmark-dev tmux ansilove python3 dosbox nasm libx86emu-dev)
 fi
 
 missing=()
