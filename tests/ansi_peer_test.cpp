@@ -2,6 +2,7 @@
 // program dumps the text page, and every cell must look as the writer left the working screen.
 // The COM file runs there as well and must replace the shell's prompt.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -203,6 +204,87 @@ TEST(AnsiPeer, TypedInDosEveryCellLooksAsSaved) {
                 }
             }
         }
+    }
+}
+
+// A short coloured prompt: row 1 only.
+PageCopy PromptPage() {
+    PageCopy page = Filled(' ', 0x07);
+    const std::string text = "C:~p~g <|>= $";
+    for (size_t i = 0; i < text.size(); ++i)
+        Put(page, static_cast<int>(i) + 1, 1, static_cast<uint8_t>(text[i]), 0x1E);
+    return page;
+}
+
+TEST(AnsiPeer, TheComFileReplacesTheShellsPrompt) {
+    RequirePeers();
+    std::string dir = FreshTempDir();
+    PageCopy page = PromptPage();
+    AnsiJob job;
+    job.target = AnsiTarget::kPromptCom;
+    job.end = 2;
+    job.options.crAfterLastLine = false;
+    std::string com = EncodeAnsi(page.data(), job);
+    WriteFile(dir + "/HUGE.COM", com);
+    ASSERT_TRUE(RunDosBox(dir, "set PROMPT=OLD$G\nset > BEFORE.TXT\nHUGE\nset > AFTER.TXT\n"))
+        << ReadFile(dir + "/dosbox.log");
+    std::string before = ReadFile(dir + "/BEFORE.TXT");
+    std::string after = ReadFile(dir + "/AFTER.TXT");
+    ASSERT_NE(before.find("PROMPT=OLD$G\r\n"), std::string::npos) << before;
+    EXPECT_EQ(after.find("PROMPT=OLD$G"), std::string::npos) << after;
+    // The variable as stored: "PROMPT=" and the stream, up to the two closing zero bytes.
+    std::string prompt = com.substr(kPromptTextOffset, com.size() - kPromptTextOffset - 2);
+    EXPECT_NE(after.find(prompt + "\r\n"), std::string::npos) << after << "\nwanted " << prompt;
+    // The other variables are still there.
+    EXPECT_NE(after.find("COMSPEC="), std::string::npos) << after;
+}
+
+// The stub in an x86 emulator over a made-up DOS memory image (tests/peers/comstub_x86emu.c).
+struct StubRun {
+    int exitCode = -1;
+    std::string environment;  // the block as the stub left it
+};
+
+StubRun RunStub(const std::string& dir, const std::string& com, int paragraphs) {
+    WriteFile(dir + "/HUGE.COM", com);
+    std::string run = "'" + dir + "/comstub' '" + dir + "/HUGE.COM' " + std::to_string(paragraphs) +
+                      " '" + dir + "/ENV.BIN'";
+    int status = std::system(run.c_str());
+    return {WEXITSTATUS(status), ReadFile(dir + "/ENV.BIN")};
+}
+
+TEST(AnsiPeer, TheStubNeverWritesPastTheEnvironmentBlock) {
+    ASSERT_TRUE(Installed("cc"));
+    std::string dir = FreshTempDir();
+    std::string build = "cc -o '" + dir +
+                        "/comstub' '" KLIM_SOURCE_DIR
+                        "/tests/peers/comstub_x86emu.c' -lx86emu 2>'" +
+                        dir + "/cc.log'";
+    ASSERT_EQ(std::system(build.c_str()), 0)
+        << "the COM stub peer needs libx86emu-dev (tools/install-deps.sh --test)\n"
+        << ReadFile(dir + "/cc.log");
+    PageCopy page = PromptPage();
+    AnsiJob job;
+    job.target = AnsiTarget::kPromptCom;
+    job.end = 2;
+    job.options.crAfterLastLine = false;
+    std::string com = EncodeAnsi(page.data(), job);
+    std::string variable = com.substr(kPromptTextOffset);  // with its two zero bytes
+    const std::string kept("PATH=C:\\DOS\0COMSPEC=C:\\COMMAND.COM\0", 35);
+    size_t needed = kept.size() + variable.size();  // the new variable replaces the closing NUL
+    int fitting = static_cast<int>((needed + 15) / 16);
+
+    StubRun roomy = RunStub(dir, com, fitting);
+    EXPECT_EQ(roomy.exitCode, 0);
+    EXPECT_EQ(roomy.environment.substr(0, needed), kept + variable);
+
+    for (int paragraphs : {fitting - 1, 4}) {
+        StubRun tight = RunStub(dir, com, paragraphs);
+        EXPECT_EQ(tight.exitCode, 0) << paragraphs << " paragraphs: the block was overrun";
+        ASSERT_EQ(tight.environment.size(), static_cast<size_t>(paragraphs) * 16);
+        // The old prompt is gone and nothing was added.
+        EXPECT_EQ(tight.environment.substr(0, kept.size() + 1), kept + std::string(1, '\0'));
+        EXPECT_EQ(tight.environment.find("PROMPT="), std::string::npos);
     }
 }
 
