@@ -108,6 +108,17 @@ void OnEndingSignal(int sig) {
     errno = saved;
 }
 
+void OnContinue(int) {
+    int saved = errno;
+    if (session.active)
+        tcsetattr(session.in, TCSANOW, &session.raw);  // stopped by SIGSTOP: modes kept
+    else
+        EnterTerminal();
+    session.resumed = 1;
+    Wake();
+    errno = saved;
+}
+
 void OnStop(int) {
     int saved = errno;
     LeaveTerminal();
@@ -118,17 +129,8 @@ void OnStop(int) {
     raise(SIGTSTP);
     sigprocmask(SIG_UNBLOCK, &stop, nullptr);  // the process stops here until SIGCONT
     InstallHandler(SIGTSTP, OnStop, SA_RESTART);
-    errno = saved;
-}
-
-void OnContinue(int) {
-    int saved = errno;
-    if (session.active)
-        tcsetattr(session.in, TCSANOW, &session.raw);  // stopped by SIGSTOP: modes kept
-    else
-        EnterTerminal();
-    session.resumed = 1;
-    Wake();
+    // In an orphaned process group the stop does not happen, and no SIGCONT follows.
+    if (!session.active) OnContinue(SIGCONT);
     errno = saved;
 }
 
