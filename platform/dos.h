@@ -38,7 +38,8 @@ struct File {
 
 // Opens an existing regular file for reading; false when it cannot be opened.
 bool Open(const std::string& name, File& file);
-// Starts writing a new file (replacing any existing one when closed); false when it cannot.
+// Starts writing a new file (replacing any existing one when closed); false when it cannot,
+// and, as on DOS, over a directory, a device or a file the user may not write.
 bool Create(const std::string& name, File& file);
 // Bytes read, 0 at the end, -1 on error.
 long Read(File& file, void* buffer, size_t count);

@@ -425,6 +425,15 @@ TEST(PickerScreens, ZoomedAndHelp) {
     ExpectPickerClosed(help);
 }
 
+TEST(PickerScreens, DamagedSortKeyFallsBackToDosOrder) {
+    std::string dir = SampleFolder();
+    PickerSettings damaged;
+    damaged.sortKey = 9;
+    PickerRun run = RunPicker(dir, "*.*", "F1", damaged);
+    EXPECT_EQ(run.Row(18, 17, 47), " Current:  DOS in ASCENDING order (not zoomed) ");
+    EXPECT_EQ(pickerSettings.sortKey, kSortDos);
+}
+
 TEST(PickerScreens, ScrollingKeepsTheBarInTheWindow) {
     std::string dir = FreshTempDir() + "/";
     for (int i = 1; i <= 30; ++i) WriteFile(dir + "f" + std::to_string(100 + i) + ".bin", "x");

@@ -924,7 +924,10 @@ uint8_t ReadPickerKey() {
 
 int PickFile(const std::string& mask, std::string& path) {
     path.clear();
-    if (FreeHeap() < kScreenCopyBytes || !machine::HeapTake(kScreenCopyBytes)) return kPickNoMemory;
+    if (!machine::HeapTake(kScreenCopyBytes)) return kPickNoMemory;
+    // A sort key from a damaged configuration file would name no sort.
+    if (pickerSettings.sortKey < kSortDos || pickerSettings.sortKey > kSortTime)
+        pickerSettings.sortKey = kSortDos;
     Picker p;
     const uint8_t* screen = machine::WorkingScreen();
     p.screen.assign(screen, screen + kScreenCopyBytes);
