@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Real ANSI art imported by klim must look as the ansilove renderer shows it. Each corpus file is
-# converted to a native image by `klim FILE.ans FILE.bin`; ansilove renders the file itself and
-# the native image, and rows 1 to 24 of both renderings must be the same pixels (row 25 differs
-# by design: the import never scrolls, so a longer file ends by overwriting it).
+# Real ANSI art imported by klim must look as two peers show it. Each corpus file is converted to
+# a native image by `klim FILE.ans FILE.bin`; ansilove renders the file itself and the native
+# image, and rows 1 to 24 of both renderings must be the same pixels (row 25 differs by design:
+# the import never scrolls, so a longer file ends by overwriting it). The files that fit the
+# screen and hold no TAB are also typed on DOSBox's console, whose text page, dumped and rendered
+# the same way, must match too.
 # usage: import_corpus_peer.sh KLIM   (KLIM_CORPUS may name another corpus folder)
 set -euo pipefail
 klim=$1
@@ -11,7 +13,7 @@ corpus=${KLIM_CORPUS:-$here/../../shared/corpus}
 compare="python3 $here/peers/png_cells.py"
 rows=24
 
-for tool in ansilove python3; do
+for tool in ansilove python3 dosbox nasm; do
   command -v "$tool" >/dev/null || { echo "$tool is missing: run tools/install-deps.sh --test"; exit 1; }
 done
 [[ -d $corpus ]] || { echo "no corpus at $corpus"; exit 1; }
@@ -36,11 +38,14 @@ trap 'rm -rf "$work"' EXIT
 export KLIM=$work
 failures=0
 checked=0
+typed=()  # files for the DOS console: they fit above row 25 and hold no TAB
 
 fail() {
   echo "FAIL $1: $2"
   failures=$((failures + 1))
 }
+
+png_height() { od -An -tu1 -j20 -N4 "$1" | awk '{ print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4 }'; }
 
 # Checks the differing cells against what the rule of this file allows.
 check_expected() {
@@ -84,6 +89,10 @@ while IFS= read -r -d '' file; do
   ansilove -c 80 "${ice[@]}" "$work/in.ans" -o "$work/peer.png" >/dev/null
   ansilove -t bin -c 80 "${ice[@]}" "$work/in.bin" -o "$work/klim.png" >/dev/null
   found=$($compare "$work/peer.png" "$work/klim.png" "$rows" || true)
+  if [[ $(png_height "$work/peer.png") -le $((rows * 16)) ]] && ! grep -q $'\t' "$file"; then
+    typed+=("$file")
+    cp "$work/in.bin" "$work/K${#typed[@]}.BIN"
+  fi
   if [[ -n ${differs[$name]:-} ]]; then
     check_expected "$name" "$found"
     echo "checked $name: differs only where ${because[$name]}"
@@ -93,6 +102,36 @@ while IFS= read -r -d '' file; do
     echo "checked $name"
   fi
 done < <(find "$corpus" -name '*.ans' -print0 | sort -z)
+
+# The DOS console: CLS, TYPE, then a dump of the text page. Its ANSI driver writes characters
+# after a bare ESC[0m in the colour the cell had, so the typed copy spells it ESC[0;37m.
+nasm -f bin -o "$work/DUMP.COM" "$here/peers/screendump.asm"
+commands=""
+for i in "${!typed[@]}"; do
+  n=$((i + 1))
+  sed 's/\x1b\[0m/\x1b[0;37m/g' "${typed[$i]}" >"$work/T$n.ANS"
+  commands+=$'cls\ntype T'$n$'.ANS\nDUMP D'$n$'.BIN\n'
+done
+printf '[cpu]\ncycles=max\n[autoexec]\n@echo off\nmount c "%s"\nc:\n%sexit\n' "$work" "$commands" \
+  >"$work/dosbox.conf"
+(cd "$work" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 60 \
+  dosbox -conf dosbox.conf -noconsole -exit >dosbox.log 2>&1) || fail dosbox "$(cat "$work/dosbox.log")"
+for i in "${!typed[@]}"; do
+  n=$((i + 1))
+  name=$(basename "${typed[$i]}")
+  if [[ ! -s $work/D$n.BIN ]]; then
+    fail "$name" "the DOS console left no dump"
+    continue
+  fi
+  ansilove -t bin -c 80 "$work/D$n.BIN" -o "$work/dos.png" >/dev/null
+  ansilove -t bin -c 80 "$work/K$n.BIN" -o "$work/klim.png" >/dev/null
+  if found=$($compare "$work/dos.png" "$work/klim.png" "$rows"); then
+    echo "typed $name on the DOS console: the same"
+  else
+    fail "$name" "cells differ from the DOS console: $found"
+  fi
+done
+[[ ${#typed[@]} -gt 0 ]] || fail corpus "no file fits the DOS console"
 
 [[ $checked -gt 0 ]] || fail corpus "no ANSI files found in $corpus"
 echo "$checked files, $failures failures"
