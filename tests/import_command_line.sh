@@ -52,6 +52,16 @@ while IFS= read -r -d '' file; do
 done < <(find "$corpus" -name '*.ans' -print0 | sort -z)
 [[ $count -gt 0 ]] || fail "no ANSI files found in $corpus"
 
+# A plain ASCII file of 30 lines: lines 26 and later are written over row 25.
+for n in $(seq 1 30); do printf 'L%d\r\n' "$n"; done >notes.asc
+rm -f notes.bin
+if convert notes.asc notes.bin; then
+  row() { dd if=notes.bin bs=1 skip=$((($1 - 1) * 160)) count=6 2>/dev/null | tr -d '\017'; }
+  [[ $(row 24) == L24 && $(row 25) == L30 ]] || fail "notes.asc: rows 24 and 25 are '$(row 24)' and '$(row 25)'"
+else
+  fail "klim notes.asc notes.bin: $(cat stderr)"
+fi
+
 # A missing or unreadable input: a message naming it, a non-zero exit, no output file.
 mkdir folder.ans
 for input in missing.ans folder.ans missing.bin; do
