@@ -323,9 +323,12 @@ struct PickerRun {
 };
 
 // The picker started in dir on mask with these settings, over a screen of dots.
+constexpr uint8_t kColourMode = 3, kMonochromeMode = 7;
+
 PickerRun RunPicker(const std::string& dir, const std::string& mask, const std::string& keys,
-                    const PickerSettings& settings = {}) {
+                    const PickerSettings& settings = {}, uint8_t videoMode = kColourMode) {
     testing_support::FreshMachine();
+    machine::m.videoMode = videoMode;
     pickerSettings = settings;
     std::string error;
     auto events = frontend::ParseScript(keys, error);
@@ -432,6 +435,25 @@ TEST(PickerScreens, DamagedSortKeyFallsBackToDosOrder) {
     PickerRun run = RunPicker(dir, "*.*", "F1", damaged);
     EXPECT_EQ(run.Row(18, 17, 47), " Current:  DOS in ASCENDING order (not zoomed) ");
     EXPECT_EQ(pickerSettings.sortKey, kSortDos);
+}
+
+TEST(PickerScreens, DescriptionModeShowsTitles) {
+    std::string dir = SampleFolder() + "fonts/";
+    WriteFile(dir + "plain", "\x05Plain");
+    PickerSettings titles;
+    titles.descriptionMode = true;
+    titles.searchAttr = 0x21;
+    PickerRun run = RunPicker(dir, "*.*", "Down", titles);
+    EXPECT_EQ(run.Row(10, 14, 22), " plain              6 ");
+    EXPECT_EQ(run.Attr(15, 10), 0x0F);  // listed by its name: never opened
+    EXPECT_EQ(run.Row(11, 14, 22), " Thick                ");
+    EXPECT_EQ(run.Attr(15, 11), 0x30);
+    PickerRun shown = RunPicker(dir, "*.*", "", titles);
+    EXPECT_EQ(shown.Attr(15, 11), 0x03);  // the description colour
+    PickerRun mono = RunPicker(dir, "*.*", "", titles, kMonochromeMode);
+    EXPECT_EQ(mono.Attr(15, 11), 0x07);  // light grey on a monochrome display
+    EXPECT_EQ(mono.Attr(15, 10), 0x70);
+    EXPECT_EQ(mono.Attr(13, 5), 0x0F);
 }
 
 TEST(PickerScreens, ScrollingKeepsTheBarInTheWindow) {
