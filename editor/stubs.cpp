@@ -28,6 +28,12 @@ void InstallScreenSaver() {}
 void RemoveScreenSaver() {}
 void InstallFastTimer() {}
 void RemoveFastTimer() {}
-void TinyEditStep() {}
+void EllipseTool() {}
+void FloodFillPixels(int, int, uint8_t, uint8_t) {}
+void ReplacePixelColour(uint8_t, uint8_t) {}
+void PixelLineTool(uint8_t) {}
+void CopyPixelBlock() {}
+void MovePixelBlock() {}
+void PlacePixelBlock(bool) {}
 
 }  // namespace editor

@@ -65,7 +65,15 @@ void RemoveScreenSaver();
 void InstallFastTimer();
 void RemoveFastTimer();
 
-// Tiny block mode: one pass of its loop.
+// Tiny block mode: one pass of its loop, and its drawing tools.
 void TinyEditStep();
+void PixelPen(uint8_t key);
+void EllipseTool();
+void FloodFillPixels(int x, int y, uint8_t oldColour, uint8_t newColour);
+void ReplacePixelColour(uint8_t oldColour, uint8_t newColour);
+void PixelLineTool(uint8_t colour);
+void CopyPixelBlock();
+void MovePixelBlock();
+void PlacePixelBlock(bool transparent);
 
 }  // namespace editor

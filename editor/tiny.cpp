@@ -1,0 +1,117 @@
+// The editing loop's pass in tiny block mode: the cursor is a pixel of the 80 x 50 grid.
+#include <algorithm>
+
+#include "editor/keys.h"
+#include "editor/loop.h"
+#include "editor/screen.h"
+#include "editor/state.h"
+#include "editor/tools.h"
+#include "ui/screen.h"
+
+namespace editor {
+
+namespace {
+
+constexpr int kPickerCol = 50, kPickerRow = 7;
+
+uint8_t PenColour() { return state.colour & 0x0F; }
+uint8_t PixelUnderCursor() { return GetPixel(state.col, state.row); }
+
+void LeaveTinyMode() {
+    state.tiny = false;
+    state.row = (state.row + 1) / 2;
+}
+
+void PlayMacroKey(uint8_t scanCode) {
+    int slot = scanCode - scan::kShiftF1 + 1;
+    if (!(macros.slots[slot][0] & kMacroTinyFlag)) LeaveTinyMode();
+    PlayMacro(slot);
+}
+
+void FloodFillKey() {
+    uint8_t under = PixelUnderCursor() & 7;
+    if (under == (state.colour & 7)) return;
+    FloodFillPixels(state.col, state.row, under, PenColour());
+}
+
+void GetScreenKey() {
+    uint8_t textAttr = ui::console::textAttr;
+    GetScreen("", 0);
+    ui::console::textAttr = textAttr;
+    ui::CursorHide();
+}
+
+void ToggleRecording() {
+    if (macros.recordSlot != 0)
+        StopRecording();
+    else
+        StartRecording(true);
+}
+
+using Action = void (*)();
+
+struct TinyKey {
+    uint8_t scan;
+    Action action;
+};
+
+// Extended keys in tiny block mode; keys not listed do nothing.
+const TinyKey kTinyKeys[] = {
+    {scan::kAltQ, [] { PlacePixelBlock(true); }},
+    {scan::kAltE, ConfirmErase},
+    {scan::kAltR, [] { ReplacePixelColour(PixelUnderCursor(), state.colour); }},
+    {scan::kAltU, [] { SetColour((state.colour & 0xF0) + PixelUnderCursor()); }},
+    {scan::kAltO, EllipseTool},
+    {scan::kAltP, [] { PlacePixelBlock(false); }},
+    {scan::kAltA, [] { SetColour(PickColour(kPickerCol, kPickerRow, state.colour & 0x7F)); }},
+    {scan::kAltS, [] { SaveScreen("", 0); }},
+    {scan::kAltF, FloodFillKey},
+    {scan::kAltG, GetScreenKey},
+    {scan::kAltL, [] { PixelLineTool(PenColour()); }},
+    {scan::kAltX, ConfirmQuit},
+    {scan::kAltC, CopyPixelBlock},
+    {scan::kAltM, MovePixelBlock},
+    {scan::kF1, ShowHelp},
+    {scan::kF4, ToggleFlashMode},
+    {scan::kF5, DosShell},
+    {scan::kF6, Undo},
+    {scan::kF7, EditOutputOptions},
+    {scan::kF8, ToggleRecording},
+    {scan::kF9, LeaveTinyMode},
+    {scan::kHome, [] { state.col = 1; }},
+    {scan::kUp, [] { state.row = std::max(state.row - 1, 1); }},
+    {scan::kPgUp, [] { state.row = 1; }},
+    {scan::kLeft, [] { state.col = std::max(state.col - 1, 1); }},
+    {scan::kRight, [] { state.col = std::min(state.col + 1, kColumns); }},
+    {scan::kEnd, [] { state.col = kColumns; }},
+    {scan::kDown, [] { state.row = std::min(state.row + 1, kPixelRows); }},
+    {scan::kPgDn, [] { state.row = kPixelRows; }},
+    {scan::kDel, [] { PixelPen(8); }},
+};
+
+void DispatchTinyExtended(uint8_t scanCode) {
+    if (scanCode >= scan::kShiftF1 && scanCode <= scan::kShiftF10) {
+        PlayMacroKey(scanCode);
+        return;
+    }
+    for (const TinyKey& key : kTinyKeys) {
+        if (key.scan == scanCode) {
+            key.action();
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+void TinyEditStep() {
+    Key key = ReadPixelKey();
+    if (!SkipsUndoSnapshot(key)) TakeUndoSnapshot();
+    if (key.ascii == 0) {
+        if (key.scan != 0) DispatchTinyExtended(key.scan);
+    } else {
+        PixelPen(key.ascii);
+    }
+}
+
+}  // namespace editor
