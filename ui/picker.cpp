@@ -33,6 +33,7 @@ constexpr int kWindowFallbackCol = 11;
 constexpr int kHelpHeight = 13;
 constexpr int kFieldWidth = 53;
 constexpr int kScreenCopyBytes = 25 * 160;
+constexpr size_t kMaxEntries = 0xFFFF;  // entries are numbered in 16 bits
 constexpr int kMouseHomeCol = 40, kMouseHomeRow = 13;
 constexpr int kMouseCellPixels = 8;
 constexpr int kMouseRowSlack = 1, kMouseColSlack = 3;
@@ -222,7 +223,7 @@ bool SearchInto(const std::string& dir, const std::string& mask, uint8_t attr, b
          more = dos::FindNext(state, found)) {
         if (directoriesOnly && found.attr != dos::kDirectory) continue;
         if (found.name == "." || (found.name == ".." && dir == "/")) continue;
-        if (!machine::HeapTake(kEntryBytes)) return false;
+        if (entries.size() >= kMaxEntries || !machine::HeapTake(kEntryBytes)) return false;
         entries.push_back(MakeEntry(dir, found, descriptionMode, entries.size() + 1));
     }
     return true;
