@@ -4,11 +4,9 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/time.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <map>
 
@@ -19,6 +17,7 @@ namespace {
 
 using testing_support::FreshTempDir;
 using testing_support::ReadFile;
+using testing_support::SetModificationTime;
 using testing_support::WriteFile;
 
 namespace fs = std::filesystem;
@@ -207,20 +206,6 @@ TEST(DosFiles, ExistsAndDelete) {
     EXPECT_FALSE(Delete(dir + "/folder"));
     EXPECT_TRUE(Delete(dir + "/Gone.Txt"));
     EXPECT_FALSE(Exists(dir + "/gone.txt"));
-}
-
-void SetModificationTime(const std::string& path, int year, int month, int day, int hour,
-                         int minute, int second) {
-    std::tm t{};
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
-    t.tm_hour = hour;
-    t.tm_min = minute;
-    t.tm_sec = second;
-    t.tm_isdst = -1;
-    struct timeval times[2] = {{std::mktime(&t), 0}, {std::mktime(&t), 0}};
-    utimes(path.c_str(), times);
 }
 
 struct DateCase {

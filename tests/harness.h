@@ -41,6 +41,9 @@ void ExpectGolden(const std::string& name, const std::string& text);
 
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);
+// Sets a file's modification time, in local time.
+void SetModificationTime(const std::string& path, int year, int month, int day, int hour,
+                         int minute, int second = 0);
 
 // An in-process front end for unit tests: keys come from a list, time is virtual, and when
 // the list is used up every look finds an Esc (so nothing waits for ever).

@@ -1,8 +1,6 @@
 // The file picker as a user reaches it: Alt-G, binary format, then the picker's own keys.
 #include <gtest/gtest.h>
-#include <sys/time.h>
 
-#include <ctime>
 #include <filesystem>
 
 #include "tests/harness.h"
@@ -12,6 +10,7 @@ namespace {
 using testing_support::ExpectGolden;
 using testing_support::RunScript;
 using testing_support::ScriptRun;
+using testing_support::SetModificationTime;
 using testing_support::WriteFile;
 
 namespace fs = std::filesystem;
@@ -19,19 +18,6 @@ namespace fs = std::filesystem;
 // Long enough that the header line shows only the part below it, whatever the run's folder is.
 constexpr const char* kLongFolder =
     "pictures-kept-in-a-folder-whose-name-is-longer-than-the-picker-header-can-show";
-
-void SetTime(const std::string& path, int year, int month, int day, int hour, int minute) {
-    std::tm t{};
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
-    t.tm_hour = hour;
-    t.tm_min = minute;
-    t.tm_isdst = -1;
-    std::time_t when = std::mktime(&t);
-    struct timeval times[2] = {{when, 0}, {when, 0}};
-    utimes(path.c_str(), times);
-}
 
 // An image whose every cell is the letter A in yellow on blue.
 std::string LetterImage() {
@@ -46,15 +32,15 @@ void MakePictures(const std::string& runDir) {
     std::string inner = long_ + "/inner";
     fs::create_directories(inner);
     WriteFile(inner + "/pic01.bin", LetterImage());
-    SetTime(inner + "/pic01.bin", 1993, 3, 5, 14, 7);
+    SetModificationTime(inner + "/pic01.bin", 1993, 3, 5, 14, 7);
     for (int i = 2; i <= 10; ++i) {
         std::string name = inner + "/pic" + (i < 10 ? "0" : "") + std::to_string(i) + ".bin";
         WriteFile(name, std::string(static_cast<size_t>((i * 37) % 11 * 100 + 50), 'x'));
-        SetTime(name, 1990 + (i * 7) % 10, i, i * 2, i * 2, i * 5);
+        SetModificationTime(name, 1990 + (i * 7) % 10, i, i * 2, i * 2, i * 5);
     }
     WriteFile(inner + "/other.ans", "not listed");
-    SetTime(inner, 2000, 12, 24, 9, 5);
-    SetTime(long_, 2000, 12, 24, 9, 5);
+    SetModificationTime(inner, 2000, 12, 24, 9, 5);
+    SetModificationTime(long_, 2000, 12, 24, 9, 5);
 }
 
 // Into the picker and down into LONG/inner, where ".." has a fixed date.

@@ -2,11 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <ctime>
 #include <filesystem>
 #include <map>
 
@@ -20,6 +18,7 @@ namespace ui {
 namespace {
 
 using testing_support::FreshTempDir;
+using testing_support::SetModificationTime;
 using testing_support::WriteFile;
 
 namespace fs = std::filesystem;
@@ -160,19 +159,6 @@ TEST(PickerMask, SplitsIntoDirectoryAndMask) {
     }
 }
 
-void SetTime(const std::string& path, int year, int month, int day, int hour, int minute) {
-    std::tm t{};
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
-    t.tm_hour = hour;
-    t.tm_min = minute;
-    t.tm_isdst = -1;
-    std::time_t when = std::mktime(&t);
-    struct timeval times[2] = {{when, 0}, {when, 0}};
-    utimes(path.c_str(), times);
-}
-
 // A folder name long enough that the header shows only its tail, whatever the temporary
 // folder is called.
 constexpr const char* kLongFolder =
@@ -199,10 +185,10 @@ std::string SampleFolder() {
     WriteFile(dir + "fonts/thick.set", std::string("\x05Thick", 6) + "rest");
     for (const SampleFile& f : kSampleFiles) {
         WriteFile(dir + f.name, std::string(f.size, 'x'));
-        SetTime(dir + f.name, f.year, f.month, f.day, f.hour, f.minute);
+        SetModificationTime(dir + f.name, f.year, f.month, f.day, f.hour, f.minute);
     }
-    for (const char* sub : {"fonts", "art", ""}) SetTime(dir + sub, 2000, 12, 24, 9, 5);
-    SetTime(base, 2000, 12, 24, 9, 5);
+    for (const char* sub : {"fonts", "art", ""}) SetModificationTime(dir + sub, 2000, 12, 24, 9, 5);
+    SetModificationTime(base, 2000, 12, 24, 9, 5);
     return dir;
 }
 
