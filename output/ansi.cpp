@@ -31,7 +31,7 @@ constexpr std::string_view kRestoreCursor = "\x1b[u";
 constexpr std::string_view kCursorUp = "\x1b[A";
 constexpr std::string_view kEraseLine = "\x1b[K";
 constexpr std::string_view kFileLineEnd = "\r\n";
-constexpr std::string_view kPromptLineEnd = "\n";
+constexpr std::string_view kLineFeed = "\n";
 // Trailing blanks that are cheaper written than erased when the display wraps by itself.
 constexpr int kWrapSpaces = 5;
 
@@ -161,7 +161,13 @@ void SetBackground(Encoder& e, int b) {
 }
 
 std::string_view LineEnd(const Encoder& e) {
-    return e.job.target == AnsiTarget::kAnsiFile ? kFileLineEnd : kPromptLineEnd;
+    return e.job.target == AnsiTarget::kAnsiFile ? kFileLineEnd : kLineFeed;
+}
+
+// The break after a row whose rest already has the line's background: a line feed alone keeps
+// the column, which is column 1 after a whole row.
+std::string_view BreakOverLineBackground(const Encoder& e, int n) {
+    return n == editor::kColumns ? kLineFeed : LineEnd(e);
 }
 
 std::string CursorRight(int n) { return "\x1b[" + std::to_string(n) + "C"; }
@@ -223,6 +229,8 @@ void ChangeBlink(Encoder& e, int f, int b, int bold, int blink) {
     }
 }
 
+// The run lengths below are where a cursor move or an erase becomes shorter than writing the
+// blanks or blocks themselves.
 int SpaceRun(Encoder& e, int y, int c, int b) {
     int n = 0;
     for (int x = c; x <= editor::kColumns; ++x) {
@@ -239,9 +247,7 @@ int SpaceRun(Encoder& e, int y, int c, int b) {
     bool breakLine = !e.lastRow || e.job.options.crAfterLastLine;
     if (reachesEnd && breakLine) {
         if (b == e.lineBg) {
-            e.text += n == editor::kColumns || e.job.target != AnsiTarget::kAnsiFile
-                          ? kPromptLineEnd
-                          : kFileLineEnd;
+            e.text += BreakOverLineBackground(e, n);
         } else if (n <= kWrapSpaces && !e.job.options.noLineWrap) {
             e.text.append(n, ' ');
         } else {
@@ -286,9 +292,7 @@ int BlockRun(Encoder& e, int y, int c) {
     std::string blocks(n, static_cast<char>(editor::kFullBlock));
     if (reachesEnd && breakLine) {
         if (e.curFg == e.lineBg) {
-            e.text += n == editor::kColumns || e.job.target != AnsiTarget::kAnsiFile
-                          ? kPromptLineEnd
-                          : kFileLineEnd;
+            e.text += BreakOverLineBackground(e, n);
         } else if (n <= extra + 9 && !e.job.options.noLineWrap) {
             e.text += blocks;
         } else {

@@ -60,15 +60,10 @@ using Writer = void (*)(bool unattended);
 
 void WriteAnsiFile(bool unattended) { WriteAnsi(unattended); }
 
-// The prompt targets always ask their questions.
-void WritePromptBatch(bool) {
-    ansiTarget = AnsiTarget::kPromptBatch;
-    WriteAnsi(false);
-    ansiTarget = AnsiTarget::kAnsiFile;
-}
-
-void WritePromptCom(bool) {
-    ansiTarget = AnsiTarget::kPromptCom;
+// The prompt targets are chosen for one save only, and always ask their questions.
+template <AnsiTarget target>
+void WritePrompt(bool) {
+    ansiTarget = target;
     WriteAnsi(false);
     ansiTarget = AnsiTarget::kAnsiFile;
 }
@@ -79,9 +74,16 @@ struct Format {
 };
 
 constexpr Format kFormats[] = {
-    {'N', WriteAnsiFile}, {'O', WritePromptBatch}, {'H', WritePromptCom}, {'P', nullptr},
-    {'C', nullptr},       {'B', nullptr},          {'A', nullptr},        {'D', WriteNativeImage},
-    {'S', nullptr},       {'G', nullptr},
+    {'N', WriteAnsiFile},
+    {'O', WritePrompt<AnsiTarget::kPromptBatch>},
+    {'H', WritePrompt<AnsiTarget::kPromptCom>},
+    {'P', nullptr},
+    {'C', nullptr},
+    {'B', nullptr},
+    {'A', nullptr},
+    {'D', WriteNativeImage},
+    {'S', nullptr},
+    {'G', nullptr},
 };
 
 const Format* FindFormat(char letter) {
@@ -92,7 +94,7 @@ const Format* FindFormat(char letter) {
 
 std::string OutputPath(const std::string& extension, bool unattended) {
     if (unattended && !exactName.empty()) return exactName;
-    return dos::ResolveName(editor::state.fileName + extension);
+    return editor::state.fileName + extension;
 }
 
 // A command-line save has nobody to tell: the conversion fails instead.
