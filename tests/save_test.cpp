@@ -182,6 +182,39 @@ TEST(SaveInteractive, AFailedCloseIsShownAndTheOldFileStays) {
     EXPECT_EQ(editor::GetChar(1, 25), ' ');
 }
 
+struct AreaCase {
+    const char* what;
+    std::function<void()> draw;
+    int end;
+};
+
+TEST(SaveArea, TheAutomaticAreaDropsBlankRowsAtTheBottom) {
+    const AreaCase cases[] = {
+        {"an all-blank screen keeps row 1", [] {}, 2},
+        {"black full blocks on blue count as blank",
+         [] {
+             editor::PutCell(3, 10, 0x0F, 'x');
+             for (int col = 1; col <= 80; ++col) editor::PutCell(col, 11, 0x10, 0xDB);
+         },
+         11},
+        {"a space on blue is not blank", [] { editor::PutCell(80, 25, 0x10, ' '); }, 26},
+        {"a dark grey block is not blank", [] { editor::PutCell(1, 7, 0x08, 0xDB); }, 8},
+        {"a blinking space is not blank", [] { editor::PutCell(1, 4, 0x80, ' '); }, 5},
+    };
+    for (const AreaCase& c : cases) {
+        FreshMachine();
+        ui::console::textAttr = 0x07;
+        ui::console::Clear();
+        c.draw();
+        area.end = 0;
+        SelectOutputArea(true, false);
+        EXPECT_EQ(area.top, 1) << c.what;
+        EXPECT_EQ(area.end, c.end) << c.what;
+        EXPECT_EQ(area.left, 0) << c.what;
+        EXPECT_EQ(area.right, 77) << c.what;
+    }
+}
+
 // The DOS PROMPT command's notation read back.
 std::string FromDollarNotation(const std::string& text) {
     std::string out;
