@@ -199,10 +199,17 @@ std::string ColourSgr(ColourMode mode, int colours) {
     return buf;
 }
 
-std::string MoveTo(int row, int col) {
-    char buf[24];
-    std::snprintf(buf, sizeof buf, "\x1b[%d;%dH", row + 1, col + 1);
-    return buf;
+void AppendNumber(std::string& out, int n) {
+    if (n >= 10) AppendNumber(out, n / 10);
+    out += static_cast<char>('0' + n % 10);
+}
+
+void AppendMove(std::string& out, int row, int col) {
+    out += "\x1b[";
+    AppendNumber(out, row + 1);
+    out += ';';
+    AppendNumber(out, col + 1);
+    out += 'H';
 }
 
 bool Readable(const pollfd& p) { return p.revents & (POLLIN | POLLHUP | POLLERR); }
@@ -228,6 +235,10 @@ TerminalFrontEnd::TerminalFrontEnd(int in, int out)
       out_(out),
       kind_(KindFromEnvironment(std::getenv("TERM"), std::getenv("COLORTERM"))) {
     decoder_.shiftedFunctionKeys = kind_.shiftedFunctionKeys;
+    for (int colours = 0; colours < 128; ++colours)
+        sgr_[colours] = ColourSgr(kind_.colours, colours);
+    for (int ch = 0; ch < 256; ++ch) glyphs_[ch] = cp437::ToUtf8(static_cast<uint8_t>(ch));
+    frame_.reserve(64 * 1024);
     start_ = Now();
     wallStart_ = std::time(nullptr);
     machine::m.mouse.present = !kind_.linuxConsole;
@@ -487,31 +498,38 @@ void TerminalFrontEnd::Present() {
     presentPending_ = false;
     lastPresent_ = Now();
     if (tooSmall_) return;
-    std::string out;
+    std::string& out = frame_;
+    out.clear();
+    if (!kind_.linuxConsole) out += "\x1b[?2026h";  // drawn as one frame where that is known
+    size_t empty = out.size();
     DrawCells(out);
     DrawCursor(out);
-    if (out.empty()) return;
-    if (!kind_.linuxConsole) out = "\x1b[?2026h" + out + "\x1b[?2026l";  // drawn as one frame
+    if (out.size() == empty) return;
+    if (!kind_.linuxConsole) out += "\x1b[?2026l";
     Send(out);
 }
 
 void TerminalFrontEnd::DrawCells(std::string& out) {
+    // The displayed page, which may wrap round the end of video memory.
     const machine::Crtc& crtc = machine::m.crtc;
-    int offset = (crtc.startAddress * 2) % kVideoBytes;
+    const uint8_t* video = machine::m.video.data();
+    size_t offset = (crtc.startAddress * 2u) % kVideoBytes;
+    size_t first = std::min<size_t>(machine::kScreenBytes, kVideoBytes - offset);
+    std::memcpy(page_.data(), video + offset, first);
+    std::memcpy(page_.data() + first, video, machine::kScreenBytes - first);
     bool blinkVisible = std::fmod(Now() - start_, kBlinkPeriod) < kBlinkPeriod / 2;
     for (int i = 0; i < kCells; ++i) {
-        uint8_t ch = machine::m.video[(offset + i * 2) % kVideoBytes];
-        uint8_t attr = machine::m.video[(offset + i * 2 + 1) % kVideoBytes];
+        uint8_t ch = page_[i * 2], attr = page_[i * 2 + 1];
         int colours = attr & 0x7F;
         if ((attr & 0x80) && !blinkVisible) colours = (colours & 0x70) | (colours >> 4);
         int cell = ch | colours << 8;
         if (shown_[i] == cell) continue;
         shown_[i] = cell;
         int row = i / machine::kColumns, col = i % machine::kColumns;
-        if (row != termRow_ || col != termCol_) out += MoveTo(row, col);
-        if (colours != termColours_) out += ColourSgr(kind_.colours, colours);
+        if (row != termRow_ || col != termCol_) AppendMove(out, row, col);
+        if (colours != termColours_) out += sgr_[colours];
         termColours_ = colours;
-        out += cp437::ToUtf8(ch);
+        out += glyphs_[ch];
         termRow_ = row;
         // At the last column the terminal's cursor stays put (autowrap is off).
         termCol_ = col + 1 < machine::kColumns ? col + 1 : -1;
@@ -537,7 +555,7 @@ void TerminalFrontEnd::DrawCursor(std::string& out) {
     }
     int row = index / machine::kColumns, col = index % machine::kColumns;
     if (!out.empty() || cursorShown_ != index) {
-        if (row != termRow_ || col != termCol_) out += MoveTo(row, col);
+        if (row != termRow_ || col != termCol_) AppendMove(out, row, col);
         termRow_ = row;
         termCol_ = col;
     }

@@ -84,6 +84,10 @@ private:
     // What the terminal shows: per cell the character and colours (-1 unknown), the position
     // the terminal's cursor is at, the colours set, and the hardware cursor drawn.
     std::array<int, machine::kColumns * machine::kRows> shown_{};
+    std::array<uint8_t, machine::kScreenBytes> page_{};  // the displayed page being drawn
+    std::array<std::string, 128> sgr_;                   // colours: foreground and background
+    std::array<std::string, 256> glyphs_;                // code page 437 as UTF-8
+    std::string frame_;
     int termRow_ = -1, termCol_ = -1;
     int termColours_ = -1;
     int cursorShown_ = -1;  // cell index, -1 hidden
