@@ -215,19 +215,21 @@ void PlayEscape(ImportState& s, ReadBuffer& in) {
 }
 
 void PlayByte(const ImportState& s, uint8_t byte) {
-    if (s.blink && !(Colour() & kBlinkBit)) Colour() |= kBlinkBit;
+    if (s.blink) Colour() |= kBlinkBit;
     int col = ui::console::Column(), row = ui::console::Row();
-    if (byte == kCr) {
-        ui::console::GotoXY(1, row);
-    } else if (byte == kLf) {
-        if (row < editor::kRows) ui::console::GotoXY(1, row + 1);
-    } else if (byte == kSub) {
-        return;
-    } else if (col == editor::kColumns && row == editor::kRows) {
-        editor::PutCell(col, row, Colour(), byte);
-    } else {
-        ui::console::Write(byte);
+    switch (byte) {
+        case kCr: ui::console::GotoXY(1, row); return;
+        case kLf:
+            if (row < editor::kRows) ui::console::GotoXY(1, row + 1);
+            return;
+        case kSub: return;
+        default: break;
     }
+    // The last cell takes every byte written to it, so the screen never scrolls.
+    if (col == editor::kColumns && row == editor::kRows)
+        editor::PutCell(col, row, Colour(), byte);
+    else
+        ui::console::Write(byte);
 }
 
 void Play(ReadBuffer& in) {
@@ -279,8 +281,7 @@ bool ChooseImportFile(std::string name, const std::string& extension, std::strin
 char AskFormat() {
     return static_cast<char>(ui::ChooseKey("  Enter file format : [A]nsi [B]inary A[S]CII ",
                                            kPromptRow, 1, kPromptAttr,
-                                           ui::Chars("\x1b"
-                                                     "ABS")));
+                                           ui::Chars(std::string(1, kEsc) + "ABS")));
 }
 
 // The text file named, or chosen in the picker, played onto a cleared screen.
