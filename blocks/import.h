@@ -36,7 +36,8 @@ size_t SauceTrailerBytes(const uint8_t* tail, size_t length);
 std::string BaseName(const std::string& path);
 
 // Plays the file onto the screen from the console cursor in the console text colour, up to a
-// SAUCE trailer. The screen never scrolls: what runs past the last cell overwrites it.
+// SAUCE trailer. The screen never scrolls: what runs past the last cell overwrites it. A file
+// that cannot be opened is reported at the cursor and ends the program with a failure.
 void ImportTextFile(const std::string& path);
 
 }  // namespace blocks
