@@ -33,7 +33,6 @@ size() { stat -c %s "$1"; }
 
 count=0
 while IFS= read -r -d '' file; do
-  [[ $count -lt 4 ]] || break
   [[ $(basename "$file") == 6.5.ans ]] && continue  # not text at all
   count=$((count + 1))
   cp "$file" art.ans
