@@ -427,19 +427,15 @@ bool AskStart(bool unattended, AnsiJob& job) {
     constexpr int kRow = 25;
     constexpr uint8_t kAttr = 0x1E;
     ui::OpenPromptBar();
-    uint8_t answer =
-        ui::ChooseKey(" Save with [C]learscreen, [H]ome command, [N]one", kRow, 1, kAttr,
-                      ui::Chars("\x1b"
-                                "CHN"));
+    uint8_t answer = ui::ChooseKey(" Save with [C]learscreen, [H]ome command, [N]one", kRow, 1,
+                                   kAttr, ui::Chars("\033CHN"));
     if (answer == 'H') job.start = AnsiStart::kHome;
     if (answer == 'N') job.start = AnsiStart::kNone;
     if (answer != 'C') return answer == 'H' || answer == 'N';
     ui::OpenPromptBar();
     answer = ui::ChooseKey(
         " Colour [B]lack, [R]ed, [G]reen, [Y]ellow, B[l]ue, [M]agenta, [C]yan, [W]hite", kRow, 1,
-        kAttr,
-        ui::Chars("\x1b"
-                  "BCGLMRWY"));
+        kAttr, ui::Chars("\033BCGLMRWY"));
     for (const ClearColour& clear : kClearColours) {
         if (clear.letter != answer) continue;
         job.clearColour = clear.colour;

@@ -207,9 +207,7 @@ void SaveScreen(const std::string& name, char letter) {
     ShowFormatMenu();
     if (!unattended) {
         letter = static_cast<char>(ui::ChooseKey(" Consult menu.  Save as : ", kPromptRow, 1,
-                                                 kPromptAttr,
-                                                 ui::Chars("\x1b"
-                                                           "ABCDGHNOPS")));
+                                                 kPromptAttr, ui::Chars("\033ABCDGHNOPS")));
     }
     const Format* format = FindFormat(letter);
     if (format == nullptr || format->writer == nullptr) {

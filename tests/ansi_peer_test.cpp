@@ -120,6 +120,12 @@ std::vector<PeerCase> PeerCases() {
         {"runs, blue clear, width 40", Runs(), Job(1, 40, false, false)},
         {"runs, line break after the last row", Runs(), Job(0, 0, false, true, 25)},
     };
+    // Without a clear the file starts where CLS left the cursor, on blanks in white on black.
+    AnsiJob plain = Job(0, 0, false, false);
+    plain.start = AnsiStart::kNone;
+    cases.push_back({"runs, no clear", Runs(), plain});
+    plain.options.maxOutputWidth = 30;
+    cases.push_back({"random, no clear, width 30", Random(99), plain});
     const int widths[] = {0, 79, 23, 9};
     for (unsigned seed = 1; seed <= 8; ++seed) {
         int width = widths[seed % 4];
