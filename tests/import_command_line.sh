@@ -49,7 +49,7 @@ while IFS= read -r -d '' file; do
     echo "round trip of $(basename "$file") looks the same"
   fi
 done < <(find "$corpus" -name '*.ans' -print0 | sort -z)
-[[ $count -gt 0 ]] || fail "no ANSI files found in $corpus"
+[[ $count -gt 0 ]] || fail "no ANSI files found in $corpus (KLIM_CORPUS names another folder)"
 
 # A plain ASCII file of 30 lines: lines 26 and later are written over row 25.
 for n in $(seq 1 30); do printf 'L%d\r\n' "$n"; done >notes.asc

@@ -16,7 +16,7 @@ rows=24
 for tool in ansilove python3 dosbox nasm; do
   command -v "$tool" >/dev/null || { echo "$tool is missing: run tools/install-deps.sh --test"; exit 1; }
 done
-[[ -d $corpus ]] || { echo "no corpus at $corpus"; exit 1; }
+[[ -d $corpus ]] || { echo "no corpus at $corpus (KLIM_CORPUS names another folder)"; exit 1; }
 
 # Where the import's own rules make the screens differ: the cells (column,row) that differ, or
 # the rows all differences lie in, and the rule.
