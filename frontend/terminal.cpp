@@ -459,32 +459,20 @@ void TerminalFrontEnd::Invalidate() {
 }
 
 void TerminalFrontEnd::ShowTooSmall() {
-    char text[160];
-    std::snprintf(text, sizeof text,
-                  "klim needs a terminal of 80 x 25 characters; this one is %d x %d. "
-                  "Please make it larger.",
-                  columns_, rows_);
+    std::string size = std::to_string(columns_) + " x " + std::to_string(rows_) + ".";
+    const std::string words[] = {"klim",  "needs",   "a",           "terminal", "of",     "at",
+                                 "least", "80 x 25", "characters;", "this",     "one",    "is",
+                                 size,    "Please",  "make",        "it",       "larger."};
     // Words wrapped to the width there is.
-    std::string out = "\x1b[?25l\x1b[0m\x1b[H", line;
-    int width = std::max(columns_, 10);
-    std::string word;
-    auto flushWord = [&] {
-        if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > width) {
+    std::string out = "\x1b[?25l\x1b[0m\x1b[2J\x1b[H", line;
+    for (const std::string& word : words) {
+        if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > columns_) {
             out += line + "\r\n";
             line.clear();
         }
         line += (line.empty() ? "" : " ") + word;
-        word.clear();
-    };
-    for (const char* p = text; *p; ++p) {
-        if (*p == ' ')
-            flushWord();
-        else
-            word += *p;
     }
-    flushWord();
-    out += line;
-    Send(out);
+    Send(out + line);
 }
 
 void TerminalFrontEnd::PresentIfDue() {
