@@ -4,6 +4,7 @@
 # and compares the pane's terminal modes (stty -g) with those from before.
 # Usage: terminal_signals.sh PATH-TO-KLIM
 set -euo pipefail
+unset TMUX  # our own server, even when the tests run inside tmux
 
 klim=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)

@@ -3,6 +3,7 @@
 # a script names, and the pane shows the page's characters in its VGA colours, in 24-bit colour
 # and in the 16-colour fallback. Usage: terminal_tmux.sh PATH-TO-KLIM
 set -euo pipefail
+unset TMUX  # our own server, even when the tests run inside tmux
 
 klim=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
