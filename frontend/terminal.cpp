@@ -369,23 +369,25 @@ bool TerminalFrontEnd::TakeInput(double deadline) {
             while (read(session.wakeRead, drain, sizeof drain) > 0) {
             }
         }
-        if (Readable(fds[0])) queued |= ReadInput();
+        if (Readable(fds[0]) && !ReadInput(queued) && (fds[0].revents & (POLLHUP | POLLERR)))
+            raise(SIGHUP);  // the terminal has gone: end as a hangup would
     }
 }
 
-bool TerminalFrontEnd::ReadInput() {
-    bool queued = false;
+bool TerminalFrontEnd::ReadInput(bool& queued) {
+    bool got = false;
     char buffer[4096];
     for (;;) {
         ssize_t n = read(in_, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
+        got = true;
         bool wasPending = !decoder_.pending.empty();
         for (const InputEvent& event : Decode(decoder_, std::string_view(buffer, n)))
             queued |= Deliver(event);
         if (!wasPending && !decoder_.pending.empty()) pendingSince_ = Now();
     }
-    return queued;
+    return got;
 }
 
 bool TerminalFrontEnd::Deliver(const InputEvent& event) {
@@ -542,11 +544,9 @@ void TerminalFrontEnd::DrawCursor(std::string& out) {
         cursorShape_ = shape;
     }
     int row = index / machine::kColumns, col = index % machine::kColumns;
-    if (!out.empty() || cursorShown_ != index) {
-        if (row != termRow_ || col != termCol_) AppendMove(out, row, col);
-        termRow_ = row;
-        termCol_ = col;
-    }
+    if (row != termRow_ || col != termCol_) AppendMove(out, row, col);
+    termRow_ = row;
+    termCol_ = col;
     if (cursorShown_ < 0) out += "\x1b[?25h";
     cursorShown_ = index;
 }

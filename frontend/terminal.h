@@ -44,7 +44,8 @@ private:
     // Reads and queues what the terminal has sent, waiting for it until the deadline at most;
     // true when something reached the key queue.
     bool TakeInput(double deadline);
-    bool ReadInput();
+    // Reads what is there, setting queued when a key reached the queue; false when nothing was.
+    bool ReadInput(bool& queued);
     // Hands one event to the machine; true when it reached the key queue.
     bool Deliver(const InputEvent& event);
     // The bytes that take the terminal over and put it back, kept where the signal handlers
