@@ -58,14 +58,15 @@ void DrawPicker(const Picker& p) {
         for (int f = 0; f < kForegrounds; ++f) DrawGridCell({p.col, p.row, {f, b}}, kGridChar);
 }
 
-// Turns the marker in the selected cell, one phase every 75 ms, until a key is there. Each
-// phase is drawn before the look at the keyboard, so that the page shown while waiting holds it.
+// Turns the marker in the selected cell, one phase every 75 ms, until a key is there. The
+// keyboard is looked at first: a selection that has just moved shows its marker only once no
+// key follows at once.
 void TurnMarkerUntilKey(Picker& p) {
     for (;;) {
         double stepStart = machine::m.seconds;
+        if (ui::KeyWaiting() || MacroKeyPending()) return;
         DrawGridCell(p, kMarkers[p.phase]);
         p.phase = (p.phase + 1) % kMarkerPhases;
-        if (MacroKeyPending() || ui::KeyWaiting()) return;
         // The look at the keyboard may already have let a display frame pass.
         int spentMs = static_cast<int>((machine::m.seconds - stepStart) * 1000);
         ui::WaitMs(std::max(kMarkerMs - spentMs, 0));
@@ -229,6 +230,7 @@ uint8_t PickColour(int col, int row, uint8_t colour) {
 
     Picker p{col, row, {colour & 0x0F, (colour >> 4) & 0x07}};
     DrawPicker(p);
+    DrawGridCell(p, kMarkers[p.phase]);
     uint8_t result = colour;
     for (;;) {
         TurnMarkerUntilKey(p);

@@ -22,8 +22,9 @@ int GridRow(int back) { return 8 + back; }
 bool IsMarker(uint8_t ch) { return ch == 0xC4 || ch == 0x5C || ch == 0xB3 || ch == 0x2F; }
 
 TEST(ColourPickerScripts, OpenPickerShowsTheGridAndTheMarker) {
-    // From 0x0F: Right wraps to foreground 0 of background 1, Right again, then Down.
-    auto run = RunScript("Alt-A Right Right Down");
+    // From 0x0F: Right wraps to foreground 0 of background 1, Right again, then Down; the
+    // marker comes back once no key follows.
+    auto run = RunScript("Alt-A Right Right Down wait:1");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     ExpectGolden("colour_picker_open", run.text);
     EXPECT_EQ(run.Char(50, 7), 0xD5);
@@ -38,24 +39,54 @@ TEST(ColourPickerScripts, OpenPickerShowsTheGridAndTheMarker) {
             EXPECT_EQ(run.Attr(GridCol(f), GridRow(b)), b * 16 + f) << f << "," << b;
         }
     }
-    EXPECT_TRUE(IsMarker(run.Char(GridCol(1), GridRow(2))));
+    EXPECT_EQ(run.Char(GridCol(1), GridRow(2)), 0x2F);
     EXPECT_EQ(run.Attr(GridCol(1), GridRow(2)), 0x21);
     EXPECT_EQ(run.StateValue("colour"), 0x0F) << "nothing chosen yet";
 }
 
 TEST(ColourPickerScripts, SelectionWrapsOverAllCells) {
-    auto right = RunScript("Alt-A PgDn End Right");  // from 15 on 7 to 0 on 0
+    auto right = RunScript("Alt-A PgDn End Right wait:1");  // from 15 on 7 to 0 on 0
     ASSERT_EQ(right.exitCode, 0) << right.errors;
     ExpectGolden("colour_picker_wrap", right.text);
     EXPECT_TRUE(IsMarker(right.Char(GridCol(0), GridRow(0))));
     EXPECT_EQ(right.Attr(GridCol(0), GridRow(0)), 0x00);
     EXPECT_EQ(right.Char(GridCol(15), GridRow(7)), 0xFE);
 
-    auto left = RunScript("Alt-A PgUp Home Left");  // from 0 on 0 to 15 on 7
+    auto left = RunScript("Alt-A PgUp Home Left wait:1");  // from 0 on 0 to 15 on 7
     ASSERT_EQ(left.exitCode, 0) << left.errors;
     EXPECT_TRUE(IsMarker(left.Char(GridCol(15), GridRow(7))));
     EXPECT_EQ(left.Attr(GridCol(15), GridRow(7)), 0x7F);
     EXPECT_EQ(left.Char(GridCol(0), GridRow(0)), 0xFE);
+}
+
+struct MarkerScript {
+    const char* keys;
+    int fore, back;
+    uint8_t ch;
+};
+
+// The picker draws the marker as it opens, then looks at the keyboard before each turn: a
+// selection that has just moved shows no marker until a look finds no key.
+const MarkerScript kMarkerScripts[] = {
+    {"Alt-A", 15, 0, 0xC4},
+    {"Alt-A wait:1", 15, 0, 0xC4},
+    {"Alt-A wait:1 wait:1", 15, 0, 0x5C},
+    {"Alt-A wait:1 wait:1 wait:1 wait:1", 15, 0, 0x2F},
+    {"Alt-A wait:1 wait:1 wait:1 wait:1 wait:1", 15, 0, 0xC4},
+    {"Alt-A Right", 0, 1, 0xFE},
+    {"Alt-A Right wait:1", 0, 1, 0x5C},
+    {"Alt-A \"q\"", 15, 0, 0xC4},
+    {"Alt-A \"q\" wait:1", 15, 0, 0x5C},
+};
+
+TEST(ColourPickerScripts, MarkerTurnsOnlyWhileNoKeyIsThere) {
+    for (const MarkerScript& c : kMarkerScripts) {
+        auto run = RunScript(c.keys);
+        ASSERT_EQ(run.exitCode, 0) << c.keys << run.errors;
+        EXPECT_EQ(run.Char(GridCol(c.fore), GridRow(c.back)), c.ch) << c.keys;
+        EXPECT_EQ(run.Attr(GridCol(c.fore), GridRow(c.back)), c.back * 16 + c.fore) << c.keys;
+        EXPECT_EQ(run.Char(GridCol(15), GridRow(0)), c.fore == 15 ? c.ch : 0xFE) << c.keys;
+    }
 }
 
 struct PickScript {
@@ -172,10 +203,11 @@ TEST(FlashModeScripts, ThreePressesKeepTheLookOfEveryCell) {
             bool solid = IsBlankChar(ch) || ch == 0xDB;
             bool halfBlock = ch == 0xDC || ch == 0xDF;
             bool oneColourBlinking = (attr & 0x80) && (attr & 0x0F) == ((attr >> 4) & 7);
-            if (solid)
+            if (solid) {
                 ASSERT_EQ(got, SolidNormalForm(ch, attr)) << cell;
-            else if (!(halfBlock && oneColourBlinking))  // those may swap halves, same look
+            } else if (!(halfBlock && oneColourBlinking)) {  // those may swap halves, same look
                 ASSERT_EQ(got, image.substr(i * 2, 2)) << cell << ": other characters stay";
+            }
         }
     }
 }
