@@ -1,5 +1,6 @@
 #include "frontend/keydecode.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -162,23 +163,23 @@ Parse ParseSequence(const std::string& s, size_t at, Csi& csi) {
         csi.length = i + 1 - at;
         return Parse::Done;
     }
-    int part = 0;
+    // Parameters past the ones kept (a device attributes reply has a dozen) are skipped.
+    constexpr int kMaxValue = 1 << 24;
+    int index = 0, part = 0;
     bool sawDigit = false;
     for (; i < s.size(); ++i) {
         char c = s[i];
         if (c >= '0' && c <= '9') {
-            if (csi.count == 0) csi.count = 1;
-            int& value = csi.params[csi.count - 1][part];
-            if (csi.count <= 8) value = (value < 0 ? 0 : value * 10) + (c - '0');
-            if (value > 1 << 24) return Parse::Malformed;
+            if (index < 8 && part < 4) {
+                int& value = csi.params[index][part];
+                value = std::min((value < 0 ? 0 : value * 10) + (c - '0'), kMaxValue);
+            }
             sawDigit = true;
         } else if (c == ';') {
-            if (csi.count == 0) csi.count = 1;
-            if (++csi.count > 8) return Parse::Malformed;
+            ++index;
             part = 0;
         } else if (c == ':') {
-            if (csi.count == 0) csi.count = 1;
-            if (++part > 3) return Parse::Malformed;
+            ++part;
         } else if (c == '$' && sawDigit && !csi.marker) {
             break;  // rxvt's Shift on an editing key: "ESC [ 2 $"
         } else if (c >= 0x20 && c <= 0x2F) {
@@ -186,10 +187,14 @@ Parse ParseSequence(const std::string& s, size_t at, Csi& csi) {
         } else {
             break;
         }
+        csi.count = std::min(index + 1, 8);
     }
     if (i >= s.size()) return Parse::Incomplete;
     csi.final = s[i];
-    if (csi.final < 0x24 || csi.final > 0x7E) return Parse::Malformed;
+    if (csi.final < 0x24 || csi.final > 0x7E) {
+        csi.length = i - at;  // broken off by a control character: dropped up to it
+        return Parse::Malformed;
+    }
     csi.length = i + 1 - at;
     if (ss3) csi.marker = 'O';
     // An X10 mouse report carries three raw bytes after "ESC [ M".
@@ -371,7 +376,7 @@ void SequenceEvents(KeyDecoder& decoder, const std::string& s, size_t at, const 
         return;
     }
     if (csi.marker) return;
-    if (csi.Release(1)) return;
+    if (csi.Release(1) && csi.final != 'u') return;  // kitty: a key let go
     int mods = csi.Mods(1);
     if (auto nav = NavFromFinal(csi.final)) {
         add(NavEvent(*nav, mods));
@@ -459,8 +464,12 @@ std::vector<InputEvent> Run(KeyDecoder& decoder, bool final) {
                     at += csi.length;
                     continue;
                 }
-                if (parse == Parse::Incomplete && !final) break;
-                // A sequence cut short: Alt with the '[' or 'O' that began it.
+                if (parse == Parse::Malformed) {
+                    at += csi.length;
+                    continue;
+                }
+                if (!final) break;
+                // A sequence cut short by the pause: Alt with the '[' or 'O' that began it.
             }
             if (next == kEsc) {
                 out.push_back(KeyEvent(0x011B, 0));

@@ -245,10 +245,18 @@ TEST(KeyDecode, KittyReleasesAndModifierKeys) {
 
 TEST(KeyDecode, TerminalRepliesAreNotKeys) {
     KeyDecoder decoder;
-    auto events = DecodeAll(decoder, "\x1b[?31u\x1b[?62;22c");
+    auto events = DecodeAll(decoder, "\x1b[?31u\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c");
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0].kind, InputKind::KittyFlags);
-    EXPECT_EQ(events[1].kind, InputKind::Attributes);
+    EXPECT_EQ(events[1].kind, InputKind::Attributes);  // xterm's reply, a dozen parameters
+}
+
+TEST(KeyDecode, SequenceBrokenOffIsDroppedUpToTheBreak) {
+    KeyDecoder decoder;
+    auto events = DecodeAll(decoder, "\x1b[12\x01x");
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].keyWord, 0x1E01);
+    EXPECT_EQ(events[1].keyWord, 0x2D78);
 }
 
 TEST(KeyDecode, MouseReportsGiveCellsAndButtons) {
