@@ -64,7 +64,7 @@ void DrawPicker(const Picker& p) {
 void TurnMarkerUntilKey(Picker& p) {
     for (;;) {
         double stepStart = machine::m.seconds;
-        if (ui::KeyWaiting() || MacroKeyPending()) return;
+        if (MacroKeyPending() || ui::KeyWaiting()) return;
         DrawGridCell(p, kMarkers[p.phase]);
         p.phase = (p.phase + 1) % kMarkerPhases;
         // The look at the keyboard may already have let a display frame pass.
