@@ -28,7 +28,20 @@ constexpr double kLongTone = 0.05;            // shorter tones are clicks, and s
 constexpr int kCells = machine::kColumns * machine::kRows;
 constexpr int kVideoBytes = machine::kPageBytes * machine::kPageCount;
 constexpr uint8_t kHiddenCursor = 0x20;
-constexpr int kBlockCursorStart = 4;  // a cursor from this scan line up looks like a block
+
+// Cursor shapes by the scan lines the PC's cursor covers: the normal two-line underline, the
+// taller insert cursor, and a block; as DECSCUSR styles (blinking, as the PC's cursor) and as the
+// Linux console's cursor sizes.
+struct CursorLook {
+    int fromLines;
+    const char* style;
+    const char* linuxSize;
+};
+constexpr CursorLook kCursorLooks[] = {
+    {4, "\x1b[1 q", "\x1b[?6c"},  // half the cell or more: block
+    {3, "\x1b[5 q", "\x1b[?3c"},  // taller than the underline: bar
+    {0, "\x1b[3 q", "\x1b[?2c"},  // underline
+};
 
 // Everything up to 1/1/2 of the kitty keyboard protocol: disambiguated keys, press and release
 // events (so that held modifiers are known), alternate keys, every key as a sequence, and text.
@@ -535,12 +548,13 @@ void TerminalFrontEnd::DrawCursor(std::string& out) {
         cursorShown_ = -1;
         return;
     }
-    int shape = (crtc.cursorStart & 0x1F) <= kBlockCursorStart ? 1 : 0;
+    int start = crtc.cursorStart & 0x1F, end = crtc.cursorEnd & 0x1F;
+    int lines = end >= start ? end - start + 1 : 8;  // a cursor that wraps round fills the cell
+    int shape = 0;
+    while (lines < kCursorLooks[shape].fromLines) ++shape;
     if (shape != cursorShape_) {
-        if (kind_.linuxConsole)
-            out += shape ? "\x1b[?6c" : "\x1b[?2c";
-        else
-            out += shape ? "\x1b[1 q" : "\x1b[3 q";  // blinking, as the PC's cursor
+        const CursorLook& look = kCursorLooks[shape];
+        out += kind_.linuxConsole ? look.linuxSize : look.style;
         cursorShape_ = shape;
     }
     int row = index / machine::kColumns, col = index % machine::kColumns;
