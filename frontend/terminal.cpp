@@ -43,8 +43,8 @@ constexpr CursorLook kCursorLooks[] = {
     {0, "\x1b[3 q", "\x1b[?2c"},  // underline
 };
 
-// Everything up to 1/1/2 of the kitty keyboard protocol: disambiguated keys, press and release
-// events (so that held modifiers are known), alternate keys, every key as a sequence, and text.
+// The kitty keyboard protocol's flags 1, 2, 4, 8 and 16: disambiguated keys, press and release
+// events (so that held modifiers are known), shifted keys, every key as a sequence, and text.
 constexpr int kKittyFlags = 31;
 
 constexpr int kTerminatingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
