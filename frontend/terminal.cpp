@@ -303,7 +303,8 @@ void TerminalFrontEnd::BuildSequences() {
     if (mouseOn_) leave += "\x1b[?1003l\x1b[?1006l";
     if (kittyPushed_) leave += "\x1b[<u";
     leave += "\x1b[0m";
-    leave += kind_.linuxConsole ? "\x1b[?0c" : "\x1b[0 q";
+    // The Linux console has no alternate screen: the editor's page is cleared away instead.
+    leave += kind_.linuxConsole ? "\x1b[?0c\x1b[2J\x1b[H" : "\x1b[0 q";
     leave += "\x1b[?25h\x1b[?7h";
     if (!kind_.linuxConsole) {
         enter += "\x1b[?1036s\x1b[?1036h";  // Alt as an ESC prefix, the old setting kept
