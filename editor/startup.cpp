@@ -134,10 +134,9 @@ int RunMain(const std::vector<std::string>& args) {
     InstallScreenSaver();
     InstallFastTimer();
     InitialiseEditor();
-    if (!CommandLineWork(line)) {
-        RunEditingLoop();
-        if (machine::m.frontEnd) machine::m.frontEnd->EditorFinished();
-    }
+    if (!CommandLineWork(line)) RunEditingLoop();
+    // Also after a conversion, so that a script's dumps show the page it converted.
+    if (machine::m.frontEnd) machine::m.frontEnd->EditorFinished();
     ShutDown();
     if (conversion.failed) {
         std::fprintf(stderr, "klim: %s\n", conversion.message.c_str());

@@ -1,5 +1,6 @@
 #include "frontend/script.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -71,11 +72,15 @@ struct FunctionKeyGroup {
 constexpr FunctionKeyGroup kFunctionKeys[] = {
     {"F", 0x3B}, {"Shift-F", 0x54}, {"Ctrl-F", 0x5E}, {"Alt-F", 0x68}};
 
+// Digits of the base only: no sign, no blanks, no prefix.
 bool ParseNumber(const std::string& text, int base, unsigned long& value) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    value = std::strtoul(text.c_str(), &end, base);
-    return *end == '\0';
+    if (text.empty() || text.size() > 12) return false;
+    for (char c : text)
+        if (base == 16 ? !std::isxdigit(static_cast<unsigned char>(c))
+                       : !std::isdigit(static_cast<unsigned char>(c)))
+            return false;
+    value = std::strtoul(text.c_str(), nullptr, base);
+    return true;
 }
 
 std::optional<uint16_t> FunctionKey(const std::string& token) {
@@ -181,8 +186,8 @@ std::optional<ScriptEvent> OtherEvent(const std::string& token) {
     return event;
 }
 
-// Splits the script into tokens: blanks separate, "#" comments to the line end, and a quoted
-// text runs to its closing quote.
+// Splits the script into tokens: blanks separate, "#" outside a quoted text comments to the
+// line end, and a quoted text runs to its closing quote.
 std::optional<std::vector<std::string>> Tokens(const std::string& text, std::string& error) {
     std::vector<std::string> tokens;
     size_t i = 0;
@@ -205,7 +210,7 @@ std::optional<std::vector<std::string>> Tokens(const std::string& text, std::str
                 i += 2;
                 continue;
             }
-            if (!quoted && (d == ' ' || d == '\t' || d == '\n' || d == '\r')) break;
+            if (!quoted && (d == ' ' || d == '\t' || d == '\n' || d == '\r' || d == '#')) break;
             ++i;
         }
         if (quoted) {
@@ -217,18 +222,39 @@ std::optional<std::vector<std::string>> Tokens(const std::string& text, std::str
     return tokens;
 }
 
+// Length of the well-formed UTF-8 character at text[at] (no overlong forms, no surrogates),
+// 0 when there is none.
+size_t WellFormedUtf8(const std::string& text, size_t at) {
+    char32_t cp = 0;
+    size_t length = cp437::DecodeUtf8(text, at, cp);
+    static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (length < 2 || cp < kSmallest[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0;
+    return length;
+}
+
+// Host names pass through as the UTF-8 they are; any other byte above 0x7F is text the user
+// typed in code page 437, so the JSON stays valid UTF-8 either way.
 void AppendJsonString(std::ostringstream& out, const std::string& text) {
     out << '"';
-    for (unsigned char c : text) {
-        if (c == '"' || c == '\\')
+    for (size_t i = 0; i < text.size();) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x80) {
+            size_t length = WellFormedUtf8(text, i);
+            out << (length ? text.substr(i, length) : cp437::ToUtf8(c));
+            i += length ? length : 1;
+            continue;
+        }
+        if (c == '"' || c == '\\') {
             out << '\\' << c;
-        else if (c < 0x20) {
+        } else if (c < 0x20) {
             char buf[8];
             std::snprintf(buf, sizeof buf, "\\u%04x", c);
             out << buf;
         } else {
             out << c;
         }
+        ++i;
     }
     out << '"';
 }
@@ -279,14 +305,14 @@ std::optional<std::vector<ScriptEvent>> ParseScript(const std::string& text, std
             for (uint16_t word : *keys) made.push_back({EventKind::Key, word});
         } else if (auto word = SingleKey(token)) {
             made.push_back({EventKind::Key, *word});
-        } else if (auto other = OtherEvent(token); other && !shift) {
+        } else if (auto other = OtherEvent(token)) {
             made.push_back(*other);
         } else {
             error = "unknown token: " + original;
             return std::nullopt;
         }
-        if ((ahead || shift) && made.front().kind != EventKind::Key &&
-            made.front().kind != EventKind::Break) {
+        if ((ahead || shift) && (made.empty() || (made.front().kind != EventKind::Key &&
+                                                  made.front().kind != EventKind::Break))) {
             error = "a prefix needs a key: " + original;
             return std::nullopt;
         }

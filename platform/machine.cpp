@@ -25,9 +25,11 @@ void QueueKey(uint16_t keyWord) {
     m.keys.push_back(keyWord);
 }
 
+// A key the keyboard hook swallows never reaches the BIOS, so neither does its break.
 void QueueBreak() {
+    if (m.keyboardHook && m.keyboardHook(0x0000)) return;
     if (m.breakChecking) m.breakRecorded = true;
-    QueueKey(0x0000);
+    m.keys.push_back(0x0000);
 }
 
 bool QueueEmpty() { return m.keys.empty(); }

@@ -105,7 +105,8 @@ public:
     virtual void ToneOff() {}
     virtual void Bell() {}
     virtual void MouseReports(bool on) { (void)on; }
-    // The editing loop has ended; the shutdown is about to clear the screen.
+    // The editing loop has ended, or a conversion was done instead; the shutdown is about to
+    // clear the screen.
     virtual void EditorFinished() {}
 };
 

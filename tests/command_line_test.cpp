@@ -88,5 +88,16 @@ TEST(StartUp, ARejectedInputNameStartsTheEditorEmpty) {
     EXPECT_EQ(testing_support::ReadFile(run.dir + "/OUT.ANS"), "");
 }
 
+TEST(StartUp, AConversionUnderAScriptStillWritesTheDumps) {
+    auto run = testing_support::RunScript("", {"IN.ASC", "OUT.BIN"}, [](const std::string& d) {
+        testing_support::WriteFile(d + "/IN.ASC", "hello\r\nworld");
+    });
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.Row(1, 1, 6), "hello ");
+    EXPECT_EQ(run.Row(2, 1, 6), "world ");
+    EXPECT_EQ(testing_support::ReadFile(run.dir + "/OUT.BIN").size(), 4000u);
+    EXPECT_EQ(run.StateValue("quit"), 0);  // the editing loop never ran
+}
+
 }  // namespace
 }  // namespace editor

@@ -178,6 +178,15 @@ TEST(ScreenServices, BreakCheckingDecidesWhetherABreakIsRecorded) {
     EXPECT_FALSE(machine::m.breakRecorded);  // acted on: ignored, the program goes on
 }
 
+TEST(ScreenServices, ABreakTheKeyboardHookSwallowsIsNotRecorded) {
+    FreshMachine();
+    machine::m.keyboardHook = [](uint16_t) { return true; };  // as the showing screen saver
+    machine::QueueBreak();
+    EXPECT_FALSE(machine::m.breakRecorded);
+    EXPECT_TRUE(machine::QueueEmpty());
+    machine::m.keyboardHook = nullptr;
+}
+
 TEST(ScreenServices, WaitMsMovesTheClock) {
     FreshMachine();
     double before = machine::m.seconds;

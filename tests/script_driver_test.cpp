@@ -1,6 +1,8 @@
 // The script front end: tokens, key delivery, the virtual clock and the dumps.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "frontend/script.h"
 #include "tests/harness.h"
 
@@ -42,6 +44,12 @@ TEST(ScriptTokens, KeyWordsOfTheTokenTable) {
         {R"("\"\\\n\x01\xDB")", {0x2822, 0x2B5C, 0x1C0D, 0x1E01, 0x00DB}},
         {R"("█░é")", {0x00DB, 0x00B0, 0x0082}},
         {"# a comment\nEnter # another\n  Esc", {0x1C0D, 0x011B}},
+        {"Enter# right after a token\nEsc \"#\"#\n", {0x1C0D, 0x011B, 0x0423}},
+        {R"("`~-_=+[{]};:',<.>/?|")",
+         {0x2960, 0x297E, 0x0C2D, 0x0C5F, 0x0D3D, 0x0D2B, 0x1A5B, 0x1A7B, 0x1B5D, 0x1B7D, 0x273B,
+          0x273A, 0x2827, 0x332C, 0x333C, 0x342E, 0x343E, 0x352F, 0x353F, 0x2B7C}},
+        {R"x("@#$%^&*()")x",
+         {0x0340, 0x0423, 0x0524, 0x0625, 0x075E, 0x0826, 0x092A, 0x0A28, 0x0B29}},
     };
     for (const TokenCase& c : cases) EXPECT_EQ(KeyWords(c.script), c.keys) << c.script;
 }
@@ -69,14 +77,26 @@ TEST(ScriptTokens, PrefixesAndOtherEvents) {
 }
 
 TEST(ScriptTokens, UnknownTokensAreErrors) {
-    const char* bad[] = {"F11",         "Alt-",         "Ctrl-1",    "Bogus",   "\"open",
-                         "key:0x10000", "KP0",          "\"\\x00\"", "\"\\q\"", "wait:abc",
-                         "mouse:wheel", "Shift+wait:5", "F01"};
+    const char* bad[] = {"F11",         "Alt-",         "Ctrl-1",    "Bogus",      "\"open",
+                         "key:0x10000", "KP0",          "\"\\x00\"", "\"\\q\"",    "wait:abc",
+                         "mouse:wheel", "Shift+wait:5", "F01",       "key:+12",    "key:0x-1",
+                         "wait:-5",     "heap:+1",      "\"\\x+1\"", "ahead:\"\"", "Shift+\"\""};
     for (const char* script : bad) {
         std::string error;
         EXPECT_FALSE(ParseScript(script, error)) << script;
         EXPECT_FALSE(error.empty()) << script;
     }
+}
+
+TEST(ScriptTokens, ShiftAndAheadTakeABreakToo) {
+    std::string error;
+    auto events = ParseScript("Shift+Ctrl-Break ahead:Ctrl-Break", error);
+    ASSERT_TRUE(events) << error;
+    ASSERT_EQ(events->size(), 2u);
+    EXPECT_EQ((*events)[0].kind, EventKind::Break);
+    EXPECT_TRUE((*events)[0].shift);
+    EXPECT_EQ((*events)[1].kind, EventKind::Break);
+    EXPECT_TRUE((*events)[1].ahead);
 }
 
 TEST(ScriptRuns, AnUnknownTokenStopsTheRunBeforeItStarts) {
@@ -113,6 +133,21 @@ TEST(ScriptRuns, CtrlBreakReachesTheLoopAsAControlKey) {
     auto run = RunScript(R"("a" Ctrl-Break "b")");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(run.Row(1, 1, 3), "ab ");
+}
+
+TEST(ScriptRuns, StateIsValidJsonWhateverTheNames) {
+    // A name typed in code page 437 at the save prompt, and one from the host in UTF-8.
+    auto typed = RunScript(R"(Alt-S "é" Enter)");
+    auto host = RunScript("", {"café.asc"}, [](const std::string& dir) {
+        testing_support::WriteFile(dir + "/café.asc", "x");
+    });
+    for (const auto* run : {&typed, &host}) {
+        ASSERT_EQ(run->exitCode, 0) << run->errors;
+        std::string check = "python3 -m json.tool " + run->dir + "/.state.json > /dev/null";
+        EXPECT_EQ(std::system(check.c_str()), 0) << run->state;
+    }
+    EXPECT_NE(typed.state.find("\"fileName\":\"é\""), std::string::npos) << typed.state;
+    EXPECT_NE(host.state.find("\"fileName\":\"café\""), std::string::npos) << host.state;
 }
 
 }  // namespace
