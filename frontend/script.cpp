@@ -40,6 +40,12 @@ const std::map<char, uint8_t>& UsScanCodes() {
         t['\t'] = 0x0F;
         t['\b'] = 0x0E;
         t['\x1b'] = 0x01;
+        // The other control bytes a US keyboard types: Ctrl with \, ], 6, - and Backspace.
+        t['\x1c'] = 0x2B;
+        t['\x1d'] = 0x1B;
+        t['\x1e'] = 0x07;
+        t['\x1f'] = 0x0C;
+        t['\x7f'] = 0x0E;
         return t;
     }();
     return table;
