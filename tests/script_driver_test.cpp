@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "frontend/script.h"
 #include "tests/harness.h"
@@ -48,8 +49,8 @@ TEST(ScriptTokens, KeyWordsOfTheTokenTable) {
         {"# a comment\nEnter # another\n  Esc", {0x1C0D, 0x011B}},
         {"Enter# right after a token\nEsc \"#\"#\n", {0x1C0D, 0x011B, 0x0423}},
         {R"("`~-_=+[{]};:',<.>/?|")",
-         {0x2960, 0x297E, 0x0C2D, 0x0C5F, 0x0D3D, 0x0D2B, 0x1A5B, 0x1A7B, 0x1B5D, 0x1B7D, 0x273B,
-          0x273A, 0x2827, 0x332C, 0x333C, 0x342E, 0x343E, 0x352F, 0x353F, 0x2B7C}},
+         {0x2960, 0x297E, 0x0C2D, 0x0C5F, 0x0D3D, 0x0D2B, 0x1A5B, 0x1A7B, 0x1B5D, 0x1B7D,
+          0x273B, 0x273A, 0x2827, 0x332C, 0x333C, 0x342E, 0x343E, 0x352F, 0x353F, 0x2B7C}},
         {R"x("@#$%^&*()")x",
          {0x0340, 0x0423, 0x0524, 0x0625, 0x075E, 0x0826, 0x092A, 0x0A28, 0x0B29}},
     };
@@ -150,6 +151,26 @@ TEST(ScriptRuns, StateIsValidJsonWhateverTheNames) {
     }
     EXPECT_NE(typed.state.find("\"fileName\":\"é\""), std::string::npos) << typed.state;
     EXPECT_NE(host.state.find("\"fileName\":\"café\""), std::string::npos) << host.state;
+}
+
+TEST(ScriptRuns, WaitAndHeapTakeEffectAtTheirLook) {
+    struct Case {
+        const char* script;
+        int row, col;
+        const char* text;  // what the dump shows there
+    };
+    const Case cases[] = {
+        {"F8 Enter", 25, 63, "Recording Started"},  // the message stands for 1.5 s
+        {"F8 Enter wait:1000", 25, 63, "Recording Started"},
+        {"F8 Enter wait:1600", 25, 63, "                 "},
+        {"Alt-A", 7, 50, "\xD5 Change  Colour \xB8"},
+        {"heap:3 Alt-A", 7, 50, "                  "},  // no room to save under the picker
+    };
+    for (const Case& c : cases) {
+        auto run = RunScript(c.script);
+        ASSERT_EQ(run.exitCode, 0) << c.script << run.errors;
+        EXPECT_EQ(run.Row(c.row, c.col, static_cast<int>(std::strlen(c.text))), c.text) << c.script;
+    }
 }
 
 }  // namespace
