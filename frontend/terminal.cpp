@@ -190,25 +190,20 @@ void Store(char* buffer, size_t& length, const std::string& bytes) {
 
 int AnsiIndex(int vga) { return ((vga & 1) << 2) | (vga & 2) | ((vga & 4) >> 2); }
 
-std::string ColourSgr(ColourMode mode, int colours) {
-    int fg = colours & 15, bg = (colours >> 4) & 7;
-    char buf[64];
-    switch (mode) {
-        case ColourMode::TrueColour: {
-            uint32_t f = kVgaRgb[fg], b = kVgaRgb[bg];
-            std::snprintf(buf, sizeof buf, "\x1b[38;2;%u;%u;%u;48;2;%u;%u;%um", f >> 16,
-                          (f >> 8) & 255, f & 255, b >> 16, (b >> 8) & 255, b & 255);
-            break;
-        }
-        case ColourMode::Sixteen:
-            std::snprintf(buf, sizeof buf, "\x1b[%d;%dm", (fg < 8 ? 30 : 90) + AnsiIndex(fg & 7),
-                          40 + AnsiIndex(bg));
-            break;
-        case ColourMode::LinuxConsole:  // bold is the console's bright foreground
-            std::snprintf(buf, sizeof buf, "\x1b[%s;%d;%dm", fg < 8 ? "22" : "1",
-                          30 + AnsiIndex(fg & 7), 40 + AnsiIndex(bg));
-            break;
-    }
+// The SGR parameters of one VGA colour, as foreground or as background (0..7).
+std::string ColourParameters(ColourMode mode, int vga, bool background) {
+    char buf[32];
+    uint32_t rgb = kVgaRgb[vga];
+    int ansi = AnsiIndex(vga & 7);
+    if (mode == ColourMode::TrueColour)
+        std::snprintf(buf, sizeof buf, "%d;2;%u;%u;%u", background ? 48 : 38, rgb >> 16,
+                      (rgb >> 8) & 255, rgb & 255);
+    else if (background)
+        std::snprintf(buf, sizeof buf, "%d", 40 + ansi);
+    else if (mode == ColourMode::Sixteen)
+        std::snprintf(buf, sizeof buf, "%d", (vga < 8 ? 30 : 90) + ansi);
+    else  // the Linux console: bold is its bright foreground
+        std::snprintf(buf, sizeof buf, "%s;%d", vga < 8 ? "22" : "1", 30 + ansi);
     return buf;
 }
 
@@ -248,8 +243,10 @@ TerminalFrontEnd::TerminalFrontEnd(int in, int out)
       out_(out),
       kind_(KindFromEnvironment(std::getenv("TERM"), std::getenv("COLORTERM"))) {
     decoder_.shiftedFunctionKeys = kind_.shiftedFunctionKeys;
-    for (int colours = 0; colours < 128; ++colours)
-        sgr_[colours] = ColourSgr(kind_.colours, colours);
+    for (int vga = 0; vga < 16; ++vga) {
+        foreground_[vga] = ColourParameters(kind_.colours, vga, false);
+        background_[vga & 7] = ColourParameters(kind_.colours, vga & 7, true);
+    }
     for (int ch = 0; ch < 256; ++ch) glyphs_[ch] = cp437::ToUtf8(static_cast<uint8_t>(ch));
     frame_.reserve(64 * 1024);
     start_ = Now();
@@ -504,16 +501,26 @@ void TerminalFrontEnd::Present() {
     if (tooSmall_) return;
     std::string& out = frame_;
     out.clear();
-    if (!kind_.linuxConsole) out += "\x1b[?2026h";  // drawn as one frame where that is known
-    size_t empty = out.size();
-    DrawCells(out);
+    int cells = DrawCells(out);
     DrawCursor(out);
-    if (out.size() == empty) return;
-    if (!kind_.linuxConsole) out += "\x1b[?2026l";
+    if (out.empty()) return;
+    // Where the terminal knows synchronized output, a frame of many cells appears at once.
+    if (cells > 1 && !kind_.linuxConsole) out = "\x1b[?2026h" + out + "\x1b[?2026l";
     Send(out);
 }
 
-void TerminalFrontEnd::DrawCells(std::string& out) {
+void TerminalFrontEnd::AppendColours(std::string& out, int colours) {
+    bool fg = termColours_ < 0 || (colours & 15) != (termColours_ & 15);
+    bool bg = termColours_ < 0 || (colours >> 4) != (termColours_ >> 4);
+    out += "\x1b[";
+    if (fg) out += foreground_[colours & 15];
+    if (fg && bg) out += ';';
+    if (bg) out += background_[colours >> 4];
+    out += 'm';
+    termColours_ = colours;
+}
+
+int TerminalFrontEnd::DrawCells(std::string& out) {
     // The displayed page, which may wrap round the end of video memory.
     const machine::Crtc& crtc = machine::m.crtc;
     const uint8_t* video = machine::m.video.data();
@@ -522,6 +529,7 @@ void TerminalFrontEnd::DrawCells(std::string& out) {
     std::memcpy(page_.data(), video + offset, first);
     std::memcpy(page_.data() + first, video, machine::kScreenBytes - first);
     bool blinkVisible = std::fmod(Now() - start_, kBlinkPeriod) < kBlinkPeriod / 2;
+    int drawn = 0;
     for (int i = 0; i < kCells; ++i) {
         uint8_t ch = page_[i * 2], attr = page_[i * 2 + 1];
         int colours = attr & 0x7F;
@@ -529,15 +537,16 @@ void TerminalFrontEnd::DrawCells(std::string& out) {
         int cell = ch | colours << 8;
         if (shown_[i] == cell) continue;
         shown_[i] = cell;
+        ++drawn;
         int row = i / machine::kColumns, col = i % machine::kColumns;
         if (row != termRow_ || col != termCol_) AppendMove(out, row, col);
-        if (colours != termColours_) out += sgr_[colours];
-        termColours_ = colours;
+        if (colours != termColours_) AppendColours(out, colours);
         out += glyphs_[ch];
         termRow_ = row;
         // At the last column the terminal's cursor stays put (autowrap is off).
         termCol_ = col + 1 < machine::kColumns ? col + 1 : -1;
     }
+    return drawn;
 }
 
 void TerminalFrontEnd::DrawCursor(std::string& out) {

@@ -55,7 +55,10 @@ private:
     void CheckSize();
     void PresentIfDue();
     void Present();
-    void DrawCells(std::string& out);
+    // Appends the cells that changed since the last frame; gives their number.
+    int DrawCells(std::string& out);
+    // Appends the SGR sequence that sets these colours, only the parts that change.
+    void AppendColours(std::string& out, int colours);
     void DrawCursor(std::string& out);
     void ShowTooSmall();
     void Invalidate();
@@ -86,8 +89,9 @@ private:
     // the terminal's cursor is at, the colours set, and the hardware cursor drawn.
     std::array<int, machine::kColumns * machine::kRows> shown_{};
     std::array<uint8_t, machine::kScreenBytes> page_{};  // the displayed page being drawn
-    std::array<std::string, 128> sgr_;                   // colours: foreground and background
-    std::array<std::string, 256> glyphs_;                // code page 437 as UTF-8
+    std::array<std::string, 16> foreground_;             // SGR parameters of the VGA colours
+    std::array<std::string, 8> background_;
+    std::array<std::string, 256> glyphs_;  // code page 437 as UTF-8
     std::string frame_;
     int termRow_ = -1, termCol_ = -1;
     int termColours_ = -1;
