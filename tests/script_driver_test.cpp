@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "frontend/script.h"
 #include "tests/harness.h"
@@ -171,6 +172,80 @@ TEST(ScriptRuns, WaitAndHeapTakeEffectAtTheirLook) {
         ASSERT_EQ(run.exitCode, 0) << c.script << run.errors;
         EXPECT_EQ(run.Row(c.row, c.col, static_cast<int>(std::strlen(c.text))), c.text) << c.script;
     }
+}
+
+// Drives the script front end in process, one look at an empty queue at a time; the script
+// is never used up here, so the driver never ends the program.
+struct LookCase {
+    const char* script;
+    int looks;
+    std::vector<uint16_t> queued;  // the queue after those looks
+    uint8_t shiftFlags;
+    double seconds;  // virtual time after those looks
+};
+
+TEST(ScriptDriver, KeysTimeAndShiftAtEachLook) {
+    constexpr double kFrame = 1.0 / 30;
+    const LookCase cases[] = {
+        {R"("ab" "c")", 1, {0x1E61}, 0, kFrame},  // one key per look
+        {R"("ab" "c")", 2, {0x1E61, 0x3062}, 0, 2 * kFrame},
+        {R"(F1 ahead:"xy" "z")", 1, {0x3B00, 0x2D78, 0x1579}, 0, kFrame},
+        {"Shift+KP6 ahead:Enter Esc", 1, {0x4D36, 0x1C0D}, machine::kLeftShift, kFrame},
+        {"Shift+KP6 Esc", 2, {0x4D36, 0x011B}, 0, 2 * kFrame},  // released at the next look
+        {"wait:1500 Esc", 1, {}, 0, kFrame + 1.5},
+        {"wait:1500 Esc", 2, {0x011B}, 0, 2 * kFrame + 1.5},
+        {"chord:Ctrl+Alt+LShift Esc", 1, {}, 0, kFrame + 65536 / 1193182.0},
+        {"Ctrl-Break Esc", 1, {0x0000}, 0, kFrame},
+    };
+    for (const LookCase& c : cases) {
+        testing_support::FreshMachine();
+        std::string error;
+        auto events = ParseScript(c.script, error);
+        ASSERT_TRUE(events) << error;
+        ScriptFrontEnd driver(*events, {});
+        machine::m.frontEnd = &driver;
+        double start = machine::m.seconds;
+        for (int i = 0; i < c.looks; ++i) driver.LookAtEmptyQueue();
+        std::vector<uint16_t> queued(machine::m.keys.begin(), machine::m.keys.end());
+        EXPECT_EQ(queued, c.queued) << c.script;
+        EXPECT_EQ(machine::m.shiftFlags, c.shiftFlags) << c.script;
+        EXPECT_NEAR(machine::m.seconds - start, c.seconds, 1e-9) << c.script;
+        testing_support::FreshMachine();
+    }
+}
+
+TEST(ScriptDriver, AChordHoldsItsModifiersForOneBiosTick) {
+    testing_support::FreshMachine();
+    std::string error;
+    auto events = ParseScript("chord:Ctrl+Alt+RShift Esc", error);
+    ASSERT_TRUE(events) << error;
+    ScriptFrontEnd driver(*events, {});
+    machine::m.frontEnd = &driver;
+    std::vector<std::pair<uint32_t, uint8_t>> seen;  // BIOS tick and shift flags at each hook run
+    machine::AddTimerHook([&seen] {
+        seen.push_back({machine::BiosTicks(), machine::m.shiftFlags});
+    });
+    driver.LookAtEmptyQueue();
+    ASSERT_EQ(seen.size(), 2u);  // the frame, then the tick with the chord held
+    EXPECT_EQ(seen[0].second, 0);
+    EXPECT_EQ(seen[1].second, machine::kCtrl | machine::kAlt | machine::kRightShift);
+    EXPECT_EQ(seen[1].first, seen[0].first + 1);
+    EXPECT_EQ(machine::m.shiftFlags, 0);
+    EXPECT_TRUE(machine::QueueEmpty());
+    testing_support::FreshMachine();
+}
+
+TEST(ScriptDriver, VirtualTimeStartsAtNoonOnTheFirstOfJanuary2000) {
+    ScriptFrontEnd driver({}, {});
+    std::time_t start = driver.StartTime();
+    std::tm local{};
+    localtime_r(&start, &local);
+    EXPECT_EQ(local.tm_year, 100);
+    EXPECT_EQ(local.tm_mon, 0);
+    EXPECT_EQ(local.tm_mday, 1);
+    EXPECT_EQ(local.tm_hour, 12);
+    EXPECT_EQ(local.tm_min, 0);
+    EXPECT_EQ(local.tm_sec, 0);
 }
 
 }  // namespace
