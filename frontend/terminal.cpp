@@ -337,21 +337,22 @@ void TerminalFrontEnd::LookAtEmptyQueue() {
     // A key's modifiers are held until the program finds the queue empty again.
     keyFlags_ = 0;
     machine::m.shiftFlags = decoder_.kittyModifiers;
-    RingIfToneLong();
-    if (!TakeInput(Now())) {
+    double start = Now();
+    if (!TakeInput(start)) {
         PresentIfDue();
         TakeInput(Now() + machine::kFrameSeconds);
     }
     SyncClock();
+    HoldTone(Now() - start);
 }
 
 void TerminalFrontEnd::Wait(double seconds) {
+    HoldTone(seconds);
     double deadline = Now() + seconds;
     PresentIfDue();
     while (Now() < deadline) {
         TakeInput(std::min(deadline, Now() + machine::kFrameSeconds));
         SyncClock();
-        RingIfToneLong();
         PresentIfDue();
     }
     SyncClock();
@@ -579,16 +580,15 @@ void TerminalFrontEnd::ToneOn(int) {
     if (toneOn_) return;
     toneOn_ = true;
     toneRang_ = false;
-    toneStart_ = Now();
+    toneHeld_ = 0;
 }
 
-void TerminalFrontEnd::ToneOff() {
-    RingIfToneLong();
-    toneOn_ = false;
-}
+void TerminalFrontEnd::ToneOff() { toneOn_ = false; }
 
-void TerminalFrontEnd::RingIfToneLong() {
-    if (toneOn_ && !toneRang_ && Now() - toneStart_ >= kLongTone) {
+void TerminalFrontEnd::HoldTone(double seconds) {
+    if (!toneOn_) return;
+    toneHeld_ += seconds;
+    if (!toneRang_ && toneHeld_ >= kLongTone) {
         Bell();
         toneRang_ = true;
     }

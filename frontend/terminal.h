@@ -62,7 +62,9 @@ private:
     void DrawCursor(std::string& out);
     void ShowTooSmall();
     void Invalidate();
-    void RingIfToneLong();
+    // The speaker sounds on for this long more: a tone held 50 ms rings the bell, once. Its
+    // length is what the program asked for, so that a busy machine does not make clicks ring.
+    void HoldTone(double seconds);
     void Send(const std::string& bytes);
 
     int in_, out_;
@@ -99,7 +101,7 @@ private:
     int cursorShape_ = -1;
 
     bool toneOn_ = false, toneRang_ = false;
-    double toneStart_ = 0;
+    double toneHeld_ = 0;
 };
 
 }  // namespace frontend
