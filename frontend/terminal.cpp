@@ -337,6 +337,9 @@ void TerminalFrontEnd::LookAtEmptyQueue() {
     // A key's modifiers are held until the program finds the queue empty again.
     keyFlags_ = 0;
     machine::m.shiftFlags = decoder_.kittyModifiers;
+    // So is a button pressed and let go in one report burst, so that the click is seen.
+    mousePressed_ = 0;
+    machine::m.mouse.buttons = decoder_.mouseButtons;
     double start = Now();
     if (!TakeInput(start)) {
         PresentIfDue();
@@ -424,8 +427,11 @@ bool TerminalFrontEnd::Deliver(const InputEvent& event) {
             mouseKnown_ = true;
             mouseCol_ = event.col;
             mouseRow_ = event.row;
-            mouse.buttons = event.buttons;
-            if (event.pressed >= 0) ++mouse.presses[event.pressed];
+            if (event.pressed >= 0) {
+                ++mouse.presses[event.pressed];
+                mousePressed_ |= 1 << event.pressed;
+            }
+            mouse.buttons = event.buttons | mousePressed_;
             return event.pressed >= 0;
         case InputKind::KittyFlags:
             if (!kittyPushed_) {

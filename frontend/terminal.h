@@ -79,6 +79,7 @@ private:
     uint8_t keyFlags_ = 0;  // shift flags held with the last key delivered
     bool mouseOn_ = false;
     bool mouseKnown_ = false;
+    int mousePressed_ = 0;  // buttons pressed since the program last found the queue empty
     int mouseCol_ = 0, mouseRow_ = 0;
     bool kittyPushed_ = false;
 

@@ -144,6 +144,12 @@ TEST_F(TerminalFrontEndTest, MouseMotionMovesTheDriverPointerOnlyWhileReportsAre
     EXPECT_EQ(machine::m.mouse.y, 92);
     EXPECT_EQ(machine::m.mouse.buttons, 1);
     EXPECT_EQ(machine::m.mouse.presses[0], 1);
+    Type("\x1b[<0;12;4m\x1b[<2;12;4M\x1b[<2;12;4m");  // a right click let go at once
+    for (int frame = 0; frame < 30 && machine::m.mouse.presses[1] == 0; ++frame)
+        terminal_->LookAtEmptyQueue();
+    EXPECT_EQ(machine::m.mouse.buttons, 2);  // seen until the next look
+    terminal_->LookAtEmptyQueue();
+    EXPECT_EQ(machine::m.mouse.buttons, 0);
     terminal_->MouseReports(false);
     EXPECT_NE(Output().find("\x1b[?1003l"), std::string::npos);
 }
