@@ -16,24 +16,9 @@ void TypeLargeText(uint8_t) {}
 void ShowGradientPalette(int, int) {}
 void GradientFill(int, int, int) {}
 void GradientBlockFill() {}
-void CopyBlock() {}
-void MoveBlock() {}
-void PlaceBlock(bool) {}
-void ChooseJustification() {}
-void RejustifyLine() {}
-void WipeOut() {}
-void LoadConfig() {}
-void SaveConfig() {}
 void InstallScreenSaver() {}
 void RemoveScreenSaver() {}
 void InstallFastTimer() {}
 void RemoveFastTimer() {}
-void EllipseTool() {}
-void FloodFillPixels(int, int, uint8_t, uint8_t) {}
-void ReplacePixelColour(uint8_t, uint8_t) {}
-void PixelLineTool(uint8_t) {}
-void CopyPixelBlock() {}
-void MovePixelBlock() {}
-void PlacePixelBlock(bool) {}
 
 }  // namespace editor
