@@ -378,6 +378,7 @@ bool TerminalFrontEnd::TakeInput(double deadline) {
                          static_cast<long>((wait - std::floor(wait)) * 1e9)};
         pollfd fds[2] = {{in_, POLLIN, 0}, {session.wakeRead, POLLIN, 0}};
         int ready = ppoll(fds, 2, &timeout, nullptr);
+        if (ready < 0 && errno != EINTR) nanosleep(&timeout, nullptr);  // never spin
         if (ready <= 0) continue;
         if (Readable(fds[1])) {
             char drain[64];
