@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "blocks/buffers.h"
 #include "editor/keys.h"
 #include "editor/loop.h"
 #include "editor/screen.h"
@@ -85,6 +86,7 @@ void StartUp() {
 
 void InitialiseEditor() {
     ResetMacros();
+    blocks::ResetBlockBuffers();
     state = EditorState{};
     state.programDir = dos::ProgramDirectory();
     SeedRandom(TimeOfDaySeed());

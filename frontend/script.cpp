@@ -8,6 +8,7 @@
 #include <map>
 #include <sstream>
 
+#include "blocks/buffers.h"
 #include "editor/keys.h"
 #include "editor/state.h"
 #include "platform/cp437.h"
@@ -384,6 +385,14 @@ std::string StateJson() {
         << ",\"ascending\":" << (picker.ascending ? "true" : "false")
         << ",\"sortKey\":" << picker.sortKey << ",\"searchAttr\":" << int(picker.searchAttr)
         << ",\"zoomed\":" << (picker.zoomed ? "true" : "false") << "}";
+    out << ",\"buffers\":[";
+    for (const blocks::BlockBuffer& b : blocks::buffers) {
+        out << (&b != &blocks::buffers[0] ? "," : "")
+            << "{\"inUse\":" << (b.inUse ? "true" : "false")
+            << ",\"cells\":" << (b.cells ? "true" : "false") << ",\"x1\":" << b.x1
+            << ",\"y1\":" << b.y1 << ",\"x2\":" << b.x2 << ",\"y2\":" << b.y2 << "}";
+    }
+    out << "]";
     out << ",\"macros\":[";
     for (int slot = 1; slot <= editor::kMacroSlots; ++slot) {
         uint16_t header = editor::macros.slots[slot][0];
