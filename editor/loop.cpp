@@ -147,10 +147,7 @@ void DispatchExtended(uint8_t scanCode) {
 // Shift with a digit while gradient mode is on: range changes and gradient fills.
 void GradientCommand(int digit) {
     switch (digit) {
-        case 1: state.gradientLow = std::max(state.gradientLow - 1, 1); break;
-        case 7: state.gradientLow = std::min(state.gradientLow + 1, state.gradientHigh); break;
-        case 3: state.gradientHigh = std::max(state.gradientHigh - 1, state.gradientLow); break;
-        case 9: state.gradientHigh = std::min(state.gradientHigh + 1, 5); break;
+        case 1: case 7: case 3: case 9: MoveGradientRange(digit); break;
         case 5: GradientBlockFill(); break;
         case 2: case 4: case 6: case 8: GradientFill(state.col, state.row, digit); break;
         default: break;

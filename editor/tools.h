@@ -41,6 +41,8 @@ void TypeLargeText(uint8_t ch);
 void ShowGradientPalette(int col, int row);
 void GradientFill(int col, int row, int direction);
 void GradientBlockFill();
+// Shift with keypad 1, 7, 3 or 9 in gradient mode: the start or end level moves by one.
+void MoveGradientRange(int digit);
 
 // Blocks and text.
 void CopyBlock();
