@@ -76,6 +76,9 @@ uint8_t UsScan(char32_t cp) { return cp < 0x80 ? CharKeyWord(static_cast<uint8_t
 
 bool IsLetter(char32_t cp) { return (cp >= 'a' && cp <= 'z') || (cp >= 'A' && cp <= 'Z'); }
 
+constexpr uint8_t kDigitRowFirstScan = 0x02, kDigitRowLastScan = 0x0D;
+constexpr uint8_t kAltDigitRowOffset = 0x76;
+
 // Ctrl with the keys that make control characters other than the letters.
 struct CtrlPunctuation {
     char32_t cp;
@@ -98,12 +101,11 @@ std::optional<InputEvent> CharEvent(char32_t cp, int mods) {
     }
     if (alt) {
         if (cp >= 'A' && cp <= 'Z') mods |= kModShift;  // Alt with a capital: Shift is held
-        if (cp >= '1' && cp <= '9')
-            return KeyEvent(static_cast<uint16_t>((0x78 + cp - '1') << 8), mods);
-        if (cp == '0') return KeyEvent(0x8100, mods);
-        if (cp == '-') return KeyEvent(0x8200, mods);
-        if (cp == '=') return KeyEvent(0x8300, mods);
-        if (uint8_t scan = UsScan(cp)) return KeyEvent(static_cast<uint16_t>(scan << 8), mods);
+        uint8_t scan = UsScan(cp);
+        // The digit row, 1 to =, has Alt key codes of its own: 78h..83h.
+        if (scan >= kDigitRowFirstScan && scan <= kDigitRowLastScan)
+            return KeyEvent(static_cast<uint16_t>((scan + kAltDigitRowOffset) << 8), mods);
+        if (scan) return KeyEvent(static_cast<uint16_t>(scan << 8), mods);
     } else if (ctrl) {
         if (IsLetter(cp)) {
             if ((cp | 0x20) == 'c') return InputEvent{InputKind::Break};

@@ -68,6 +68,7 @@ const KeyCase kKeyCases[] = {
      0x8100, kAlt},
     {"xterm", "\x1b-", 0x8200, kAlt},
     {"xterm", "\x1b=", 0x8300, kAlt},
+    {"xterm", "\x1b+", 0x8300, kAlt},  // Alt with Shift and = is still the = key
     {"xterm", "\x1b[", 0x1A00, kAlt},  // Alt-[ , not the start of a sequence after the pause
     // Function keys with their modifiers (xterm, VTE, tmux).
     {"xterm", "\x1bOP", 0x3B00, 0},
@@ -150,6 +151,7 @@ const KeyCase kKeyCases[] = {
     {"kitty", "\x1b[61;3u", 0x8300, kAlt},
     {"kitty", "\x1b[45;3u", 0x8200, kAlt},
     {"kitty", "\x1b[49;3u", 0x7800, kAlt},
+    {"kitty", "\x1b[49:33;4u", 0x7800, kShift | kAlt},
     {"kitty", "\x1b[97;5u", 0x1E01, kCtrl},
     {"kitty", "\x1b[99;5u", kBreak, 0},
     {"kitty", "\x1b[27u", 0x011B, 0},
