@@ -6,6 +6,9 @@
 #include "editor/state.h"
 #include "editor/tools.h"
 #include "output/ansi.h"
+#include "output/assembler.h"
+#include "output/source.h"
+#include "output/text.h"
 #include "ui/prompt.h"
 #include "ui/screen.h"
 
@@ -77,13 +80,13 @@ constexpr Format kFormats[] = {
     {'N', WriteAnsiFile},
     {'O', WritePrompt<AnsiTarget::kPromptBatch>},
     {'H', WritePrompt<AnsiTarget::kPromptCom>},
-    {'P', nullptr},
-    {'C', nullptr},
-    {'B', nullptr},
-    {'A', nullptr},
+    {'P', WritePascalSource},
+    {'C', WriteCSource},
+    {'B', WriteBasicSource},
+    {'A', WriteAsmSource},
     {'D', WriteNativeImage},
-    {'S', nullptr},
-    {'G', nullptr},
+    {'S', WriteAsciiText},
+    {'G', WriteNgSource},
 };
 
 const Format* FindFormat(char letter) {
@@ -95,17 +98,6 @@ const Format* FindFormat(char letter) {
 std::string OutputPath(const std::string& extension, bool unattended) {
     if (unattended && !exactName.empty()) return exactName;
     return editor::state.fileName + extension;
-}
-
-// A command-line save has nobody to tell: the conversion fails instead.
-void ReportWriteFailure(bool unattended, const std::string& path) {
-    if (unattended) {
-        editor::ConversionFailed("Invalid filename or disk write failure: " + path);
-        return;
-    }
-    ui::OpenPromptBar();
-    ui::WriteAt(kWriteFailure, kPromptRow, 1, kMessageAttr);
-    ui::WaitMs(kFailureWaitMs);
 }
 
 bool AllowOverwrite(const std::string& path, bool unattended) {
@@ -184,6 +176,17 @@ bool AskOption(const char* question, bool current) {
 
 void RestoreSaveCopy() { editor::CopyScreenFrom(saveCopy); }
 
+// A command-line save has nobody to tell: the conversion fails instead.
+void ReportWriteFailure(bool unattended, const std::string& path) {
+    if (unattended) {
+        editor::ConversionFailed("Invalid filename or disk write failure: " + path);
+        return;
+    }
+    ui::OpenPromptBar();
+    ui::WriteAt(kWriteFailure, kPromptRow, 1, kMessageAttr);
+    ui::WaitMs(kFailureWaitMs);
+}
+
 void SaveScreen(const std::string& name, char letter) {
     editor::CopyScreenTo(saveCopy);
     std::string text = editor::state.fileName;
@@ -236,11 +239,17 @@ void ShowFormatMenu() {
 }
 
 bool CreateOutputFile(const std::string& extension, bool unattended, dos::File& file) {
+    return ConfirmOverwrite(extension, unattended) && StartOutputFile(extension, unattended, file);
+}
+
+bool ConfirmOverwrite(const std::string& extension, bool unattended) {
+    if (AllowOverwrite(OutputPath(extension, unattended), unattended)) return true;
+    RestoreSaveCopy();
+    return false;
+}
+
+bool StartOutputFile(const std::string& extension, bool unattended, dos::File& file) {
     std::string path = OutputPath(extension, unattended);
-    if (!AllowOverwrite(path, unattended)) {
-        RestoreSaveCopy();
-        return false;
-    }
     if (!dos::Create(path, file)) {
         ReportWriteFailure(unattended, path);
         RestoreSaveCopy();

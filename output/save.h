@@ -12,6 +12,8 @@ namespace output {
 
 // The extension of ANSI files, which the import offers as well.
 constexpr const char* kAnsiExtension = "ANS";
+// Text and source files are DOS text files.
+constexpr const char* kLineEnd = "\r\n";
 
 // What the ANSI writer produces; anything but an ANSI file only for the length of one save.
 enum class AnsiTarget : uint8_t { kAnsiFile = 0, kPromptBatch = 1, kPromptCom = 2 };
@@ -40,10 +42,17 @@ void RestoreSaveCopy();
 // named by the current file name and extension (or, from the command line, the name exactly as
 // typed). False when the save ends here; the working screen is then restored.
 bool CreateOutputFile(const std::string& extension, bool unattended, dos::File& file);
+// Its two steps, for a writer that asks its own questions between them: the overwrite question,
+// then the creation with its failure message. Both restore the working screen when they fail.
+bool ConfirmOverwrite(const std::string& extension, bool unattended);
+bool StartOutputFile(const std::string& extension, bool unattended, dos::File& file);
 // Puts the finished file in place; a failed write or close is reported like a failed create,
 // and the file that was there before is left as it was.
 void FinishOutputFile(dos::File& file, bool unattended);
 // Drops a file being written (the save was cancelled after the file was started).
 void AbandonOutputFile(dos::File& file);
+// The failure message of the protocol, for a file the save could not create or write: on row 25,
+// or from the command line as the conversion's failure.
+void ReportWriteFailure(bool unattended, const std::string& path);
 
 }  // namespace output

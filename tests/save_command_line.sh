@@ -34,7 +34,7 @@ printf 'old' > again.bin
 convert IN.BIN again.bin || fail "overwriting again.bin: $(cat stderr)"
 cmp -s IN.BIN again.bin || fail "an existing output was not overwritten"
 
-for case in "SHORT.BIN kept.ans" "MISSING.BIN kept.ans" "IN.BIN nodir/kept.ans" "IN.BIN kept.pas"; do
+for case in "SHORT.BIN kept.ans" "MISSING.BIN kept.ans" "IN.BIN nodir/kept.ans"; do
   set -- $case
   printf 'old' > kept.ans
   printf 'old' > kept.pas

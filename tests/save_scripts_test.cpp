@@ -67,7 +67,6 @@ const EndCase kEndCases[] = {
     {"a name that is only an extension", R"("Hi" Alt-S ".ANS" Enter "x")"},
     {"a cancelled name field", R"("Hi" Alt-S "PIC" Esc "x")"},
     {"Escape at the format menu", R"("Hi" Alt-S "PIC" Enter Esc "x")"},
-    {"a format without a writer yet", R"("Hi" Alt-S "PIC" Enter "G" "x")"},
 };
 
 TEST(SaveScripts, EndingTheDialogRestoresTheScreenAndWritesNothing) {

@@ -128,12 +128,6 @@ TEST(SaveConversion, FailuresGoToTheConversionAndWriteNothing) {
         EXPECT_NE(editor::conversion.message.find("nodir/out.ans"), std::string::npos);
         EXPECT_FALSE(fs::exists(dir + "/nodir"));
     }
-    {
-        Unattended unattended;
-        SaveScreen(dir + "/out.pas", 'P');  // no writer for it in this build
-        EXPECT_TRUE(editor::conversion.failed);
-        EXPECT_FALSE(fs::exists(dir + "/out.pas"));
-    }
 }
 
 TEST(SaveInteractive, AnUnreadableImageIsReportedForASecond) {

@@ -1,0 +1,317 @@
+#include "output/source.h"
+
+#include <array>
+#include <cstdio>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "editor/screen.h"
+#include "output/save.h"
+#include "ui/prompt.h"
+#include "ui/screen.h"
+
+namespace output {
+
+namespace {
+
+constexpr int kAttributes = 256;
+constexpr int kLastAttribute = 255;
+constexpr int kProgressRow = 25;
+constexpr uint8_t kProgressAttr = 0x0E;
+constexpr uint8_t kPromptAttr = 0x1E;
+constexpr uint8_t kFieldAttr = 0x1F;
+// Below this attribute the background is black and nothing blinks.
+constexpr uint8_t kFirstPaintedBackground = 0x10;
+// Characters at or below a space count as blank at the ends of a run.
+constexpr uint8_t kLastBlank = 0x20;
+constexpr uint8_t kFirstPrintable = 0x20;
+constexpr int kLineNumberWidth = 6;
+constexpr uint16_t kBasicFirstLine = 1000;
+constexpr uint16_t kBasicStep = 1;
+
+std::string N(int value) { return std::to_string(value); }
+
+bool Blank(char ch) { return static_cast<uint8_t>(ch) <= kLastBlank; }
+
+std::string WithoutTrailingBlanks(std::string text) {
+    while (!text.empty() && Blank(text.back())) text.pop_back();
+    return text;
+}
+
+bool AllBlank(const std::string& text) {
+    for (char ch : text)
+        if (!Blank(ch)) return false;
+    return true;
+}
+
+// Characters that cannot stand between a language's quotes are written outside them, as
+// pieces such as #27 or CHR$(27), so that the program compiles and prints the saved character.
+struct Splice {
+    const char* leave;    // from inside the quotes to the first piece
+    const char* between;  // from one piece to the next
+    const char* enter;    // from a piece back inside the quotes
+};
+
+template <typename Inside, typename Piece>
+std::string SplicedText(std::string_view text, const Splice& splice, Inside inside, Piece piece) {
+    std::string out;
+    bool quoted = true;
+    for (char ch : text) {
+        if (auto literal = inside(static_cast<uint8_t>(ch))) {
+            if (!quoted) out += splice.enter;
+            out += *literal;
+            quoted = true;
+        } else {
+            out += quoted ? splice.leave : splice.between;
+            out += piece(static_cast<uint8_t>(ch));
+            quoted = false;
+        }
+    }
+    if (!quoted) out += splice.enter;
+    return out;
+}
+
+std::string PascalText(std::string_view text) {
+    auto inside = [](uint8_t code) -> std::optional<std::string> {
+        if (code < kFirstPrintable) return std::nullopt;
+        return code == '\'' ? "''" : std::string(1, static_cast<char>(code));
+    };
+    auto piece = [](uint8_t code) { return "#" + N(code); };
+    return SplicedText(text, {"'", "", "'"}, inside, piece);
+}
+
+// cprintf reads its text as a format, and a NUL would end it: a NUL looks like a space.
+std::string CText(std::string_view text) {
+    std::string out;
+    char previous = 0;
+    for (char ch : text) {
+        auto code = static_cast<uint8_t>(ch);
+        if (ch == '"' || ch == '\\') {
+            out += std::string("\\") + ch;
+        } else if (ch == '%') {
+            out += "%%";
+        } else if (ch == '?' && previous == '?') {
+            out += "\\?";  // never a trigraph
+        } else if (code == 0) {
+            out += ' ';
+        } else if (code < kFirstPrintable) {
+            char octal[5];
+            std::snprintf(octal, sizeof octal, "\\%03o", code);
+            out += octal;
+        } else {
+            out += ch;
+        }
+        previous = ch;
+    }
+    return out;
+}
+
+// BASIC strings have no escapes; PRINT cannot show a NUL, which looks like a space.
+std::string BasicText(std::string_view text) {
+    auto inside = [](uint8_t code) -> std::optional<std::string> {
+        if (code == 0) return " ";
+        if (code < kFirstPrintable || code == '"') return std::nullopt;
+        return std::string(1, static_cast<char>(code));
+    };
+    auto piece = [](uint8_t code) { return "CHR$(" + N(code) + ")"; };
+    return SplicedText(text, {"\"; ", "; ", "; \""}, inside, piece);
+}
+
+struct SourceSyntax {
+    ProgressLine progress;
+    const char* extension;
+    std::span<const char*const> header, trailer;
+    std::string (*colour)(uint8_t attr);
+    std::string (*position)(int row, int col);
+    std::string (*text)(std::string_view text);
+};
+
+constexpr const char* kPascalHeader[] = {"Uses Crt;", "", "Begin", "  ClrScr;"};
+constexpr const char* kPascalTrailer[] = {"End."};
+constexpr const char* kCHeader[] = {"#include <conio.h>", "", "void main ()", "{", "  clrscr ();"};
+constexpr const char* kCTrailer[] = {"}"};
+constexpr const char* kBasicHeader[] = {"Cls"};
+
+constexpr SourceSyntax kPascal = {
+    {" Saving PASCAL : ", 62},
+    ".PAS",
+    kPascalHeader,
+    kPascalTrailer,
+    [](uint8_t attr) { return "  TextAttr := " + N(attr) + ";"; },
+    [](int row, int col) { return "  GotoXy(" + N(col) + "," + N(row) + ");     "; },
+    [](std::string_view text) { return "  Write('" + PascalText(text) + "');"; },
+};
+
+constexpr SourceSyntax kC = {
+    {" Saving C : ", 62},
+    ".C",
+    kCHeader,
+    kCTrailer,
+    [](uint8_t attr) { return "  textattr (" + N(attr) + ");"; },
+    [](int row, int col) { return "  gotoxy(" + N(col) + "," + N(row) + ");     "; },
+    [](std::string_view text) { return "  cprintf(\"" + CText(text) + "\");"; },
+};
+
+constexpr SourceSyntax kBasic = {
+    {" Saving BASIC : ", 63},
+    ".BAS",
+    kBasicHeader,
+    {},
+    [](uint8_t attr) { return "Color " + N(attr % 16) + "," + N(attr / 16); },
+    [](int row, int col) { return "Locate " + N(row) + "," + N(col) + " : "; },
+    [](std::string_view text) { return "Print \"" + BasicText(text) + "\";"; },
+};
+
+const SourceSyntax& SyntaxOf(SourceLanguage language) {
+    switch (language) {
+        case SourceLanguage::kPascal: return kPascal;
+        case SourceLanguage::kC: return kC;
+        default: return kBasic;
+    }
+}
+
+// Lines in DOS form, numbered while numbering is on.
+struct SourceFile {
+    std::string bytes;
+    uint16_t number = 0;
+    uint16_t step = 0;
+
+    void Line(const std::string& text) {
+        if (number != 0) {
+            std::string label = N(number);
+            bytes += label + std::string(kLineNumberWidth - label.size(), ' ');
+        }
+        bytes += text + kLineEnd;
+        number = static_cast<uint16_t>(number + step);
+    }
+    void Lines(std::span<const char* const> lines) {
+        for (const char* line : lines) Line(line);
+    }
+};
+
+void ShowProgress(const ProgressLine& progress, int attr) {
+    ui::WriteAt(progress.label + MakeProgressBar(attr, kLastAttribute, progress.width),
+                kProgressRow, 1, kProgressAttr);
+}
+
+std::string CellsOf(int row, int first, int last) {
+    std::string cells;
+    for (int col = first; col <= last; ++col) cells += static_cast<char>(editor::GetChar(col, row));
+    return cells;
+}
+
+// Hands over the runs of attr in one row; firstOfAttr is cleared once one was handed over.
+void ScanRow(int row, uint8_t attr, bool& firstOfAttr,
+             const std::function<void(const AttributeRun&)>& visit) {
+    for (int col = 1; col <= editor::kColumns; ++col) {
+        if (editor::GetAttr(col, row) != attr) continue;
+        int last = col;
+        while (last < editor::kColumns && editor::GetAttr(last + 1, row) == attr) ++last;
+        AttributeRun run{.attr = attr,
+                         .firstOfAttr = firstOfAttr,
+                         .row = row,
+                         .col = col,
+                         .cells = CellsOf(row, col, last),
+                         .text = {}};
+        col = last;
+        bool painted = attr >= kFirstPaintedBackground;
+        if (!painted && AllBlank(run.cells)) continue;  // nothing to see on black
+        run.text = painted ? run.cells : WithoutTrailingBlanks(run.cells);
+        visit(run);
+        firstOfAttr = false;
+    }
+}
+
+std::string ExtensionOf(SourceLanguage language) { return SyntaxOf(language).extension; }
+
+// One BASIC question on the prompt line; false on Escape.
+bool AskNumber(const char* prompt, int maxLength, uint16_t minimum, uint16_t maximum,
+               uint16_t& value) {
+    ui::OpenPromptBar();
+    bool cancelled = false;
+    ui::ReadWordNumber(prompt, kProgressRow, 1, maxLength, kPromptAttr, kFieldAttr, minimum,
+                       maximum, cancelled, value);
+    return !cancelled;
+}
+
+// The BASIC questions: the first line number (0 for none) and the step. False on Escape.
+bool AskNumbering(bool unattended, LineNumbering& numbering) {
+    numbering = {kBasicFirstLine, kBasicStep};
+    if (unattended) return true;
+    if (!AskNumber(" Enter line number to start with (0 for no numbering) : ", 5, 0, 65535,
+                   numbering.first))
+        return false;
+    if (numbering.first == 0) {
+        numbering.step = 0;
+        return true;
+    }
+    return AskNumber(" Enter line increment (1 to 10) : ", 2, 1, 10, numbering.step);
+}
+
+void WriteSource(SourceLanguage language, bool unattended, LineNumbering numbering,
+                 dos::File& file) {
+    RestoreSaveCopy();
+    SelectOutputArea(unattended, false);
+    dos::Write(file, EncodeSource(language, area.top, area.end, numbering));
+    RestoreSaveCopy();
+    FinishOutputFile(file, unattended);
+}
+
+// Pascal and C ask nothing of their own.
+void WriteProgram(SourceLanguage language, bool unattended) {
+    dos::File file;
+    if (!CreateOutputFile(ExtensionOf(language), unattended, file)) return;
+    WriteSource(language, unattended, {}, file);
+}
+
+}  // namespace
+
+std::string MakeProgressBar(int done, int total, int width) {
+    auto full = static_cast<int>(static_cast<double>(width) * done / total);
+    return ui::Replicate(full, editor::kFullBlock) +
+           ui::Replicate(width - full, 0xB0);  // light shade
+}
+
+void ScanAttributeRuns(int top, int end, const ProgressLine& progress,
+                       const std::function<void(const AttributeRun&)>& visit) {
+    std::array<uint8_t, editor::kRowBytes> keptRow;
+    uint8_t* lastRow = editor::Screen() + editor::CellOffset(1, kProgressRow);
+    std::copy_n(lastRow, keptRow.size(), keptRow.begin());
+    for (int attr = 0; attr < kAttributes; ++attr) {
+        ShowProgress(progress, attr);
+        bool firstOfAttr = true;
+        for (int row = top; row < end; ++row) {
+            if (row == kProgressRow) std::copy(keptRow.begin(), keptRow.end(), lastRow);
+            ScanRow(row, static_cast<uint8_t>(attr), firstOfAttr, visit);
+        }
+    }
+}
+
+std::string EncodeSource(SourceLanguage language, int top, int end, LineNumbering numbering) {
+    const SourceSyntax& syntax = SyntaxOf(language);
+    SourceFile file{.bytes = {}, .number = numbering.first, .step = numbering.step};
+    file.Lines(syntax.header);
+    ScanAttributeRuns(top, end, syntax.progress, [&](const AttributeRun& run) {
+        if (run.firstOfAttr) file.Line(syntax.colour(run.attr));
+        file.Line(syntax.position(run.row, run.col) + syntax.text(run.text));
+    });
+    file.Lines(syntax.trailer);
+    return file.bytes;
+}
+
+void WritePascalSource(bool unattended) { WriteProgram(SourceLanguage::kPascal, unattended); }
+void WriteCSource(bool unattended) { WriteProgram(SourceLanguage::kC, unattended); }
+
+// The questions come before the file is made, so that Escape leaves an old file untouched.
+void WriteBasicSource(bool unattended) {
+    std::string extension = ExtensionOf(SourceLanguage::kBasic);
+    if (!ConfirmOverwrite(extension, unattended)) return;
+    LineNumbering numbering;
+    if (!AskNumbering(unattended, numbering)) return RestoreSaveCopy();
+    dos::File file;
+    if (!StartOutputFile(extension, unattended, file)) return;
+    WriteSource(SourceLanguage::kBasic, unattended, numbering, file);
+}
+
+}  // namespace output

@@ -1,0 +1,88 @@
+#include "output/text.h"
+
+#include "editor/screen.h"
+#include "editor/state.h"
+
+namespace output {
+
+namespace {
+
+// Characters at or below a space are dropped from the ends of lines.
+constexpr uint8_t kLastBlank = 0x20;
+constexpr uint8_t kCaret = '^';
+constexpr uint8_t kFirstPrintable = 0x20;
+
+std::string RowText(const uint8_t* screen, int row) {
+    std::string text;
+    for (int col = 1; col <= editor::kColumns; ++col)
+        text += static_cast<char>(screen[editor::CellOffset(col, row)]);
+    return text;
+}
+
+std::string WithoutTrailingBlanks(std::string text) {
+    while (!text.empty() && static_cast<uint8_t>(text.back()) <= kLastBlank) text.pop_back();
+    return text;
+}
+
+std::string Hex2(uint8_t value) {
+    constexpr const char* kDigits = "0123456789ABCDEF";
+    return {kDigits[value >> 4], kDigits[value & 0x0F]};
+}
+
+// The guide compiler reads carets and control codes as commands.
+std::string NgChar(uint8_t ch) {
+    if (ch < kFirstPrintable) return "^C" + Hex2(ch);
+    if (ch == kCaret) return "^^";
+    return std::string(1, static_cast<char>(ch));
+}
+
+std::string NgRow(const uint8_t* screen, const OutputArea& area, int row) {
+    std::string line(area.left, ' ');  // keeps the text where it stood
+    int lastAttr = -1;                 // matches no attribute: every row states its colour
+    for (int col = area.left + 1; col <= area.right + 1; ++col) {
+        uint8_t ch = screen[editor::CellOffset(col, row)];
+        uint8_t attr = screen[editor::CellOffset(col, row) + 1];
+        if (attr != lastAttr) line += "^A" + Hex2(attr);
+        line += NgChar(ch);
+        lastAttr = attr;
+    }
+    return line + "^N" + kLineEnd;
+}
+
+}  // namespace
+
+std::string EncodeAsciiText(const uint8_t* screen, const OutputArea& area, bool crAfterLastLine) {
+    std::string text;
+    for (int row = area.top; row < area.end; ++row) {
+        text += WithoutTrailingBlanks(RowText(screen, row));
+        if (row < area.end - 1 || crAfterLastLine) text += kLineEnd;
+    }
+    return text;
+}
+
+std::string EncodeNgSource(const uint8_t* screen, const OutputArea& area) {
+    std::string text;
+    for (int row = area.top; row < area.end; ++row) text += NgRow(screen, area, row);
+    return text;
+}
+
+void WriteAsciiText(bool unattended) {
+    dos::File file;
+    if (!CreateOutputFile(".ASC", unattended, file)) return;
+    RestoreSaveCopy();
+    SelectOutputArea(unattended, false);
+    dos::Write(file,
+               EncodeAsciiText(editor::Screen(), area, editor::state.options.crAfterLastLine));
+    FinishOutputFile(file, unattended);
+}
+
+void WriteNgSource(bool unattended) {
+    dos::File file;
+    if (!CreateOutputFile(".NGS", unattended, file)) return;
+    RestoreSaveCopy();
+    SelectOutputArea(unattended, true);
+    dos::Write(file, EncodeNgSource(editor::Screen(), area));
+    FinishOutputFile(file, unattended);
+}
+
+}  // namespace output
