@@ -304,8 +304,10 @@ void TerminalFrontEnd::BuildSequences() {
     leave += kind_.linuxConsole ? "\x1b[?0c\x1b[2J\x1b[H" : "\x1b[0 q";
     leave += "\x1b[?25h\x1b[?7h";
     if (!kind_.linuxConsole) {
-        enter += "\x1b[?1036s\x1b[?1036h";  // Alt as an ESC prefix, the old setting kept
-        leave += "\x1b[?1036r";
+        // Meta and Alt as an ESC prefix (xterm's metaSendsEscape and altSendsEscape), the old
+        // settings kept.
+        enter += "\x1b[?1036;1039s\x1b[?1036;1039h";
+        leave += "\x1b[?1036;1039r";
     }
     leave += "\x1b[?1049l";
     enter += "\x1b[?7l\x1b[?25l";

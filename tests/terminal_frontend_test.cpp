@@ -162,7 +162,7 @@ TEST_F(TerminalFrontEndTest, TheTerminalIsPutBackAsItWas) {
     machine::m.frontEnd = nullptr;
     std::string out = Output();
     EXPECT_NE(out.find("\x1b[?1049l"), std::string::npos);
-    EXPECT_NE(out.find("\x1b[?1036r"), std::string::npos);
+    EXPECT_NE(out.find("\x1b[?1036;1039r"), std::string::npos);
     termios after{};
     tcgetattr(slave_, &after);
     EXPECT_EQ(after.c_lflag, before_.c_lflag);
