@@ -430,6 +430,12 @@ bool WriteDumps(const DumpRequest& dumps) {
 ScriptFrontEnd::ScriptFrontEnd(std::vector<ScriptEvent> events, DumpRequest dumps)
     : events_(std::move(events)), dumps_(std::move(dumps)) {
     machine::m.mouse.present = true;
+    ApplyHeapLimits();  // a script that starts with heap: limits the start-up work too
+}
+
+void ScriptFrontEnd::ApplyHeapLimits() {
+    while (next_ < events_.size() && events_[next_].kind == EventKind::Heap)
+        machine::m.heapLimit = events_[next_++].heapBytes;
 }
 
 void ScriptFrontEnd::QueueEvent(const ScriptEvent& event) {
@@ -456,8 +462,7 @@ void ScriptFrontEnd::LookAtEmptyQueue() {
         mouseMoved_ = false;
     }
     machine::AdvanceTime(kFrame);
-    while (next_ < events_.size() && events_[next_].kind == EventKind::Heap)
-        machine::m.heapLimit = events_[next_++].heapBytes;
+    ApplyHeapLimits();
     if (next_ >= events_.size()) {
         Finish();
         return;

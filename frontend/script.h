@@ -53,6 +53,7 @@ public:
 
 private:
     void QueueEvent(const ScriptEvent& event);
+    void ApplyHeapLimits();
     void Finish();
 
     std::vector<ScriptEvent> events_;

@@ -235,6 +235,21 @@ TEST(ScriptDriver, AChordHoldsItsModifiersForOneBiosTick) {
     testing_support::FreshMachine();
 }
 
+TEST(ScriptDriver, HeapLimitsAtTheStartApplyBeforeTheFirstLook) {
+    testing_support::FreshMachine();
+    std::string error;
+    auto events = ParseScript("heap:100 Esc heap:50 Enter", error);
+    ASSERT_TRUE(events) << error;
+    ScriptFrontEnd driver(*events, {});
+    EXPECT_EQ(machine::m.heapLimit, 100u);
+    machine::m.frontEnd = &driver;
+    driver.LookAtEmptyQueue();
+    EXPECT_EQ(machine::m.heapLimit, 100u);  // the next one waits for its look
+    driver.LookAtEmptyQueue();
+    EXPECT_EQ(machine::m.heapLimit, 50u);
+    testing_support::FreshMachine();
+}
+
 TEST(ScriptDriver, VirtualTimeStartsAtNoonOnTheFirstOfJanuary2000) {
     ScriptFrontEnd driver({}, {});
     std::time_t start = driver.StartTime();
