@@ -434,6 +434,19 @@ TEST(TinyKeysScripts, CursorKeysTakeNoUndoSnapshot) {
     ExpectPixels(pen, {{1, 1}}, 15);
 }
 
+TEST(TinyKeysScripts, MacrosPlayInTheModeTheyWereRecordedIn) {
+    auto tiny = RunScript(R"(F9 F8 Enter "666" F8 wait:2000 Down Home Shift-F1)");
+    ASSERT_EQ(tiny.exitCode, 0) << tiny.errors;
+    EXPECT_EQ(tiny.StateValue("tiny"), 1);
+    ExpectPixels(tiny, {{1, 1}, {2, 1}, {3, 1}, {1, 2}, {2, 2}, {3, 2}}, 15);
+    // A macro recorded in normal mode leaves tiny block mode before it plays.
+    auto normal = RunScript(R"(F8 Enter "ab" F8 wait:2000 F9 Shift-F1)");
+    ASSERT_EQ(normal.exitCode, 0) << normal.errors;
+    EXPECT_EQ(normal.StateValue("tiny"), 0);
+    EXPECT_EQ(normal.Row(1, 1, 5), "abab ");
+    EXPECT_EQ(normal.StateValue("cursor.row"), 1);
+}
+
 struct PenEdgeCase {
     const char* keys;  // after F9
     int x, y;          // the pixel painted and where the cursor stays
