@@ -159,6 +159,8 @@ void StoreRectSize(const editor::Rect& r) {
 
 }  // namespace
 
+// In double precision a value that is a half only in exact arithmetic may land either side of
+// it: sin 30 degrees is 0.49999999999999994, so a y radius of 1 rounds it down at that step.
 EllipsePoints EllipseOffsets(int rx, int ry, int angle) {
     double cosA = std::cos(Radians(angle)), sinA = std::sin(Radians(angle));
     EllipsePoints points;
