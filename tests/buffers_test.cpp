@@ -413,6 +413,42 @@ TEST(PatternFile, RowsUnderThePromptBarComeFromTheWorkingScreen) {
     EXPECT_NE(text.find("        mov     cl,2\r\n        idiv"), std::string::npos);
 }
 
+// The fill routine's include file, as NASM can read it: the parameters lie at bp+4 onwards.
+const char* kNasmPatternInclude =
+    "%macro include 1\n%endmacro\n"
+    "%macro name 1\n%endmacro\n"
+    "%macro begin 0\nstart:\n%endmacro\n"
+    "%macro end 0\n        ret\n%endmacro\n"
+    "%define bp.x bp+4\n%define bp.y bp+6\n%define bp.base bp+8\n%define bp.colour bp+10\n";
+
+struct AssembleCase {
+    const char* key;
+    std::string figure;  // the bytes the block's rows assemble to
+};
+
+TEST(PatternFile, AssemblesAsTheFillRoutinesInclude) {
+    if (std::system("command -v nasm >/dev/null 2>&1") != 0) GTEST_SKIP() << "nasm is missing";
+    const AssembleCase cases[] = {{"C", std::string("A\x07"
+                                                    "B\x07"
+                                                    "C\x1E"
+                                                    "D\x1E",
+                                                    8)},
+                                  {"M", "ABCD"}};
+    for (const AssembleCase& c : cases) {
+        Page page;
+        page.Put(1, 1, "AB", 0x07).Put(1, 2, "CD", 0x1E);
+        auto run = RunOnPage(page, std::string("Alt-C Right Down Enter \"") + c.key + "\"");
+        ASSERT_EQ(run.exitCode, 0) << run.errors;
+        WriteFile(run.dir + "/fill.inc", kNasmPatternInclude);
+        std::string command =
+            "cd '" + run.dir + "' && nasm -f bin -p fill.inc -o pattern.bin pattern.asm 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << c.key;
+        std::string code = ReadFile(run.dir + "/pattern.bin");
+        ASSERT_GE(code.size(), c.figure.size()) << c.key;
+        EXPECT_EQ(code.substr(code.size() - c.figure.size()), c.figure) << c.key;
+    }
+}
+
 // ---- pixel blocks ----
 
 // The colours of a dumped page's pixels, read back through the pixel accessors.
@@ -536,6 +572,20 @@ TEST(PixelBlockScripts, CopyAndPlace) {
             EXPECT_EQ(pixels.At(s.x, s.y), s.colour) << c.why << " at " << s.x << "," << s.y;
         EXPECT_EQ(pixels.At(10, 10), 4) << c.why;  // the original is still there
     }
+}
+
+TEST(PixelBlockScripts, HalvesRoundAwayFromZeroWhenTurning) {
+    // A bar three pixels high turned 30 degrees: the ends move sideways by exactly half a pixel,
+    // which rounds away from the centre.
+    Page page = PixelPage({{10, 10, 4}, {10, 11, 4}, {10, 12, 4}});
+    auto run = RunOnPage(page, " F9" + PixelGoto(10, 10) + "Alt-C Down Down Enter \"1\"" +
+                                   PixelGoto(30, 20) + "Alt-P \"1\" PgDn PgDn Enter");
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    Pixels pixels(run);
+    EXPECT_EQ(pixels.At(31, 20), 4);
+    EXPECT_EQ(pixels.At(30, 21), 4);
+    EXPECT_EQ(pixels.At(29, 22), 4);
+    EXPECT_EQ(pixels.Count(4, 25, 15, 35, 25), 3);
 }
 
 TEST(PixelBlockScripts, MoveLeavesTheCurrentForeground) {
