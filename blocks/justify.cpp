@@ -49,7 +49,12 @@ std::string PlaceAt(const std::string& text, int col) {
     return row;
 }
 
-int TextRow() { return editor::state.tiny ? (editor::state.row + 1) / 2 : editor::state.row; }
+// Esc or a type's letter.
+ui::CharSet Answers() {
+    ui::CharSet answers = ui::Chars(std::string(1, kEsc));
+    for (const JustifyType& type : kTypes) answers.set(static_cast<uint8_t>(type.letter));
+    return answers;
+}
 
 void AnnounceType(char letter) {
     for (const JustifyType& type : kTypes)
@@ -59,11 +64,16 @@ void AnnounceType(char letter) {
 uint8_t AskType() {
     ui::OpenPromptBar();
     return ui::ChooseKey("Justify Type : (J)ustified  (L)eft  (R)ight  (U)njustified  (C)entered ",
-                         kPromptRow, kPromptCol, kPromptAttr,
-                         ui::Chars(std::string(1, kEsc) + "CJLRU"));
+                         kPromptRow, kPromptCol, kPromptAttr, Answers());
 }
 
 }  // namespace
+
+bool IsJustifyType(int letter) {
+    for (const JustifyType& type : kTypes)
+        if (type.letter == letter) return true;
+    return false;
+}
 
 std::string Rejustify(const std::string& row, char type) {
     std::string text = ui::StripChars('B', kSpace, row);
@@ -95,10 +105,9 @@ void ChooseJustification() {
 }
 
 void RejustifyLine() {
-    int row = blocks::TextRow();
     std::string text;
-    ui::ReadCharsAt(kColumns, row, 1, text);
-    ui::WriteCharsAt(blocks::Rejustify(text, state.justify), row, 1);
+    ui::ReadCharsAt(kColumns, state.row, 1, text);
+    ui::WriteCharsAt(blocks::Rejustify(text, state.justify), state.row, 1);
 }
 
 void WipeOut() {

@@ -1,14 +1,12 @@
 #include "editor/config.h"
 
+#include "blocks/justify.h"
 #include "editor/state.h"
 #include "editor/tools.h"
 #include "platform/dos.h"
 #include "ui/picker.h"
 
 namespace editor {
-
-std::string configPath;
-uint8_t configReserved = 'U';
 
 namespace {
 
@@ -27,10 +25,6 @@ int InRange(int value, int low, int high, int fallback) {
 bool Flag(int value, bool fallback) { return value == 0 || value == 1 ? value == 1 : fallback; }
 
 uint8_t Byte(int value) { return static_cast<uint8_t>(value); }
-
-bool IsJustifyType(int value) {
-    return value == 'J' || value == 'L' || value == 'R' || value == 'U' || value == 'C';
-}
 
 // One field of the record: where it lies, how the setting in force reads, and how a value read
 // from the file is taken (words as 0..65535, bytes as 0..255).
@@ -55,7 +49,9 @@ constexpr ConfigField kFields[] = {
     {5, 1, [] { return int(state.shades[1]); }, [](int v) { state.shades[1] = Byte(v); }},
     {6, 1, [] { return int(state.shades[2]); }, [](int v) { state.shades[2] = Byte(v); }},
     {7, 1, [] { return int(state.justify); },
-     [](int v) { state.justify = IsJustifyType(v) ? static_cast<char>(v) : kDefaults.justify; }},
+     [](int v) {
+         state.justify = blocks::IsJustifyType(v) ? static_cast<char>(v) : kDefaults.justify;
+     }},
     {8, 1, [] { return int(configReserved); }, [](int v) { configReserved = Byte(v); }},
     {9, 1, [] { return int(state.spacebar); }, [](int v) { state.spacebar = Byte(v); }},
     {10, 1, [] { return int(state.options.crAfterLastLine); },
@@ -102,6 +98,9 @@ long ReadRecord(dos::File& file, ConfigRecord& record) {
 }
 
 }  // namespace
+
+std::string configPath;
+uint8_t configReserved = kDefaultReserved;
 
 ConfigRecord EncodeConfig() {
     ConfigRecord record{};
