@@ -5,27 +5,25 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <random>
-#include <sstream>
 
 #include "editor/screen.h"
 #include "output/ansi.h"
-#include "tests/cell_look.h"
+#include "tests/dos_peer.h"
 #include "tests/harness.h"
 
 namespace output {
 namespace {
 
 using editor::PageCopy;
+using testing_support::AssembleScreenDump;
+using testing_support::ExpectSameLook;
 using testing_support::FreshTempDir;
-using testing_support::LookOf;
+using testing_support::Installed;
 using testing_support::ReadFile;
+using testing_support::RequireDosPeer;
+using testing_support::RunDosBox;
 using testing_support::WriteFile;
-
-bool Installed(const char* tool) {
-    return std::system(("command -v " + std::string(tool) + " >/dev/null 2>&1").c_str()) == 0;
-}
 
 void Put(PageCopy& page, int col, int row, uint8_t ch, uint8_t attr) {
     page[editor::CellOffset(col, row)] = ch;
@@ -146,18 +144,6 @@ std::vector<PeerCase> PeerCases() {
     return cases;
 }
 
-// Runs the commands in DOSBox with dir as drive C; false when it did not finish.
-bool RunDosBox(const std::string& dir, const std::string& commands) {
-    std::ofstream conf(dir + "/dosbox.conf");
-    conf << "[cpu]\ncycles=max\n[autoexec]\n@echo off\nmount c \"" << dir << "\"\nc:\n"
-         << commands << "exit\n";
-    conf.close();
-    std::string command = "cd '" + dir +
-                          "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 60 dosbox "
-                          "-conf dosbox.conf -noconsole -exit >dosbox.log 2>&1";
-    return std::system(command.c_str()) == 0;
-}
-
 // DOSBox writes characters without colour after a bare reset (ESC[0m), keeping the colour the
 // cell had, until the next colour parameter; ANSI.SYS writes them in white on black. The typed
 // file spells the bare reset ESC[0;37m, which means the same to ANSI.SYS.
@@ -168,21 +154,10 @@ std::string ForDosBox(std::string bytes) {
     return bytes;
 }
 
-bool AssembleDump(const std::string& dir) {
-    std::string command =
-        "nasm -f bin -o '" + dir + "/DUMP.COM' '" KLIM_SOURCE_DIR "/tests/peers/screendump.asm'";
-    return std::system(command.c_str()) == 0;
-}
-
-void RequirePeers() {
-    ASSERT_TRUE(Installed("dosbox") && Installed("nasm"))
-        << "the DOS console peer needs dosbox and nasm (tools/install-deps.sh --test)";
-}
-
 TEST(AnsiPeer, TypedInDosEveryCellLooksAsSaved) {
-    RequirePeers();
+    RequireDosPeer();
     std::string dir = FreshTempDir();
-    ASSERT_TRUE(AssembleDump(dir));
+    ASSERT_TRUE(AssembleScreenDump(dir));
     std::vector<PeerCase> cases = PeerCases();
     std::string commands;
     for (size_t i = 0; i < cases.size(); ++i) {
@@ -194,22 +169,8 @@ TEST(AnsiPeer, TypedInDosEveryCellLooksAsSaved) {
     ASSERT_TRUE(RunDosBox(dir, commands)) << ReadFile(dir + "/dosbox.log");
     for (size_t i = 0; i < cases.size(); ++i) {
         const PeerCase& c = cases[i];
-        std::string dump = ReadFile(dir + "/D" + std::to_string(i) + ".BIN");
-        ASSERT_EQ(dump.size(), 4000u) << c.what;
-        int differences = 0;
-        for (int row = 1; row < c.job.end; ++row) {
-            for (int col = 1; col <= 80; ++col) {
-                int at = editor::CellOffset(col, row);
-                auto shown =
-                    LookOf(static_cast<uint8_t>(dump[at]), static_cast<uint8_t>(dump[at + 1]));
-                auto saved = LookOf(c.page[at], c.page[at + 1]);
-                if (shown != saved && differences++ < 4) {
-                    ADD_FAILURE() << c.what << ": cell " << col << "," << row << " saved "
-                                  << int(c.page[at]) << "/" << int(c.page[at + 1]) << " shown "
-                                  << int(uint8_t(dump[at])) << "/" << int(uint8_t(dump[at + 1]));
-                }
-            }
-        }
+        ExpectSameLook(c.what, c.page.data(), ReadFile(dir + "/D" + std::to_string(i) + ".BIN"),
+                       c.job.end - 1);
     }
 }
 
@@ -223,7 +184,7 @@ PageCopy PromptPage() {
 }
 
 TEST(AnsiPeer, TheComFileReplacesTheShellsPrompt) {
-    RequirePeers();
+    RequireDosPeer();
     std::string dir = FreshTempDir();
     PageCopy page = PromptPage();
     AnsiJob job;
