@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(cmake g++ make pkg-config)
 if [[ "${1:-}" == "--test" ]]; then
-  packages+=(libgtest-dev libbenchmark-dev tmux ansilove python3 dosbox nasm libx86emu-dev)
+  packages+=(libgtest-dev libbenchmark-dev tmux ansilove python3 dosbox nasm libx86emu-dev fp-compiler python3-pcbasic)
 fi
 
 missing=()
