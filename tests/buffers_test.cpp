@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -453,38 +454,34 @@ TEST(PatternFile, AssemblesAsTheFillRoutinesInclude) {
 
 // The colours of a dumped page's pixels, read back through the pixel accessors.
 struct Pixels {
-    std::vector<uint8_t> screen;
-    explicit Pixels(const ScriptRun& run) : screen(run.screen) {}
-    uint8_t At(int x, int y) const {
+    std::array<uint8_t, editor::kColumns * editor::kPixelRows> colours{};
+    explicit Pixels(const ScriptRun& run) {
         FreshMachine();
-        std::memcpy(machine::WorkingScreen(), screen.data(), editor::kScreenBytes);
-        return editor::GetPixel(x, y);
+        std::memcpy(machine::WorkingScreen(), run.screen.data(), editor::kScreenBytes);
+        for (int y = 1; y <= editor::kPixelRows; ++y)
+            for (int x = 1; x <= editor::kColumns; ++x)
+                colours[(y - 1) * editor::kColumns + x - 1] = editor::GetPixel(x, y);
     }
-    int Count(uint8_t colour, int x1, int y1, int x2, int y2) const;
-    int Holes(uint8_t colour, int x1, int y1, int x2, int y2) const;
+    uint8_t At(int x, int y) const {
+        bool inside = x >= 1 && x <= editor::kColumns && y >= 1 && y <= editor::kPixelRows;
+        return inside ? colours[(y - 1) * editor::kColumns + x - 1] : 0;
+    }
+    int Count(uint8_t colour, int x1, int y1, int x2, int y2) const {
+        int n = 0;
+        for (int y = y1; y <= y2; ++y)
+            for (int x = x1; x <= x2; ++x) n += At(x, y) == colour;
+        return n;
+    }
+    // Pixels not of colour whose four orthogonal neighbours all are.
+    int Holes(uint8_t colour, int x1, int y1, int x2, int y2) const {
+        int n = 0;
+        for (int y = y1; y <= y2; ++y)
+            for (int x = x1; x <= x2; ++x)
+                n += At(x, y) != colour && At(x - 1, y) == colour && At(x + 1, y) == colour &&
+                     At(x, y - 1) == colour && At(x, y + 1) == colour;
+        return n;
+    }
 };
-
-int Pixels::Count(uint8_t colour, int x1, int y1, int x2, int y2) const {
-    FreshMachine();
-    std::memcpy(machine::WorkingScreen(), screen.data(), editor::kScreenBytes);
-    int n = 0;
-    for (int y = y1; y <= y2; ++y)
-        for (int x = x1; x <= x2; ++x) n += editor::GetPixel(x, y) == colour;
-    return n;
-}
-
-// Pixels not of colour whose four orthogonal neighbours all are.
-int Pixels::Holes(uint8_t colour, int x1, int y1, int x2, int y2) const {
-    FreshMachine();
-    std::memcpy(machine::WorkingScreen(), screen.data(), editor::kScreenBytes);
-    int n = 0;
-    for (int y = y1; y <= y2; ++y)
-        for (int x = x1; x <= x2; ++x)
-            n += editor::GetPixel(x, y) != colour && editor::GetPixel(x - 1, y) == colour &&
-                 editor::GetPixel(x + 1, y) == colour && editor::GetPixel(x, y - 1) == colour &&
-                 editor::GetPixel(x, y + 1) == colour;
-    return n;
-}
 
 // A page with pixels set: (x, y, colour) each.
 struct PixelSpot {
