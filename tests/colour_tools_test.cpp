@@ -21,6 +21,9 @@ using editor::PutCell;
 using editor::state;
 using testing_support::ExpectGolden;
 using testing_support::FreshMachine;
+using testing_support::GotoKeys;
+using testing_support::RepeatKeys;
+using testing_support::RunOnImage;
 using testing_support::RunScript;
 
 // ---------------------------------------------------------------- replace colour
@@ -299,6 +302,23 @@ TEST(ShadeBorderWalk, ABranchOffATeeIsVisitedAndTakesTheOtherShade) {
     EXPECT_EQ(GetAttr(15, kY1 + 3), 0x07);
 }
 
+TEST(ShadeBorderWalk, AWalkThatGoesRoundForEverEnds) {
+    // From the corner the walk goes down into two T-pieces that keep sending it to each other
+    // and never back to the start.
+    FreshPage();
+    PutCell(10, 5, 0x07, 0xBF);
+    PutCell(10, 6, 0x07, 0xC3);
+    PutCell(11, 6, 0x07, 0xC2);
+    PressAltI(10, 5);
+    EXPECT_EQ(GetAttr(10, 5), 0x07);  // the middle shade of a turning corner
+    for (int x : {10, 11}) {
+        uint8_t attr = GetAttr(x, 6);
+        EXPECT_TRUE(attr == 0x0F || attr == 0x08) << "cell " << x << " has " << int(attr);
+    }
+    EXPECT_EQ(GetAttr(10, 7), 0x07);
+    EXPECT_EQ(GetAttr(12, 6), 0x07);
+}
+
 TEST(ShadeBorderWalk, ALetterAsksForTheShadesAndLeavesTheScreen) {
     auto& frontEnd = FreshMachine();
     PutCell(5, 5, 0x07, 'A');
@@ -420,26 +440,6 @@ struct Page {
     }
 };
 
-testing_support::ScriptRun RunOnPage(const Page& page, const std::string& keys) {
-    return RunScript(keys, {"PAGE.BIN"}, [&page](const std::string& dir) {
-        testing_support::WriteFile(dir + "/PAGE.BIN", page.bytes);
-    });
-}
-
-// Keys that move the editor's cursor from the top-left corner to (col, row).
-std::string Goto(int col, int row) {
-    std::string keys = " PgUp Home";
-    for (int r = 1; r < row; ++r) keys += " Down";
-    for (int c = 1; c < col; ++c) keys += " Right";
-    return keys + " ";
-}
-
-std::string Repeat(const std::string& key, int times) {
-    std::string keys;
-    for (int i = 0; i < times; ++i) keys += " " + key;
-    return keys + " ";
-}
-
 // Row 3: "Cold" in 1E, "Warm" in 9E, "Pin" in 14, blanks and half blocks on 1E; the colour
 // donors 4F, 0C and 02 at column 70 of rows 20..22.
 Page ReplaceSample() {
@@ -458,11 +458,12 @@ Page ReplaceSample() {
 // Takes the colour of the donor on row, then runs Alt-R from (5, 3) over columns 5..26 with
 // the mode keys.
 std::string ReplaceKeys(int donorRow, const std::string& modeKeys) {
-    return Goto(70, donorRow) + "Alt-U" + Goto(5, 3) + "Alt-R" + Repeat("Right", 21) + modeKeys;
+    return GotoKeys(70, donorRow) + "Alt-U" + GotoKeys(5, 3) + "Alt-R" + RepeatKeys("Right", 21) +
+           modeKeys;
 }
 
 TEST(ColourToolScripts, ReplaceColourModeZeroReplacesOnlyTheExactAttribute) {
-    auto run = RunOnPage(ReplaceSample(), ReplaceKeys(20, "Enter"));
+    auto run = RunOnImage(ReplaceSample().bytes, ReplaceKeys(20, "Enter"));
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     ExpectGolden("colour_tools_replace_attr", run.text);
     for (int x = 5; x <= 9; ++x) EXPECT_EQ(run.Attr(x, 3), 0x4F) << x;
@@ -477,7 +478,7 @@ TEST(ColourToolScripts, ReplaceColourModeZeroReplacesOnlyTheExactAttribute) {
 }
 
 TEST(ColourToolScripts, ReplaceColourBackgroundWithABrightColour) {
-    auto run = RunOnPage(ReplaceSample(), ReplaceKeys(21, "\"++\" Right Enter"));
+    auto run = RunOnImage(ReplaceSample().bytes, ReplaceKeys(21, "\"++\" Right Enter"));
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     ExpectGolden("colour_tools_replace_background", run.text);
     EXPECT_EQ(run.Char(9, 3), 0xDB);  // the blank after "Cold"
@@ -493,8 +494,9 @@ TEST(ColourToolScripts, ReplaceColourBackgroundWithABrightColour) {
 
 TEST(ColourToolScripts, ReplaceColourForegroundBackwardsFromModeZero) {
     // From the 14 cells: foreground 4 becomes 2 wherever it is, backgrounds included.
-    auto run = RunOnPage(ReplaceSample(), Goto(70, 22) + "Alt-U" + Goto(15, 3) + "Alt-R" +
-                                              Repeat("Right", 8) + "\"--\" Enter");
+    auto run =
+        RunOnImage(ReplaceSample().bytes, GotoKeys(70, 22) + "Alt-U" + GotoKeys(15, 3) + "Alt-R" +
+                                              RepeatKeys("Right", 8) + "\"--\" Enter");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(run.Attr(15, 3), 0x12);
     EXPECT_EQ(run.Attr(23, 3), 0x21);
@@ -503,12 +505,12 @@ TEST(ColourToolScripts, ReplaceColourForegroundBackwardsFromModeZero) {
 
 TEST(ColourToolScripts, ReplaceColourPreviewAndEsc) {
     std::string keys = ReplaceKeys(20, "\"+\" Down");
-    auto preview = RunOnPage(ReplaceSample(), keys);
+    auto preview = RunOnImage(ReplaceSample().bytes, keys);
     ASSERT_EQ(preview.exitCode, 0) << preview.errors;
     ExpectGolden("colour_tools_replace_preview", preview.text);
     EXPECT_EQ(preview.Attr(5, 3), 0x1F);      // mode 1: foreground 14 becomes 15 at once
     EXPECT_EQ(preview.Attr(4, 2) & 0x80, 0);  // the outline runs one cell outside
-    auto esc = RunOnPage(ReplaceSample(), keys + " Esc");
+    auto esc = RunOnImage(ReplaceSample().bytes, keys + " Esc");
     ASSERT_EQ(esc.exitCode, 0) << esc.errors;
     Page unchanged = ReplaceSample();
     EXPECT_EQ(std::string(esc.screen.begin(), esc.screen.end()), unchanged.bytes);
@@ -517,8 +519,8 @@ TEST(ColourToolScripts, ReplaceColourPreviewAndEsc) {
 }
 
 TEST(ColourToolScripts, ReplaceColourStartsFromTheLastSizeAndTabMovesTheFirstCorner) {
-    auto run = RunOnPage(ReplaceSample(), Goto(70, 20) + "Alt-U" + Goto(6, 3) +
-                                              "Alt-R Right Right Esc Alt-R Tab Left Enter");
+    auto run = RunOnImage(ReplaceSample().bytes, GotoKeys(70, 20) + "Alt-U" + GotoKeys(6, 3) +
+                                                     "Alt-R Right Right Esc Alt-R Tab Left Enter");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     for (int x = 5; x <= 8; ++x) EXPECT_EQ(run.Attr(x, 3), 0x4F) << x;
     EXPECT_EQ(run.Attr(9, 3), 0x1E);
@@ -534,8 +536,8 @@ Page CycleSample() {
 }
 
 std::string CycleKeys(const std::string& bandKeys) {
-    return Goto(70, 20) + "Alt-U" + Goto(30, 10) + "Alt-Z" + Repeat("Right", 5) +
-           Repeat("Down", 2) + bandKeys;
+    return GotoKeys(70, 20) + "Alt-U" + GotoKeys(30, 10) + "Alt-Z" + RepeatKeys("Right", 5) +
+           RepeatKeys("Down", 2) + bandKeys;
 }
 
 std::string AttrRow(const testing_support::ScriptRun& run, int y) {
@@ -557,7 +559,7 @@ const CycleScriptCase kCycleScriptCases[] = {
 
 TEST(ColourToolScripts, CycleColoursBands) {
     for (const CycleScriptCase& c : kCycleScriptCases) {
-        auto run = RunOnPage(CycleSample(), CycleKeys(c.bands));
+        auto run = RunOnImage(CycleSample().bytes, CycleKeys(c.bands));
         ASSERT_EQ(run.exitCode, 0) << run.errors;
         for (int y = 10; y <= 12; ++y) EXPECT_EQ(AttrRow(run, y), c.rows[y - 10]) << c.bands;
         EXPECT_EQ(run.Attr(30, 10) & 0xF0, 0x10) << "the background of the current colour";
@@ -567,7 +569,8 @@ TEST(ColourToolScripts, CycleColoursBands) {
 }
 
 TEST(ColourToolScripts, CycleColoursGoldenAndTheBandsStay) {
-    auto run = RunOnPage(CycleSample(), CycleKeys("\"+\" Enter") + Goto(30, 10) + "Alt-Z Enter");
+    auto run = RunOnImage(CycleSample().bytes,
+                          CycleKeys("\"+\" Enter") + GotoKeys(30, 10) + "Alt-Z Enter");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     ExpectGolden("colour_tools_cycle", run.text);
     EXPECT_EQ(AttrRow(run, 11), "CC4488");  // Ky stayed 1 for the second run
@@ -576,7 +579,7 @@ TEST(ColourToolScripts, CycleColoursGoldenAndTheBandsStay) {
 TEST(ColourToolScripts, ShadeBorderOnTheTopEdge) {
     Page p;
     p.Box(1, 0x17);
-    auto run = RunOnPage(p, Goto(15, kY1) + "Alt-I");
+    auto run = RunOnImage(p.bytes, GotoKeys(15, kY1) + "Alt-I");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     ExpectGolden("colour_tools_shade_raised", run.text);
     EXPECT_EQ(run.Attr(12, kY1), 0x1F);
@@ -590,7 +593,7 @@ TEST(ColourToolScripts, ShadeBorderOnTheTopEdge) {
 TEST(ColourToolScripts, ShadeBorderOnALetterAsksForTheShades) {
     Page p;
     p.Put(15, 7, 'A', 0x07);
-    auto run = RunOnPage(p, Goto(15, 7) + "Alt-I Down Enter Down Down Enter Esc");
+    auto run = RunOnImage(p.bytes, GotoKeys(15, 7) + "Alt-I Down Enter Down Down Enter Esc");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(std::string(run.screen.begin(), run.screen.end()), p.bytes);
     EXPECT_NE(run.state.find("\"shades\":[31,40,7]"), std::string::npos) << run.state;
@@ -601,13 +604,13 @@ TEST(ColourToolScripts, ToggleBorderFormatFourTimes) {
     p.Box(1, 0x17);
     p.Put(15, kY2, 0xC2, 0x17);  // a T down on the bottom edge, with a stub, stops both walks
     p.Put(15, kY2 + 1, 0xB3, 0x17);
-    std::string keys = Goto(kX1, kY1) + "Alt-K";
-    auto once = RunOnPage(p, keys);
+    std::string keys = GotoKeys(kX1, kY1) + "Alt-K";
+    auto once = RunOnImage(p.bytes, keys);
     ASSERT_EQ(once.exitCode, 0) << once.errors;
     ExpectGolden("colour_tools_toggle_tee", once.text);
     EXPECT_EQ(once.Row(kY1, kX1, 11), "\xC9" + std::string(9, '\xCD') + "\xBB");
     EXPECT_EQ(once.Row(kY2, kX1, 11), "\xC8\xCD\xCD\xCD\xCD\xC2\xCD\xCD\xCD\xCD\xBC");
-    auto four = RunOnPage(p, keys + " Alt-K Alt-K Alt-K");
+    auto four = RunOnImage(p.bytes, keys + " Alt-K Alt-K Alt-K");
     EXPECT_EQ(four.Row(kY1, kX1, 11), "\xDA" + std::string(9, '\xC4') + "\xBF");
     EXPECT_EQ(four.Char(kX2, 7), 0xB3);
     EXPECT_EQ(four.Char(15, kY2), 0xC2);

@@ -19,6 +19,9 @@ using editor::PutCell;
 using editor::state;
 using testing_support::ExpectGolden;
 using testing_support::FreshMachine;
+using testing_support::GotoKeys;
+using testing_support::RepeatKeys;
+using testing_support::RunOnImage;
 using testing_support::RunScript;
 
 // ---------------------------------------------------------------- levels
@@ -221,26 +224,6 @@ struct Page {
     }
 };
 
-testing_support::ScriptRun RunOnPage(const Page& page, const std::string& keys) {
-    return RunScript(keys, {"PAGE.BIN"}, [&page](const std::string& dir) {
-        testing_support::WriteFile(dir + "/PAGE.BIN", page.bytes);
-    });
-}
-
-// Keys that move the editor's cursor from anywhere to (col, row).
-std::string Goto(int col, int row) {
-    std::string keys = " PgUp Home";
-    for (int r = 1; r < row; ++r) keys += " Down";
-    for (int c = 1; c < col; ++c) keys += " Right";
-    return keys + " ";
-}
-
-std::string Repeat(const std::string& key, int times) {
-    std::string keys;
-    for (int i = 0; i < times; ++i) keys += " " + key;
-    return keys + " ";
-}
-
 // The gradient colour comes from the current colour: 1E taken from the cell at (1, 1).
 Page DottedPage() {
     Page p('.', 0x07);
@@ -257,7 +240,7 @@ Page DottedPage() {
     return ::testing::AssertionFailure() << "the page changed";
 }
 
-std::string GradientOn() { return Goto(1, 1) + "Alt-U Alt-H "; }
+std::string GradientOn() { return GotoKeys(1, 1) + "Alt-U Alt-H "; }
 
 // The levels of a column of cells, as digits.
 std::string ColumnLevels(const testing_support::ScriptRun& run, int x, int y1, int y2) {
@@ -272,7 +255,7 @@ std::string ColumnLevels(const testing_support::ScriptRun& run, int x, int y1, i
 }
 
 TEST(GradientScripts, ThePaletteShowsWhileTheModeIsOn) {
-    auto top = RunOnPage(DottedPage(), GradientOn());
+    auto top = RunOnImage(DottedPage().bytes, GradientOn());
     ASSERT_EQ(top.exitCode, 0) << top.errors;
     ExpectGolden("gradients_palette_bottom", top.text);
     EXPECT_EQ(top.Row(25),
@@ -284,7 +267,8 @@ TEST(GradientScripts, ThePaletteShowsWhileTheModeIsOn) {
     EXPECT_EQ(top.Attr(20, 25), kGradientColour);
     EXPECT_EQ(top.StateValue("gradient.mode"), 0x9E);
 
-    auto low = RunOnPage(DottedPage(), GradientOn() + Goto(5, 13) + "Shift+KP7 Shift+KP3");
+    auto low =
+        RunOnImage(DottedPage().bytes, GradientOn() + GotoKeys(5, 13) + "Shift+KP7 Shift+KP3");
     ASSERT_EQ(low.exitCode, 0) << low.errors;
     ExpectGolden("gradients_palette_top", low.text);
     EXPECT_EQ(low.Row(1, 10, 12),
@@ -296,8 +280,8 @@ TEST(GradientScripts, ThePaletteShowsWhileTheModeIsOn) {
 }
 
 TEST(GradientScripts, RangeKeysStopAtTheirLimits) {
-    auto run = RunOnPage(
-        DottedPage(), GradientOn() + "Shift+KP9 Shift+KP1" + Repeat("Shift+KP3", 5) + "Shift+KP7");
+    auto run = RunOnImage(DottedPage().bytes, GradientOn() + "Shift+KP9 Shift+KP1" +
+                                                  RepeatKeys("Shift+KP3", 5) + "Shift+KP7");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(run.StateValue("gradient.low"), 1);
     EXPECT_EQ(run.StateValue("gradient.high"), 1);
@@ -307,7 +291,7 @@ TEST(GradientScripts, RangeKeysStopAtTheirLimits) {
 TEST(GradientScripts, ShiftDownFillsNineRowsInsteadOfShifting) {
     Page p = DottedPage();
     p.Fill(10, 5, 19, 13, ' ', 0x07);
-    auto run = RunOnPage(p, GradientOn() + Goto(14, 8) + "Shift+KP2");
+    auto run = RunOnImage(p.bytes, GradientOn() + GotoKeys(14, 8) + "Shift+KP2");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     ExpectGolden("gradients_fill_down", run.text);
     EXPECT_EQ(ColumnLevels(run, 10, 5, 13), "122334455");
@@ -333,7 +317,7 @@ TEST(GradientScripts, EachArrowRunsFromStartToEnd) {
     Page p = DottedPage();
     p.Fill(10, 5, 18, 13, ' ', 0x07);
     for (const ScriptDirectionCase& c : kScriptDirectionCases) {
-        auto run = RunOnPage(p, GradientOn() + Goto(14, 8) + c.key);
+        auto run = RunOnImage(p.bytes, GradientOn() + GotoKeys(14, 8) + c.key);
         ASSERT_EQ(run.exitCode, 0) << run.errors;
         std::string levels;
         if (c.x != 0) {
@@ -348,16 +332,16 @@ TEST(GradientScripts, EachArrowRunsFromStartToEnd) {
 TEST(GradientScripts, ASingleRowTakesTheStartDownAndTheEndUp) {
     Page p = DottedPage();
     p.Fill(10, 5, 30, 5, ' ', 0x07);
-    std::string keys = GradientOn() + "Shift+KP7 Shift+KP3" + Goto(12, 5);
-    auto down = RunOnPage(p, keys + "Shift+KP2");
-    auto up = RunOnPage(p, keys + "Shift+KP8");
+    std::string keys = GradientOn() + "Shift+KP7 Shift+KP3" + GotoKeys(12, 5);
+    auto down = RunOnImage(p.bytes, keys + "Shift+KP2");
+    auto up = RunOnImage(p.bytes, keys + "Shift+KP8");
     ASSERT_EQ(down.exitCode, 0) << down.errors;
     EXPECT_EQ(down.Row(5, 10, 21), std::string(21, '\xB0'));
     EXPECT_EQ(up.Row(5, 10, 21), std::string(21, '\xB2'));
 }
 
 TEST(GradientScripts, ASeedOnALetterDoesNothing) {
-    auto run = RunOnPage(DottedPage(), GradientOn() + Goto(14, 8) + "Shift+KP2");
+    auto run = RunOnImage(DottedPage().bytes, GradientOn() + GotoKeys(14, 8) + "Shift+KP2");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_TRUE(AboveThePalette(run, DottedPage()));
 }
@@ -366,7 +350,7 @@ TEST(GradientScripts, ABlinkingBlankSeedFillsItsAreaOnce) {
     Page p = DottedPage();
     p.Fill(10, 5, 14, 5, ' ', 0x87);
     p.Fill(15, 5, 15, 5, ' ', 0x07);
-    auto run = RunOnPage(p, GradientOn() + Goto(10, 5) + "Shift+KP6");
+    auto run = RunOnImage(p.bytes, GradientOn() + GotoKeys(10, 5) + "Shift+KP6");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(run.Row(5, 10, 6), "\x20\xB0\xB1\xB2\xDB ");
     EXPECT_EQ(run.Attr(10, 5), kGradientColour);
@@ -376,23 +360,23 @@ TEST(GradientScripts, ABlinkingBlankSeedFillsItsAreaOnce) {
 TEST(GradientScripts, TheGradientColourFollowsTheCurrentColour) {
     Page p = DottedPage();
     p.Fill(2, 1, 2, 1, 'd', 0xC3);
-    auto run = RunOnPage(p, GradientOn() + Goto(2, 1) + "Alt-U");
+    auto run = RunOnImage(p.bytes, GradientOn() + GotoKeys(2, 1) + "Alt-U");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(run.StateValue("gradient.mode"), 0xC3);
     EXPECT_EQ(run.Attr(11, 25), 0x43);  // drawn without the blink
-    auto off = RunOnPage(p, GradientOn() + "Alt-H");
+    auto off = RunOnImage(p.bytes, GradientOn() + "Alt-H");
     EXPECT_EQ(off.StateValue("gradient.mode"), 0);
     EXPECT_EQ(off.Row(25), std::string(80, '.'));
 }
 
 TEST(GradientScripts, EscHidesThePaletteAndTakesNoUndoSnapshot) {
     // "x" is typed with gradient mode on; Esc takes no snapshot, so F6 still undoes the "x".
-    auto esc = RunOnPage(DottedPage(), GradientOn() + Goto(5, 3) + "\"x\" Esc");
+    auto esc = RunOnImage(DottedPage().bytes, GradientOn() + GotoKeys(5, 3) + "\"x\" Esc");
     ASSERT_EQ(esc.exitCode, 0) << esc.errors;
     EXPECT_EQ(esc.StateValue("gradient.mode"), 0);
     EXPECT_EQ(esc.Row(25), std::string(80, '.'));
     EXPECT_EQ(esc.Char(5, 3), 'x');
-    auto undo = RunOnPage(DottedPage(), GradientOn() + Goto(5, 3) + "\"x\" Esc F6");
+    auto undo = RunOnImage(DottedPage().bytes, GradientOn() + GotoKeys(5, 3) + "\"x\" Esc F6");
     ASSERT_EQ(undo.exitCode, 0) << undo.errors;
     EXPECT_EQ(undo.Char(5, 3), '.');
     EXPECT_EQ(undo.Row(25), std::string(80, '.'));
@@ -409,12 +393,12 @@ Page TwoAreas() {
 }
 
 std::string BlockFillKeys() {
-    return GradientOn() + Goto(10, 5) + "Shift+KP5" + Repeat("Right", 16) + Repeat("Down", 4) +
-           "Enter ";
+    return GradientOn() + GotoKeys(10, 5) + "Shift+KP5" + RepeatKeys("Right", 16) +
+           RepeatKeys("Down", 4) + "Enter ";
 }
 
 TEST(GradientScripts, BlockFillGivesEachAreaTheWholeRange) {
-    auto run = RunOnPage(TwoAreas(), BlockFillKeys() + "Shift+KP2 Enter");
+    auto run = RunOnImage(TwoAreas().bytes, BlockFillKeys() + "Shift+KP2 Enter");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     ExpectGolden("gradients_block_fill", run.text);
     EXPECT_EQ(ColumnLevels(run, 10, 5, 9), "12345");
@@ -426,8 +410,8 @@ TEST(GradientScripts, BlockFillGivesEachAreaTheWholeRange) {
 }
 
 TEST(GradientScripts, BlockFillTriesDirectionsAndRangesAndKeepsTheLast) {
-    auto run = RunOnPage(TwoAreas(),
-                         BlockFillKeys() + "Shift+KP2 Shift+KP3 Shift+KP3 Shift+KP6 \"q\" Enter");
+    auto run = RunOnImage(TwoAreas().bytes,
+                          BlockFillKeys() + "Shift+KP2 Shift+KP3 Shift+KP3 Shift+KP6 \"q\" Enter");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     std::string row;
     for (int x = 10; x <= 14; ++x) row += ColumnLevels(run, x, 9, 9);
@@ -436,18 +420,19 @@ TEST(GradientScripts, BlockFillTriesDirectionsAndRangesAndKeepsTheLast) {
 }
 
 TEST(GradientScripts, BlockFillShowsItsPaletteAndEscPutsTheScreenBack) {
-    auto shown = RunOnPage(TwoAreas(), BlockFillKeys() + "Shift+KP8");
+    auto shown = RunOnImage(TwoAreas().bytes, BlockFillKeys() + "Shift+KP8");
     ASSERT_EQ(shown.exitCode, 0) << shown.errors;
     ExpectGolden("gradients_block_fill_palette", shown.text);
     EXPECT_EQ(ColumnLevels(shown, 10, 5, 9), "54321");
     EXPECT_EQ(shown.Row(25, 1, 9), "Gradient:");
 
-    auto esc = RunOnPage(TwoAreas(), BlockFillKeys() + "Shift+KP8 Esc");
+    auto esc = RunOnImage(TwoAreas().bytes, BlockFillKeys() + "Shift+KP8 Esc");
     ASSERT_EQ(esc.exitCode, 0) << esc.errors;
     EXPECT_TRUE(AboveThePalette(esc, TwoAreas()));
     EXPECT_EQ(esc.StateValue("gradient.mode"), 0x9E);  // still on after the block fill
 
-    auto markEsc = RunOnPage(TwoAreas(), GradientOn() + Goto(10, 5) + "Shift+KP5 Right Esc");
+    auto markEsc =
+        RunOnImage(TwoAreas().bytes, GradientOn() + GotoKeys(10, 5) + "Shift+KP5 Right Esc");
     ASSERT_EQ(markEsc.exitCode, 0) << markEsc.errors;
     EXPECT_TRUE(AboveThePalette(markEsc, TwoAreas()));
 }

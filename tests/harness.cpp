@@ -152,6 +152,24 @@ ScriptRun RunScript(const std::string& keys, const std::vector<std::string>& arg
     return run;
 }
 
+ScriptRun RunOnImage(const std::string& image, const std::string& keys) {
+    return RunScript(keys, {"PAGE.BIN"},
+                     [&image](const std::string& dir) { WriteFile(dir + "/PAGE.BIN", image); });
+}
+
+std::string GotoKeys(int col, int row) {
+    std::string keys = " PgUp Home";
+    for (int r = 1; r < row; ++r) keys += " Down";
+    for (int c = 1; c < col; ++c) keys += " Right";
+    return keys + " ";
+}
+
+std::string RepeatKeys(const std::string& key, int times) {
+    std::string keys;
+    for (int i = 0; i < times; ++i) keys += " " + key;
+    return keys + " ";
+}
+
 void ExpectGolden(const std::string& name, const std::string& text) {
     std::string path = std::string(KLIM_SOURCE_DIR) + "/tests/golden/" + name + ".txt";
     if (std::getenv("KLIM_UPDATE_GOLDEN")) {

@@ -36,6 +36,14 @@ struct ScriptRun {
 ScriptRun RunScript(const std::string& keys, const std::vector<std::string>& args = {},
                     const std::function<void(const std::string& dir)>& setup = {});
 
+// Runs klim on a key script with image (4000 bytes) loaded from the command line as a native
+// screen.
+ScriptRun RunOnImage(const std::string& image, const std::string& keys);
+
+// Script keys that move the editor's cursor from anywhere to (col, row), and a key repeated.
+std::string GotoKeys(int col, int row);
+std::string RepeatKeys(const std::string& key, int times);
+
 // Compares text with tests/golden/NAME.txt; KLIM_UPDATE_GOLDEN=1 writes the file instead.
 void ExpectGolden(const std::string& name, const std::string& text);
 
