@@ -1,5 +1,6 @@
 #include "output/source.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <optional>
@@ -17,31 +18,26 @@ namespace {
 
 constexpr int kAttributes = 256;
 constexpr int kLastAttribute = 255;
-constexpr int kProgressRow = 25;
+constexpr int kPromptRow = 25;  // the progress line and the questions
 constexpr uint8_t kProgressAttr = 0x0E;
 constexpr uint8_t kPromptAttr = 0x1E;
 constexpr uint8_t kFieldAttr = 0x1F;
 // Below this attribute the background is black and nothing blinks.
 constexpr uint8_t kFirstPaintedBackground = 0x10;
-// Characters at or below a space count as blank at the ends of a run.
 constexpr uint8_t kLastBlank = 0x20;
 constexpr uint8_t kFirstPrintable = 0x20;
+constexpr uint8_t kLightShade = 0xB0;
 constexpr int kLineNumberWidth = 6;
 constexpr uint16_t kBasicFirstLine = 1000;
 constexpr uint16_t kBasicStep = 1;
+constexpr int kLineNumberDigits = 5, kStepDigits = 2;
+constexpr uint16_t kLargestLineNumber = 65535, kLargestStep = 10;
 
 std::string N(int value) { return std::to_string(value); }
 
-bool Blank(char ch) { return static_cast<uint8_t>(ch) <= kLastBlank; }
-
-std::string WithoutTrailingBlanks(std::string text) {
-    while (!text.empty() && Blank(text.back())) text.pop_back();
-    return text;
-}
-
 bool AllBlank(const std::string& text) {
     for (char ch : text)
-        if (!Blank(ch)) return false;
+        if (!BlankCode(ch)) return false;
     return true;
 }
 
@@ -191,8 +187,8 @@ struct SourceFile {
 };
 
 void ShowProgress(const ProgressLine& progress, int attr) {
-    ui::WriteAt(progress.label + MakeProgressBar(attr, kLastAttribute, progress.width),
-                kProgressRow, 1, kProgressAttr);
+    ui::WriteAt(progress.label + MakeProgressBar(attr, kLastAttribute, progress.width), kPromptRow,
+                1, kProgressAttr);
 }
 
 std::string CellsOf(int row, int first, int last) {
@@ -230,8 +226,8 @@ bool AskNumber(const char* prompt, int maxLength, uint16_t minimum, uint16_t max
                uint16_t& value) {
     ui::OpenPromptBar();
     bool cancelled = false;
-    ui::ReadWordNumber(prompt, kProgressRow, 1, maxLength, kPromptAttr, kFieldAttr, minimum,
-                       maximum, cancelled, value);
+    ui::ReadWordNumber(prompt, kPromptRow, 1, maxLength, kPromptAttr, kFieldAttr, minimum, maximum,
+                       cancelled, value);
     return !cancelled;
 }
 
@@ -239,14 +235,15 @@ bool AskNumber(const char* prompt, int maxLength, uint16_t minimum, uint16_t max
 bool AskNumbering(bool unattended, LineNumbering& numbering) {
     numbering = {kBasicFirstLine, kBasicStep};
     if (unattended) return true;
-    if (!AskNumber(" Enter line number to start with (0 for no numbering) : ", 5, 0, 65535,
-                   numbering.first))
+    if (!AskNumber(" Enter line number to start with (0 for no numbering) : ", kLineNumberDigits, 0,
+                   kLargestLineNumber, numbering.first))
         return false;
     if (numbering.first == 0) {
         numbering.step = 0;
         return true;
     }
-    return AskNumber(" Enter line increment (1 to 10) : ", 2, 1, 10, numbering.step);
+    return AskNumber(" Enter line increment (1 to 10) : ", kStepDigits, 1, kLargestStep,
+                     numbering.step);
 }
 
 void WriteSource(SourceLanguage language, bool unattended, LineNumbering numbering,
@@ -267,22 +264,28 @@ void WriteProgram(SourceLanguage language, bool unattended) {
 
 }  // namespace
 
+bool BlankCode(char ch) { return static_cast<uint8_t>(ch) <= kLastBlank; }
+
+std::string WithoutTrailingBlanks(std::string text) {
+    while (!text.empty() && BlankCode(text.back())) text.pop_back();
+    return text;
+}
+
 std::string MakeProgressBar(int done, int total, int width) {
     auto full = static_cast<int>(static_cast<double>(width) * done / total);
-    return ui::Replicate(full, editor::kFullBlock) +
-           ui::Replicate(width - full, 0xB0);  // light shade
+    return ui::Replicate(full, editor::kFullBlock) + ui::Replicate(width - full, kLightShade);
 }
 
 void ScanAttributeRuns(int top, int end, const ProgressLine& progress,
                        const std::function<void(const AttributeRun&)>& visit) {
     std::array<uint8_t, editor::kRowBytes> keptRow;
-    uint8_t* lastRow = editor::Screen() + editor::CellOffset(1, kProgressRow);
+    uint8_t* lastRow = editor::Screen() + editor::CellOffset(1, kPromptRow);
     std::copy_n(lastRow, keptRow.size(), keptRow.begin());
     for (int attr = 0; attr < kAttributes; ++attr) {
         ShowProgress(progress, attr);
         bool firstOfAttr = true;
         for (int row = top; row < end; ++row) {
-            if (row == kProgressRow) std::copy(keptRow.begin(), keptRow.end(), lastRow);
+            if (row == kPromptRow) std::copy(keptRow.begin(), keptRow.end(), lastRow);
             ScanRow(row, static_cast<uint8_t>(attr), firstOfAttr, visit);
         }
     }

@@ -9,6 +9,10 @@
 
 namespace output {
 
+// Characters at or below a space count as blank at the ends of a row or a run.
+bool BlankCode(char ch);
+std::string WithoutTrailingBlanks(std::string text);
+
 // A horizontal run of cells that share the attribute being scanned.
 struct AttributeRun {
     uint8_t attr = 0;

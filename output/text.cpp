@@ -2,13 +2,12 @@
 
 #include "editor/screen.h"
 #include "editor/state.h"
+#include "output/source.h"
 
 namespace output {
 
 namespace {
 
-// Characters at or below a space are dropped from the ends of lines.
-constexpr uint8_t kLastBlank = 0x20;
 constexpr uint8_t kCaret = '^';
 constexpr uint8_t kFirstPrintable = 0x20;
 
@@ -16,11 +15,6 @@ std::string RowText(const uint8_t* screen, int row) {
     std::string text;
     for (int col = 1; col <= editor::kColumns; ++col)
         text += static_cast<char>(screen[editor::CellOffset(col, row)]);
-    return text;
-}
-
-std::string WithoutTrailingBlanks(std::string text) {
-    while (!text.empty() && static_cast<uint8_t>(text.back()) <= kLastBlank) text.pop_back();
     return text;
 }
 
