@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -400,6 +401,18 @@ TEST(PatternFile, ExactTextOfATwoCellBlock) {
         EXPECT_EQ(run.Row(1, 1, 2), "AB");
         EXPECT_EQ(BufferValue(run, 1, "inUse"), 0);
     }
+}
+
+TEST(PatternFile, AFileThatCannotBeWrittenIsReportedAndTheScreenComesBack) {
+    Page page;
+    page.Put(1, 1, "AB", 0x07);
+    auto run = RunOnPage(page, "Alt-C Right Enter \"M\" \"x\"", [](const std::string& dir) {
+        std::filesystem::create_directory(dir + "/pattern.asm");
+    });
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_TRUE(std::filesystem::is_directory(run.dir + "/pattern.asm"));
+    EXPECT_EQ(run.Row(1, 1, 2), "xB");  // the editor carries on at the marked corner
+    EXPECT_EQ(run.Row(25, 1, 80), std::string(80, ' '));
 }
 
 TEST(PatternFile, RowsUnderThePromptBarComeFromTheWorkingScreen) {
