@@ -329,6 +329,7 @@ void ShadeBorder(int col, int row, uint8_t attr, int direction) {
 }
 
 void ToggleBorderFormat(int col, int row, int style, int direction) {
+    if (style < 1 || style > draw::kBorderStyles) return;
     draw::Walk(col, row, direction, true,
                [style](draw::Walker& w) { return draw::ToggleStep(w, style); });
 }
