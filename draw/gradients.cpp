@@ -1,5 +1,7 @@
 #include "draw/gradients.h"
 
+#include <algorithm>
+#include <array>
 #include <bitset>
 #include <string>
 
