@@ -33,6 +33,7 @@ constexpr uint8_t kCharsOnly = 'M';
 constexpr const char* kPatternFile = "pattern.asm";
 constexpr const char* kWriteFailure = " Invalid filename or disk write failure ";
 constexpr int kFailureWaitMs = 1000;
+constexpr size_t kCellBytes = 2, kPixelBytes = 1;
 constexpr int kQuarterTurns = 4;
 constexpr int kAngleStep = 15, kFullTurn = 360;
 constexpr int kHoleLevels = 6;
@@ -138,13 +139,13 @@ void CopyOrMoveBlock(bool move) {
     editor::PageCopy before;
     editor::CopyScreenTo(before);
     uint8_t answer = AskBuffer(kSavePrompt, true);
-    if (answer == kCharsAndColours || answer == kCharsOnly)
-        WritePatternFile(before, r, static_cast<char>(answer));
+    bool pattern = answer == kCharsAndColours || answer == kCharsOnly;
+    if (pattern) WritePatternFile(before, r, static_cast<char>(answer));
     editor::CopyScreenFrom(before);
-    if (answer == kEsc || answer == kCharsAndColours || answer == kCharsOnly) return;
+    if (answer == kEsc || pattern) return;
     BlockBuffer& b = Buffer(answer);
     ReleaseBuffer(b);
-    if (!TakeBlockMemory(b, r, 2)) return;
+    if (!TakeBlockMemory(b, r, kCellBytes)) return;
     for (int y = r.y1; y <= r.y2; ++y) {
         const uint8_t* row = editor::Screen() + editor::CellOffset(r.x1, y);
         b.data.insert(b.data.end(), row, row + (r.x2 - r.x1 + 1) * 2);
@@ -166,7 +167,7 @@ void CopyOrMovePixelBlock(bool move) {
     if (answer == kEsc) return;
     BlockBuffer& b = Buffer(answer);
     ReleaseBuffer(b);
-    if (!TakeBlockMemory(b, r, 1)) return;
+    if (!TakeBlockMemory(b, r, kPixelBytes)) return;
     uint8_t fill = editor::state.colour & 0x0F;
     for (int y = r.y1; y <= r.y2; ++y) {
         for (int x = r.x1; x <= r.x2; ++x) {
@@ -196,6 +197,19 @@ void SteerPlacing(Placing& p, uint8_t scanCode, int lastRow) {
         case editor::scan::kDown: p.y = std::min(p.y + 1, lastRow); break;
         default: break;
     }
+}
+
+// PgUp turns a quarter counter-clockwise, PgDn a quarter clockwise.
+void TurnByQuarters(Placing& p, uint8_t scanCode) {
+    if (scanCode == editor::scan::kPgUp) p.quarterTurns = (p.quarterTurns + 1) % kQuarterTurns;
+    if (scanCode == editor::scan::kPgDn)
+        p.quarterTurns = (p.quarterTurns + kQuarterTurns - 1) % kQuarterTurns;
+}
+
+// PgUp turns 15 degrees counter-clockwise, PgDn 15 degrees clockwise.
+void TurnByDegrees(Placing& p, uint8_t scanCode) {
+    if (scanCode == editor::scan::kPgUp) p.angle = (p.angle + kFullTurn - kAngleStep) % kFullTurn;
+    if (scanCode == editor::scan::kPgDn) p.angle = (p.angle + kAngleStep) % kFullTurn;
 }
 
 // The start position pulls the block in so that it fits.
@@ -339,12 +353,10 @@ void PlaceCellBlock(bool transparent) {
             DrawCellBlock(b, p, transparent);
             s.col = p.x, s.row = p.y;
             key = editor::ReadCommandKey();
-            if (key.ascii != 0) continue;
-            if (key.scan == editor::scan::kPgUp)
-                p.quarterTurns = (p.quarterTurns + 1) % kQuarterTurns;
-            if (key.scan == editor::scan::kPgDn)
-                p.quarterTurns = (p.quarterTurns + kQuarterTurns - 1) % kQuarterTurns;
-            SteerPlacing(p, key.scan, editor::kRows);
+            if (key.ascii == 0) {
+                TurnByQuarters(p, key.scan);
+                SteerPlacing(p, key.scan, editor::kRows);
+            }
         } while (key.ascii != kEnter && key.ascii != kEsc);
         if (key.ascii == kEsc) editor::CopyScreenFrom(before);
         s.col = p.x, s.row = p.y;
@@ -369,11 +381,10 @@ void PlacePixels(bool transparent) {
             DrawPixelBlock(b, p, transparent, landed);
             if (level > 0) FillHoles(landed, level);
             key = editor::ReadPlainKey();
-            if (key.ascii == 0 && key.scan == editor::scan::kPgUp)
-                p.angle = (p.angle + kFullTurn - kAngleStep) % kFullTurn;
-            if (key.ascii == 0 && key.scan == editor::scan::kPgDn)
-                p.angle = (p.angle + kAngleStep) % kFullTurn;
-            if (key.ascii == 0) SteerPlacing(p, key.scan, editor::kPixelRows);
+            if (key.ascii == 0) {
+                TurnByDegrees(p, key.scan);
+                SteerPlacing(p, key.scan, editor::kPixelRows);
+            }
             level = NextHoleLevel(level, key.ascii);
         } while (key.ascii != kEnter && key.ascii != kEsc);
         if (key.ascii == kEsc) editor::CopyScreenFrom(before);
