@@ -25,12 +25,11 @@ namespace fs = std::filesystem;
 using editor::PageCopy;
 using testing_support::FreshMachine;
 using testing_support::FreshTempDir;
-using testing_support::ListFrontEnd;
+using testing_support::FreshWatchedMachine;
 using testing_support::ReadFile;
+using testing_support::Saw;
+using testing_support::WatchingFrontEnd;
 using testing_support::WriteFile;
-
-constexpr uint16_t kEnterKey = 0x1C0D;
-constexpr uint16_t kTabKey = 0x0F09;
 
 void Put(PageCopy& page, int col, int row, uint8_t ch, uint8_t attr) {
     page[editor::CellOffset(col, row)] = ch;
@@ -225,50 +224,11 @@ TEST(AsmWriter, TheLinesOfOneRun) {
     }
 }
 
-// Can act whenever the program looks for a key, and sees row 25 whenever it waits.
-struct WatchingFrontEnd : ListFrontEnd {
-    std::function<void()> atLook;
-    std::vector<std::string> rowsWhileWaiting;
-    void LookAtEmptyQueue() override {
-        if (atLook) atLook();
-        ListFrontEnd::LookAtEmptyQueue();
-    }
-    void Wait(double seconds) override {
-        std::string row;
-        ui::ReadCharsAt(40, 25, 1, row);
-        rowsWhileWaiting.push_back(row);
-        ListFrontEnd::Wait(seconds);
-    }
-};
-
-WatchingFrontEnd& FreshWatchedMachine(const std::vector<uint16_t>& keys) {
-    static WatchingFrontEnd frontEnd;
-    FreshMachine();
-    frontEnd = WatchingFrontEnd{};
-    frontEnd.keys.assign(keys.begin(), keys.end());
-    machine::m.frontEnd = &frontEnd;
-    return frontEnd;
-}
-
-std::vector<uint16_t> Typed(const std::string& text) {
-    std::vector<uint16_t> keys;
-    for (unsigned char ch : text) keys.push_back(ch == '\n' ? kEnterKey : ch);
-    return keys;
-}
-
-bool HoldsDataFile(const std::string& dir) {
-    for (const std::string& name : FolderEntries(dir))
-        if (name.find(".$$$") != std::string::npos) return true;
-    return false;
-}
-
 TEST(AsmWriter, TheDataFileLivesOnlyWhileTheWriterRuns) {
     std::string dir = FreshTempDir();
     // A file of the data file's name is somebody's: it is neither read nor replaced.
     WriteFile(dir + "/PIC.$$$", "not ours");
-    std::vector<uint16_t> keys = Typed(dir + "/PIC\nA");
-    keys.push_back(kTabKey);
-    WatchingFrontEnd& frontEnd = FreshWatchedMachine(keys);
+    WatchingFrontEnd& frontEnd = FreshWatchedMachine(dir + "/PIC\nA\t");
     bool seenWhileSelecting = false;
     frontEnd.atLook = [&] {
         for (const std::string& name : FolderEntries(dir))
@@ -304,9 +264,7 @@ TEST(AsmWriter, AFolderThatGoesAwayWhileSavingKeepsTheOldFile) {
     std::string dir = FreshTempDir() + "/sub";
     fs::create_directory(dir);
     WriteFile(dir + "/PIC.ASM", "old source");
-    std::vector<uint16_t> keys = Typed(dir + "/PIC\nAY");
-    keys.push_back(kTabKey);
-    WatchingFrontEnd& frontEnd = FreshWatchedMachine(keys);
+    WatchingFrontEnd& frontEnd = FreshWatchedMachine(dir + "/PIC\nAY\t");
     std::string moved = dir + ".moved";
     frontEnd.atLook = [&] {
         if (frontEnd.keys.size() == 1 && !fs::exists(moved)) {  // the area selection's Tab
@@ -317,9 +275,7 @@ TEST(AsmWriter, AFolderThatGoesAwayWhileSavingKeepsTheOldFile) {
     };
     ShowPage(VariedPage());
     SaveScreen("", 0);
-    const std::vector<std::string>& rows = frontEnd.rowsWhileWaiting;
-    EXPECT_NE(std::find(rows.begin(), rows.end(), " Invalid filename or disk write failure "),
-              rows.end());
+    EXPECT_TRUE(Saw(frontEnd, " Invalid filename or disk write failure "));
     EXPECT_EQ(ReadFile(moved + "/PIC.ASM"), "old source");
     EXPECT_EQ(ScreenNow(), VariedPage());
 }

@@ -208,4 +208,32 @@ ListFrontEnd& FreshMachine() {
     return frontEnd;
 }
 
+void WatchingFrontEnd::Wait(double seconds) {
+    std::string row;
+    ui::ReadCharsAt(editor::kColumns, editor::kRows, 1, row);
+    rowsWhileWaiting.push_back(row);
+    ListFrontEnd::Wait(seconds);
+}
+
+void WatchingFrontEnd::LookAtEmptyQueue() {
+    if (atLook) atLook();
+    ListFrontEnd::LookAtEmptyQueue();
+}
+
+WatchingFrontEnd& FreshWatchedMachine(const std::string& typed) {
+    constexpr uint16_t kEnterKey = 0x1C0D;
+    static WatchingFrontEnd frontEnd;
+    FreshMachine();
+    frontEnd = WatchingFrontEnd{};
+    for (unsigned char ch : typed) frontEnd.keys.push_back(ch == '\n' ? kEnterKey : ch);
+    machine::m.frontEnd = &frontEnd;
+    return frontEnd;
+}
+
+bool Saw(const WatchingFrontEnd& frontEnd, const std::string& text) {
+    for (const std::string& row : frontEnd.rowsWhileWaiting)
+        if (row.rfind(text, 0) == 0) return true;
+    return false;
+}
+
 }  // namespace testing_support

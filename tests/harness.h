@@ -67,4 +67,16 @@ public:
 // Resets the machine and the editor to start-up state with a ListFrontEnd attached.
 ListFrontEnd& FreshMachine();
 
+// A ListFrontEnd that sees row 25 whenever the program waits, and can act at every look.
+struct WatchingFrontEnd : ListFrontEnd {
+    std::vector<std::string> rowsWhileWaiting;
+    std::function<void()> atLook;
+    void Wait(double seconds) override;
+    void LookAtEmptyQueue() override;
+};
+// FreshMachine with a WatchingFrontEnd that types text ('\n' is Enter).
+WatchingFrontEnd& FreshWatchedMachine(const std::string& typed);
+// Row 25 began with text during some wait.
+bool Saw(const WatchingFrontEnd& frontEnd, const std::string& text);
+
 }  // namespace testing_support

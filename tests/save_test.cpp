@@ -22,42 +22,11 @@ namespace fs = std::filesystem;
 using editor::PageCopy;
 using testing_support::FreshMachine;
 using testing_support::FreshTempDir;
-using testing_support::ListFrontEnd;
+using testing_support::FreshWatchedMachine;
 using testing_support::ReadFile;
+using testing_support::Saw;
+using testing_support::WatchingFrontEnd;
 using testing_support::WriteFile;
-
-constexpr uint16_t kEnterKey = 0x1C0D;
-
-// Sees row 25 whenever the program waits or looks for a key, and can act at a look.
-struct WatchingFrontEnd : ListFrontEnd {
-    std::vector<std::string> rowsWhileWaiting;
-    std::function<void()> atLook;
-    void Wait(double seconds) override {
-        std::string row;
-        ui::ReadCharsAt(80, 25, 1, row);
-        rowsWhileWaiting.push_back(row);
-        ListFrontEnd::Wait(seconds);
-    }
-    void LookAtEmptyQueue() override {
-        if (atLook) atLook();
-        ListFrontEnd::LookAtEmptyQueue();
-    }
-};
-
-WatchingFrontEnd& FreshWatchedMachine(const std::string& typed) {
-    static WatchingFrontEnd frontEnd;
-    FreshMachine();
-    frontEnd = WatchingFrontEnd{};
-    for (unsigned char ch : typed) frontEnd.keys.push_back(ch == '\n' ? kEnterKey : ch);
-    machine::m.frontEnd = &frontEnd;
-    return frontEnd;
-}
-
-bool Saw(const WatchingFrontEnd& frontEnd, const std::string& text) {
-    for (const std::string& row : frontEnd.rowsWhileWaiting)
-        if (row.rfind(text, 0) == 0) return true;
-    return false;
-}
 
 std::string Image() {
     std::string image;
