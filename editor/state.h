@@ -41,6 +41,8 @@ struct EditorState {
     int flashState = 0;  // 0 normal, 1 bright plane, 2 dark plane
     std::string font;    // large-text font set, empty when off
     int letterSpacing = 0;
+    bool textShadow = false;       // large text casts a shadow
+    uint8_t textShadowColour = 0;  // 0..7
     Ellipse ellipse;
     bool quit = false;
     Indicators indicators;

@@ -4,14 +4,5 @@
 
 namespace editor {
 
-void DosShell() {}
-void LoadPattern() {}
-void PatternFill(int, int) {}
-void ToggleLargeText() {}
-void TypeLargeText(uint8_t) {}
-void InstallScreenSaver() {}
-void RemoveScreenSaver() {}
-void InstallFastTimer() {}
-void RemoveFastTimer() {}
 
 }  // namespace editor

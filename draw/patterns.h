@@ -1,0 +1,80 @@
+// Pattern fill (Alt-L) and fill patterns (Shift-Alt-L): the region around the cursor, chosen by
+// the kind of character under it, is filled cell by cell with what the loaded pattern gives for
+// each position. The entry procedures LoadPattern and PatternFill are declared in
+// editor/tools.h.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace draw {
+
+constexpr size_t kMaxPatternBody = 1024;
+
+// A fill pattern file: a length-prefixed title, then the body, of which the first 1024 bytes
+// count. The body this program runs is a tile description:
+//   'T', width W (1..80), height H (1..25), colour rule, choice count R,
+//   R choice cells, then W x H tile cells row by row; every cell is a character and an attribute.
+// Cell (x, y) of the page takes tile cell ((x - 1) mod W, (y - 1) mod H). A tile character 0
+// (when R > 0) stands for choice (random mod R). The colour rule gives the attribute written:
+// the cell's own, the current colour or the seed cell's.
+constexpr uint8_t kTileKind = 'T';
+constexpr uint8_t kOwnColours = 0, kCurrentColour = 1, kSeedColour = 2;
+
+struct Pattern {
+    bool loaded = false;
+    std::array<uint8_t, kMaxPatternBody> body{};
+    size_t size = 0;
+};
+extern Pattern pattern;  // absent at start-up; a loaded one stays until the next is loaded
+
+// What the pattern procedure is given for one cell of the region.
+struct PatternCall {
+    int x = 1, y = 1;
+    uint8_t colour = 0;  // the current colour
+    uint8_t random = 0;  // drawn anew for each cell
+    uint8_t seedChar = 0, seedAttr = 0;
+    const uint8_t* body = nullptr;  // the body's first byte, so that it finds its own data
+    bool first = false;             // the first cell of a fill
+};
+// The new cell: character in the low byte, attribute in the high byte.
+using PatternProcedure = std::function<uint16_t(const PatternCall&)>;
+
+// Seed classes, from the character under the cursor.
+constexpr int kShadeSeed = 0, kBlankSeed = 1, kLineSeed = 2, kTextSeed = 3;
+
+// A seed whose foreground equals its background shows nothing: it counts as a space.
+uint8_t SeedChar(uint8_t ch, uint8_t attr);
+int SeedClass(uint8_t seedChar);
+// The colour a cell shows most: the foreground of a full block, else the background and blink.
+uint8_t VisibleColour(uint8_t ch, uint8_t attr);
+// Whether a cell belongs to the region of the seed (seedChar after the space substitution).
+bool InFillRegion(uint8_t seedChar, uint8_t seedAttr, uint8_t ch, uint8_t attr);
+
+// The cells of the region around (col, row), in the order a depth-first walk first reaches
+// them, trying the right, left, lower and upper neighbour; each cell once.
+struct FillRegion {
+    std::array<int16_t, 2000> cells;  // (row - 1) * 80 + (col - 1)
+    int count = 0;
+};
+void CollectFillRegion(int col, int row, FillRegion& region);
+
+// Collects the whole region first, then writes what procedure gives for each of its cells.
+void FillRegionWith(int col, int row, const PatternProcedure& procedure);
+
+// Whether body is a tile description this program can run, and the cell it gives.
+bool IsTileBody(const uint8_t* body, size_t size);
+uint16_t TileCell(const PatternCall& call);
+
+// Reads a fill pattern file into into, which is left alone unless the file is read.
+enum class PatternRead { kRead, kUnreadable, kUnknownBody };
+PatternRead ReadPatternFile(const std::string& path, Pattern& into);
+
+// The picker of fill patterns and font sets: files of the program directory matching mask,
+// listed by their titles. Returns the picker's result code.
+int PickTitledFile(const std::string& mask, std::string& path);
+
+}  // namespace draw

@@ -1,0 +1,191 @@
+#!/usr/bin/env python3
+"""Builds the shipped font sets (.SET) and fill patterns (.PAT) in data/ from the readable
+sources in data/sources/: sets.ini with the glyph files it names, and patterns.ini.
+
+Usage: tools/mkdata.py [DATA_DIR]   (default: the data folder beside tools/)
+"""
+import configparser
+import os
+import struct
+import sys
+
+# Fill pattern body: a tile description the editor interprets (see draw/patterns.h).
+TILE_KIND = ord("T")
+COLOUR_RULES = {"own": 0, "current": 1, "seed": 2}
+RANDOM_SLOT = 0x00
+MAX_BODY = 1024
+
+# Font set colour modes and the glyph attributes each rendering uses.
+FONT_MODES = {"mono": 0, "colour": 1, "blend": ord("B")}
+TRANSPARENT = (0x20, 0x00)
+MONO_ATTR = 0x0F
+MAX_GLYPHS = 256
+MAX_GLYPH_DATA = 12000
+
+# Two pixel rows in one cell: (upper, lower) -> character.
+HALF_BLOCKS = {(False, False): 0x20, (True, False): 0xDF, (False, True): 0xDC, (True, True): 0xDB}
+FULL_BLOCK = 0xDB
+
+
+def cp437(text):
+    return text.encode("cp437")
+
+
+def title_bytes(title):
+    data = cp437(title)
+    if len(data) > 255:
+        raise ValueError("title longer than 255: " + title)
+    return bytes([len(data)]) + data
+
+
+def art_rows(value):
+    """The rows of a multi-line value written between bars."""
+    rows = []
+    for line in value.strip().splitlines():
+        line = line.strip()
+        if len(line) < 2 or line[0] != "|" or line[-1] != "|":
+            raise ValueError("row not between bars: " + line)
+        rows.append(line[1:-1])
+    return rows
+
+
+def read_glyph_source(path):
+    """{code: [rows]} from a file of "== C" headers followed by rows; # lines are comments."""
+    glyphs, current = {}, None
+    with open(path, encoding="utf-8") as f:
+        for raw in f:
+            line = raw.rstrip("\n")
+            if line.startswith("=="):
+                name = line[2:].strip()
+                code = int(name, 16) if name.startswith("0x") else cp437(name)[0]
+                if code in glyphs:
+                    raise ValueError("%s: glyph 0x%02X twice" % (path, code))
+                current = glyphs.setdefault(code, [])
+            elif line.startswith("#") and current is None:
+                continue
+            elif line.strip() and current is not None:
+                current.append(line.strip())
+    return glyphs
+
+
+def pixel_cells(rows, render):
+    """Cell characters (rows of codes) of a pixel glyph."""
+    pixels = [[ch == "#" for ch in row] for row in rows]
+    width = max(len(row) for row in pixels)
+    pixels = [row + [False] * (width - len(row)) for row in pixels]
+    if render == "full":
+        return [[FULL_BLOCK if p else 0x20 for p in row] for row in pixels]
+    if len(pixels) % 2:
+        pixels.append([False] * width)
+    return [[HALF_BLOCKS[(pixels[r][x], pixels[r + 1][x])] for x in range(width)]
+            for r in range(0, len(pixels), 2)]
+
+
+def art_cells(rows):
+    cells = [list(cp437(row[1:-1])) for row in rows]
+    width = max(len(row) for row in cells)
+    return [row + [0x20] * (width - len(row)) for row in cells]
+
+
+def glyph_data(cells, mode, row_attrs):
+    data = bytearray()
+    for r, row in enumerate(cells):
+        attr = row_attrs[r % len(row_attrs)] if row_attrs else MONO_ATTR
+        for ch in row:
+            data += bytes(TRANSPARENT) if ch == 0x20 else bytes([ch, attr])
+    return bytes(data)
+
+
+def build_font(section, source_dir):
+    mode = section["mode"]
+    row_attrs = [int(a, 16) for a in section.get("rows", "").split()]
+    if mode != "mono" and not row_attrs:
+        raise ValueError(section.name + ": colour and blend fonts need rows")
+    glyphs = read_glyph_source(os.path.join(source_dir, section["glyphs"]))
+    render = section["render"]
+    entries, data = bytearray(), bytearray()
+    for code in sorted(glyphs):
+        rows = glyphs[code]
+        cells = art_cells(rows) if render == "art" else pixel_cells(rows, render)
+        w, h = len(cells[0]), len(cells)
+        body = glyph_data(cells, mode, row_attrs)
+        baseline, x_offset = 1, 0  # the glyph hangs below and right of the cursor
+        entries += struct.pack("<BBBBbbHH", code, w, h, baseline, x_offset,
+                               int(section["advance"]), len(body), len(data) + 1)
+        data += body
+    if len(glyphs) > MAX_GLYPHS or len(data) > MAX_GLYPH_DATA:
+        raise ValueError(section.name + ": too many glyphs or too much glyph data")
+    case_flag = 0  # letters match either case
+    header = struct.pack("<BBBBh", FONT_MODES[mode], case_flag, int(section["height"]), 0,
+                         len(glyphs))
+    return title_bytes(section["title"]) + header + bytes(entries) + bytes(data)
+
+
+def legend(section):
+    table = {}
+    for item in section.get("legend", "").split():
+        letter, attr = item.split("=")
+        table[letter] = int(attr, 16)
+    return table
+
+
+def attributed_cells(section, chars_key, attrs_key, rule):
+    """(character, attribute) rows; characters equal to the slot are random slots."""
+    slot = section.get("slot", "")
+    rows = art_rows(section[chars_key])
+    attrs = art_rows(section[attrs_key]) if rule == "own" else None
+    colours = legend(section)
+    cells = []
+    for r, row in enumerate(rows):
+        line = []
+        for c, ch in enumerate(row):
+            code = RANDOM_SLOT if slot and ch == slot else cp437(ch)[0]
+            line.append((code, colours[attrs[r][c]] if attrs else 0x07))
+        cells.append(line)
+    return cells
+
+
+def build_pattern(section):
+    rule = section["colours"]
+    tile = attributed_cells(section, "tile", "attrs", rule)
+    choices = []
+    if "choices" in section:
+        choices = attributed_cells(section, "choices", "choiceattrs", rule)[0]
+    height, width = len(tile), len(tile[0])
+    if any(len(row) != width for row in tile):
+        raise ValueError(section.name + ": tile rows differ in width")
+    body = bytearray([TILE_KIND, width, height, COLOUR_RULES[rule], len(choices)])
+    for ch, attr in choices + [cell for row in tile for cell in row]:
+        body += bytes([ch, attr])
+    if len(body) > MAX_BODY:
+        raise ValueError(section.name + ": body over 1024 bytes")
+    return title_bytes(section["title"]) + bytes(body)
+
+
+def read_ini(path):
+    parser = configparser.ConfigParser(interpolation=None, comment_prefixes=("#",))
+    parser.optionxform = str
+    with open(path, encoding="utf-8") as f:
+        parser.read_file(f)
+    return parser
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    data_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "data")
+    source_dir = os.path.join(data_dir, "sources")
+    outputs = {}
+    for section in read_ini(os.path.join(source_dir, "sets.ini")).values():
+        if section.name != "DEFAULT":
+            outputs[section.name] = build_font(section, source_dir)
+    for section in read_ini(os.path.join(source_dir, "patterns.ini")).values():
+        if section.name != "DEFAULT":
+            outputs[section.name] = build_pattern(section)
+    for name, data in outputs.items():
+        with open(os.path.join(data_dir, name), "wb") as f:
+            f.write(data)
+        print("%-14s %5d bytes" % (name, len(data)))
+
+
+if __name__ == "__main__":
+    main()
