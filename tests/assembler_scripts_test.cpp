@@ -2,6 +2,7 @@
 // question, output area and failure message, and as a command-line conversion.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "tests/harness.h"

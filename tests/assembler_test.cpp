@@ -5,18 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <random>
 
 #include "editor/screen.h"
 #include "editor/startup.h"
-#include "editor/state.h"
 #include "output/save.h"
 #include "tests/dos_peer.h"
 #include "tests/harness.h"
-#include "ui/screen.h"
 
 namespace output {
 namespace {
@@ -256,6 +254,12 @@ TEST(AsmWriter, ADataFileThatCannotBeMadeIsReportedAndTheOldFileStays) {
         EXPECT_NE(editor::conversion.message.find("PIC.$$$"), std::string::npos);
         EXPECT_EQ(ScreenNow(), VariedPage());
     }
+    WatchingFrontEnd& frontEnd = FreshWatchedMachine(dir + "/PIC\nAY");
+    ShowPage(VariedPage());
+    SaveScreen("", 0);
+    EXPECT_TRUE(Saw(frontEnd, " Invalid filename or disk write failure "));
+    EXPECT_EQ(ScreenNow(), VariedPage());
+    EXPECT_FALSE(editor::conversion.failed);
     EXPECT_EQ(ReadFile(dir + "/PIC.ASM"), "old source");
     EXPECT_EQ(FolderEntries(dir), (std::vector<std::string>{"PIC.$$$", "PIC.ASM"}));
 }
