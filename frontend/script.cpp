@@ -11,6 +11,7 @@
 #include "blocks/buffers.h"
 #include "editor/keys.h"
 #include "editor/state.h"
+#include "platform/child.h"
 #include "platform/cp437.h"
 #include "ui/picker.h"
 
@@ -482,6 +483,7 @@ void ScriptFrontEnd::LookAtEmptyQueue() {
             break;
         }
         case EventKind::Wait:
+            child::Pump(event.seconds);  // a shell's child takes its time in real time
             machine::AdvanceTime(event.seconds);
             break;
         case EventKind::Mouse:
@@ -519,6 +521,7 @@ void ScriptFrontEnd::EditorFinished() {
 
 void ScriptFrontEnd::Finish() {
     bool ok = written_ || WriteDumps(dumps_);
+    child::HangUp();
     written_ = true;
     std::fflush(nullptr);
     std::exit(ok ? 0 : 1);

@@ -1,0 +1,375 @@
+#include "platform/child.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vterm.h>
+
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+#include <utility>
+
+#include "platform/cp437.h"
+#include "platform/machine.h"
+
+namespace child {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kRows = machine::kRows;
+constexpr int kColumns = machine::kColumns;
+constexpr int kRowBytes = kColumns * 2;
+constexpr uint8_t kUnknownGlyph = '?';
+constexpr auto kHangUpGrace = std::chrono::milliseconds(500);
+constexpr auto kReapStep = std::chrono::milliseconds(5);
+
+struct Child {
+    pid_t pid = -1;
+    int master = -1;
+    bool ptyClosed = false;  // the child's side of the terminal has gone; only reaping is left
+    VTerm* vt = nullptr;
+    VTermScreen* screen = nullptr;
+    bool altShown = false;
+    std::array<uint8_t, machine::kScreenBytes> altImage{};  // the other screen, while it shows
+};
+
+Child child;
+
+// ANSI colour numbers run red-green-blue from bit 0, the PC's blue-green-red.
+int AnsiToPc(int ansi) { return (ansi & 0x0A) | (ansi & 1) << 2 | (ansi & 4) >> 2; }
+
+int Distance(const VTermColor& a, const VTermColor& b) {
+    int dr = a.rgb.red - b.rgb.red, dg = a.rgb.green - b.rgb.green, db = a.rgb.blue - b.rgb.blue;
+    return dr * dr + dg * dg + db * db;
+}
+
+// The nearest of the emulator's own sixteen colours.
+int NearestPcColour(VTermColor colour) {
+    VTermState* state = vterm_obtain_state(child.vt);
+    vterm_state_convert_color_to_rgb(state, &colour);
+    int best = 0, bestDistance = -1;
+    for (int ansi = 0; ansi < 16; ++ansi) {
+        VTermColor entry;
+        vterm_state_get_palette_color(state, ansi, &entry);
+        vterm_state_convert_color_to_rgb(state, &entry);
+        int d = Distance(colour, entry);
+        if (bestDistance < 0 || d < bestDistance) {
+            best = ansi;
+            bestDistance = d;
+        }
+    }
+    return AnsiToPc(best);
+}
+
+int PcColour(const VTermColor& colour, int fallback) {
+    if (VTERM_COLOR_IS_DEFAULT_FG(&colour) || VTERM_COLOR_IS_DEFAULT_BG(&colour)) return fallback;
+    if (VTERM_COLOR_IS_INDEXED(&colour) && colour.indexed.idx < 16)
+        return AnsiToPc(colour.indexed.idx);
+    return NearestPcColour(colour);
+}
+
+uint8_t CellAttribute(const VTermScreenCell& cell) {
+    int fg = PcColour(cell.fg, 7), bg = PcColour(cell.bg, 0);
+    if (cell.attrs.bold && fg < 8) fg |= 8;
+    if (cell.attrs.reverse) std::swap(fg, bg);
+    return static_cast<uint8_t>((bg & 7) << 4 | fg | (cell.attrs.blink ? 0x80 : 0));
+}
+
+uint8_t CellGlyph(const VTermScreenCell& cell) {
+    uint32_t cp = cell.chars[0];
+    if (cp == 0 || cp == 0xFFFFFFFF) return ' ';
+    int byte = cp437::FromUnicode(cp);
+    return byte < 0 ? kUnknownGlyph : static_cast<uint8_t>(byte);
+}
+
+int ShowCells(VTermRect rect, void*) {
+    uint8_t* page = machine::Page(0);
+    bool wholeScreen = rect.start_row == 0 && rect.end_row == kRows && rect.start_col == 0 &&
+                       rect.end_col == kColumns;
+    // The switch back from the other screen repaints it all: keep what that screen showed.
+    if (child.altShown && wholeScreen)
+        std::memcpy(child.altImage.data(), page, machine::kScreenBytes);
+    for (int row = rect.start_row; row < rect.end_row; ++row) {
+        for (int col = rect.start_col; col < rect.end_col; ++col) {
+            VTermScreenCell cell;
+            if (!vterm_screen_get_cell(child.screen, VTermPos{row, col}, &cell)) continue;
+            uint8_t* at = page + row * kRowBytes + col * 2;
+            at[0] = CellGlyph(cell);
+            at[1] = CellAttribute(cell);
+        }
+    }
+    return 1;
+}
+
+int MoveCursor(VTermPos pos, VTermPos, int, void*) {
+    machine::m.biosCursorPos = static_cast<uint16_t>(pos.row << 8 | pos.col);
+    machine::m.crtc.cursorAddress = static_cast<uint16_t>(pos.row * kColumns + pos.col);
+    return 1;
+}
+
+// Page 1 keeps the screen that is not showing, as the video pages of a child program would.
+int SetProperty(VTermProp prop, VTermValue* value, void*) {
+    if (prop != VTERM_PROP_ALTSCREEN) return 1;
+    uint8_t* other = machine::Page(1);
+    if (value->boolean)
+        std::memcpy(other, machine::Page(0), machine::kScreenBytes);
+    else if (child.altShown)
+        std::memcpy(other, child.altImage.data(), machine::kScreenBytes);
+    child.altShown = value->boolean;
+    return 1;
+}
+
+const VTermScreenCallbacks kCallbacks = {ShowCells, nullptr, MoveCursor, SetProperty,
+                                         nullptr,   nullptr, nullptr,    nullptr};
+
+void WriteToChild(const char* bytes, size_t length, void*) {
+    while (length > 0 && child.master >= 0) {
+        ssize_t written = write(child.master, bytes, length);
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0 && errno == EAGAIN) {
+            pollfd p{child.master, POLLOUT, 0};
+            poll(&p, 1, 100);
+            continue;
+        }
+        if (written <= 0) return;
+        bytes += written;
+        length -= static_cast<size_t>(written);
+    }
+}
+
+void Feed(const std::string& bytes) { vterm_input_write(child.vt, bytes.data(), bytes.size()); }
+
+// The SGR sequence that selects a PC attribute.
+std::string AttributeSequence(uint8_t attr) {
+    int fg = attr & 0x0F, bg = attr >> 4 & 7;
+    int ansiFg = AnsiToPc(fg & 7);  // the swap is its own inverse
+    std::string sgr = "\x1b[0;" + std::to_string((fg & 8 ? 90 : 30) + ansiFg) + ";" +
+                      std::to_string(40 + AnsiToPc(bg));
+    if (attr & 0x80) sgr += ";5";
+    return sgr + "m";
+}
+
+// The emulator starts from what page 0 shows, with the cursor where it is.
+void TakeOverPage() {
+    const uint8_t* page = machine::Page(0);
+    std::string text;
+    int lastAttr = -1;
+    for (int row = 0; row < kRows; ++row) {
+        text += "\x1b[" + std::to_string(row + 1) + ";1H";
+        for (int col = 0; col < kColumns; ++col) {
+            const uint8_t* at = page + row * kRowBytes + col * 2;
+            if (at[1] != lastAttr) text += AttributeSequence(at[1]);
+            lastAttr = at[1];
+            text += at[0] == 0 ? std::string(" ") : cp437::ToUtf8(at[0]);
+        }
+    }
+    uint16_t cursor = machine::m.biosCursorPos;
+    text += "\x1b[0m\x1b[" + std::to_string((cursor >> 8) + 1) + ";" +
+            std::to_string((cursor & 0xFF) + 1) + "H";
+    Feed(text);
+}
+
+void OpenEmulator() {
+    child.vt = vterm_new(kRows, kColumns);
+    vterm_set_utf8(child.vt, 1);
+    vterm_output_set_callback(child.vt, WriteToChild, nullptr);
+    child.screen = vterm_obtain_screen(child.vt);
+    vterm_screen_enable_altscreen(child.screen, 1);
+    vterm_screen_reset(child.screen, 1);
+    vterm_screen_set_callbacks(child.screen, &kCallbacks, nullptr);  // after the reset's erase
+    child.altShown = false;
+    TakeOverPage();
+}
+
+void Forget() {
+    if (child.master >= 0) close(child.master);
+    if (child.vt) vterm_free(child.vt);
+    child = Child{};
+}
+
+bool Reaped(int options) {
+    pid_t got;
+    do got = waitpid(child.pid, nullptr, options);
+    while (got < 0 && errno == EINTR);
+    return got == child.pid || (got < 0 && errno == ECHILD);
+}
+
+// Reads what is there; false when the child's side has closed.
+bool ReadOutput() {
+    char buffer[4096];
+    for (;;) {
+        ssize_t got = read(child.master, buffer, sizeof buffer);
+        if (got > 0) {
+            vterm_input_write(child.vt, buffer, static_cast<size_t>(got));
+            continue;
+        }
+        if (got < 0 && errno == EINTR) continue;
+        return got < 0 && errno == EAGAIN;
+    }
+}
+
+// Plays output until the deadline; the child is forgotten once it has ended.
+void PumpUntil(Clock::time_point deadline) {
+    while (child.pid > 0) {
+        if (!child.ptyClosed) child.ptyClosed = !ReadOutput();
+        if (Reaped(WNOHANG)) {
+            if (!child.ptyClosed) ReadOutput();
+            Forget();
+            return;
+        }
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0) return;
+        if (child.ptyClosed) {
+            std::this_thread::sleep_for(std::min<Clock::duration>(left, kReapStep));
+            continue;
+        }
+        pollfd p{child.master, POLLIN, 0};
+        poll(&p, 1, static_cast<int>(std::min<long>(left.count(), kReapStep.count() * 20)));
+    }
+}
+
+// Runs in the forked child: tells the parent through the pipe why exec failed.
+[[noreturn]] void ExecProgram(const std::string& program, int errorPipe) {
+    setenv("TERM", "xterm", 1);
+    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    int error = errno;
+    ssize_t ignored = write(errorPipe, &error, sizeof error);
+    (void)ignored;
+    _exit(127);
+}
+
+struct KeyName {
+    uint8_t scan;
+    VTermKey key;
+    VTermModifier mod;
+};
+
+constexpr VTermKey FunctionKey(int n) { return static_cast<VTermKey>(VTERM_KEY_FUNCTION(n)); }
+
+constexpr KeyName kExtendedKeys[] = {
+    {0x48, VTERM_KEY_UP, VTERM_MOD_NONE},     {0x50, VTERM_KEY_DOWN, VTERM_MOD_NONE},
+    {0x4B, VTERM_KEY_LEFT, VTERM_MOD_NONE},   {0x4D, VTERM_KEY_RIGHT, VTERM_MOD_NONE},
+    {0x47, VTERM_KEY_HOME, VTERM_MOD_NONE},   {0x4F, VTERM_KEY_END, VTERM_MOD_NONE},
+    {0x49, VTERM_KEY_PAGEUP, VTERM_MOD_NONE}, {0x51, VTERM_KEY_PAGEDOWN, VTERM_MOD_NONE},
+    {0x52, VTERM_KEY_INS, VTERM_MOD_NONE},    {0x53, VTERM_KEY_DEL, VTERM_MOD_NONE},
+    {0x73, VTERM_KEY_LEFT, VTERM_MOD_CTRL},   {0x74, VTERM_KEY_RIGHT, VTERM_MOD_CTRL},
+    {0x75, VTERM_KEY_END, VTERM_MOD_CTRL},    {0x76, VTERM_KEY_PAGEDOWN, VTERM_MOD_CTRL},
+    {0x77, VTERM_KEY_HOME, VTERM_MOD_CTRL},   {0x84, VTERM_KEY_PAGEUP, VTERM_MOD_CTRL},
+    {0x85, FunctionKey(11), VTERM_MOD_NONE},  {0x86, FunctionKey(12), VTERM_MOD_NONE},
+};
+
+// Function keys F1..F10 in the BIOS's four groups.
+constexpr struct {
+    uint8_t firstScan;
+    VTermModifier mod;
+} kFunctionGroups[] = {
+    {0x3B, VTERM_MOD_NONE}, {0x54, VTERM_MOD_SHIFT}, {0x5E, VTERM_MOD_CTRL}, {0x68, VTERM_MOD_ALT}};
+
+// The letters and digits that Alt keys stand for, by scan code.
+constexpr struct {
+    uint8_t firstScan;
+    const char* chars;
+} kAltRows[] = {
+    {0x10, "qwertyuiop"}, {0x1E, "asdfghjkl"}, {0x2C, "zxcvbnm"}, {0x78, "1234567890-="}};
+
+void SendExtendedKey(uint8_t scan) {
+    for (const KeyName& k : kExtendedKeys) {
+        if (k.scan == scan) return vterm_keyboard_key(child.vt, k.key, k.mod);
+    }
+    for (const auto& group : kFunctionGroups) {
+        if (scan >= group.firstScan && scan < group.firstScan + 10)
+            return vterm_keyboard_key(child.vt, FunctionKey(scan - group.firstScan + 1), group.mod);
+    }
+    for (const auto& row : kAltRows) {
+        if (scan >= row.firstScan && scan - row.firstScan < int(std::strlen(row.chars)))
+            return vterm_keyboard_unichar(
+                child.vt, static_cast<uint8_t>(row.chars[scan - row.firstScan]), VTERM_MOD_ALT);
+    }
+}
+
+constexpr uint8_t kBackspaceScan = 0x0E;
+constexpr char kInterrupt = 0x03;  // what Ctrl-Break (key word 0) means to a terminal program
+constexpr char kErase = 0x7F;      // what a terminal's Backspace sends
+
+}  // namespace
+
+bool Start(const std::string& program) {
+    HangUp();
+    int errorPipe[2];
+    if (pipe2(errorPipe, O_CLOEXEC) != 0) return false;
+    winsize size{};
+    size.ws_row = kRows;
+    size.ws_col = kColumns;
+    int master = -1;
+    pid_t pid = forkpty(&master, nullptr, nullptr, &size);
+    if (pid == 0) ExecProgram(program, errorPipe[1]);
+    close(errorPipe[1]);
+    int error = 0;
+    ssize_t got = pid > 0 ? read(errorPipe[0], &error, sizeof error) : -1;
+    close(errorPipe[0]);
+    if (pid < 0) return false;
+    child.pid = pid;
+    child.master = master;
+    if (got != 0) {  // exec failed: the child is gone already
+        Reaped(0);
+        Forget();
+        return false;
+    }
+    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+    OpenEmulator();
+    return true;
+}
+
+bool Running() {
+    PumpUntil(Clock::now());
+    return child.pid > 0;
+}
+
+void SendKey(uint16_t keyWord) {
+    if (child.pid <= 0) return;
+    uint8_t ch = keyWord & 0xFF, scan = keyWord >> 8;
+    if (keyWord == 0) {
+        WriteToChild(&kInterrupt, 1, nullptr);
+    } else if (ch == 0 || (ch == 0xE0 && scan != 0)) {
+        SendExtendedKey(scan);
+    } else if (ch == 0x08 && scan == kBackspaceScan) {
+        WriteToChild(&kErase, 1, nullptr);
+    } else if (ch != 0) {
+        std::string bytes = ch < 0x80 ? std::string(1, static_cast<char>(ch)) : cp437::ToUtf8(ch);
+        WriteToChild(bytes.data(), bytes.size(), nullptr);
+    }
+}
+
+void Pump(double seconds) {
+    PumpUntil(Clock::now() +
+              std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds)));
+}
+
+void HangUp() {
+    if (child.pid <= 0) return;
+    pid_t pid = child.pid;
+    close(child.master);
+    child.master = -1;
+    kill(pid, SIGHUP);
+    auto deadline = Clock::now() + kHangUpGrace;
+    while (!Reaped(WNOHANG)) {
+        if (Clock::now() >= deadline) {
+            kill(pid, SIGKILL);
+            Reaped(0);
+            break;
+        }
+        std::this_thread::sleep_for(kReapStep);
+    }
+    Forget();
+}
+
+}  // namespace child
