@@ -18,6 +18,9 @@
 
 namespace {
 
+using testing_support::GotoKeys;
+using testing_support::RepeatKeys;
+
 using testing_support::ExpectGolden;
 using testing_support::FreshMachine;
 using testing_support::ReadFile;
@@ -128,19 +131,6 @@ TEST(Transparency, BlanksAndFullBlocksOfTheCurrentForeground) {
 // ---- scripts ----
 
 // Keys that move the editor's cursor from anywhere to (col, row) in normal mode.
-std::string Goto(int col, int row) {
-    std::string keys = " PgUp Home";
-    for (int r = 1; r < row; ++r) keys += " Down";
-    for (int c = 1; c < col; ++c) keys += " Right";
-    return keys + " ";
-}
-
-std::string Repeat(const std::string& key, int times) {
-    std::string keys;
-    for (int i = 0; i < times; ++i) keys += " " + key;
-    return keys + " ";
-}
-
 // A page to start from: blanks in light grey unless put otherwise.
 struct Page {
     std::string bytes;
@@ -178,10 +168,10 @@ long BufferValue(const ScriptRun& run, int n, const std::string& field) {
 }
 
 TEST(BlockScripts, BoxMirroredAndTurnedStaysClosed) {
-    std::string box = Goto(5, 5) + "\"┌─┐\"" + Goto(5, 6) + "\"└─┘\"";
-    auto run = RunScript(box + Goto(5, 5) + "Alt-C Right Right Down Enter \"1\"" + Goto(20, 10) +
-                         "Alt-P \"1\" Home Enter" + Goto(40, 10) + "Alt-P \"1\" PgUp Enter" +
-                         Goto(60, 10) + "Alt-P \"1\" PgDn PgDn End Enter");
+    std::string box = GotoKeys(5, 5) + "\"┌─┐\"" + GotoKeys(5, 6) + "\"└─┘\"";
+    auto run = RunScript(box + GotoKeys(5, 5) + "Alt-C Right Right Down Enter \"1\"" + GotoKeys(20, 10) +
+                         "Alt-P \"1\" Home Enter" + GotoKeys(40, 10) + "Alt-P \"1\" PgUp Enter" +
+                         GotoKeys(60, 10) + "Alt-P \"1\" PgDn PgDn End Enter");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     ExpectGolden("buffers_box_turns", run.text);
     EXPECT_EQ(BufferValue(run, 1, "inUse"), 1);
@@ -210,9 +200,9 @@ TEST(BlockScripts, BoxMirroredAndTurnedStaysClosed) {
 
 TEST(BlockScripts, SlashUnderTurnsAndMirrors) {
     auto run =
-        RunScript("\"/,\" Home Alt-C Right Enter \"1\"" + Goto(5, 5) +
-                  "Alt-P \"1\" PgUp PgUp Enter" + Goto(5, 6) + "Alt-P \"1\" Home Enter" +
-                  Goto(5, 7) + "Alt-P \"1\" End Enter" + Goto(5, 8) + "Alt-P \"1\" PgDn Enter");
+        RunScript("\"/,\" Home Alt-C Right Enter \"1\"" + GotoKeys(5, 5) +
+                  "Alt-P \"1\" PgUp PgUp Enter" + GotoKeys(5, 6) + "Alt-P \"1\" Home Enter" +
+                  GotoKeys(5, 7) + "Alt-P \"1\" End Enter" + GotoKeys(5, 8) + "Alt-P \"1\" PgDn Enter");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(run.Row(5, 4, 2), "`/");   // a half turn about the first column keeps "/"
     EXPECT_EQ(run.Row(6, 5, 2), ",\\");  // mirrored left to right
@@ -224,8 +214,8 @@ TEST(BlockScripts, SlashUnderTurnsAndMirrors) {
 TEST(BlockScripts, MoveClearsToTheCurrentColour) {
     Page page;
     page.Put(1, 1, "c", 0x1E).Put(10, 3, "XYZ", 0x4E);
-    auto run = RunOnPage(page, "Alt-U" + Goto(10, 3) + "Alt-M Right Right Enter \"4\"" +
-                                   Goto(30, 8) + "Alt-P \"4\" Enter");
+    auto run = RunOnPage(page, "Alt-U" + GotoKeys(10, 3) + "Alt-M Right Right Enter \"4\"" +
+                                   GotoKeys(30, 8) + "Alt-P \"4\" Enter");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     for (int x = 10; x <= 12; ++x) {
         EXPECT_EQ(run.Char(x, 3), ' ') << x;
@@ -246,8 +236,8 @@ TEST(BlockScripts, TransparentPlacingLetsTheScreenThrough) {
     page.Put(5, 5, " ", 0x10).Put(6, 5, "A", 0xE4).Put(7, 5, "\xFF", 0xE1).Put(8, 5, "\xDB", 0xE1);
     page.Put(1, 10, std::string(20, '.'), 0x07).Put(1, 12, std::string(20, '.'), 0x07);
     auto run =
-        RunOnPage(page, "Alt-U" + Goto(1, 5) + "Alt-C" + Repeat("Right", 7) + "Enter \"1\"" +
-                            Goto(5, 10) + "Alt-Q \"1\" Enter" + Goto(5, 12) + "Alt-P \"1\" Enter");
+        RunOnPage(page, "Alt-U" + GotoKeys(1, 5) + "Alt-C" + RepeatKeys("Right", 7) + "Enter \"1\"" +
+                            GotoKeys(5, 10) + "Alt-Q \"1\" Enter" + GotoKeys(5, 12) + "Alt-P \"1\" Enter");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     ExpectGolden("buffers_transparent", run.text);
     // Transparent: the dots stay where the block shows only colour 14.
@@ -264,8 +254,8 @@ TEST(BlockScripts, TransparentPlacingLetsTheScreenThrough) {
 }
 
 TEST(BlockScripts, PlacingNearTheRightEdge) {
-    auto run = RunScript(Goto(1, 2) + "\"abc\" Home Alt-C Right Right Enter \"1\"" + Goto(79, 6) +
-                         "Alt-P \"1\" Enter" + Goto(79, 8) + "Alt-P \"1\" Right Right Enter");
+    auto run = RunScript(GotoKeys(1, 2) + "\"abc\" Home Alt-C Right Right Enter \"1\"" + GotoKeys(79, 6) +
+                         "Alt-P \"1\" Enter" + GotoKeys(79, 8) + "Alt-P \"1\" Right Right Enter");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(run.Row(6, 78, 3), "abc");  // pulled left so that it fits
     EXPECT_EQ(run.Row(8, 78, 3), "  a");  // then run off the edge and cut
@@ -289,7 +279,7 @@ TEST(BlockScripts, PromptShowsWhichBuffersHoldBlocks) {
 
 TEST(BlockScripts, EmptyOrWrongBuffersAskAgain) {
     auto run = RunScript("\"ab\" Home Alt-C Right Enter \"1\" F9 Alt-C Enter \"2\" F9" +
-                         Goto(10, 5) + "Alt-P \"5\" \"2\" \"1\" Enter");
+                         GotoKeys(10, 5) + "Alt-P \"5\" \"2\" \"1\" Enter");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(BufferValue(run, 2, "inUse"), 1);
     EXPECT_EQ(BufferValue(run, 2, "cells"), 0);
@@ -300,7 +290,7 @@ TEST(BlockScripts, EscLeavesScreenAndBuffersAlone) {
     auto run = RunScript(
         "\"ab\" Home Alt-C Right Esc Alt-M Right Enter Esc Alt-C Right Enter "
         "\"1\"" +
-        Goto(10, 5) + "Alt-P \"1\" Right Down Esc Alt-P Esc");
+        GotoKeys(10, 5) + "Alt-P \"1\" Right Down Esc Alt-P Esc");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(run.Row(1, 1, 2), "ab");
     EXPECT_EQ(run.Row(5, 10, 4), "    ");
@@ -418,7 +408,7 @@ TEST(PatternFile, AFileThatCannotBeWrittenIsReportedAndTheScreenComesBack) {
 TEST(PatternFile, RowsUnderThePromptBarComeFromTheWorkingScreen) {
     Page page;
     page.Put(1, 24, "PQ", 0x07).Put(1, 25, "R'", 0x1E);
-    auto run = RunOnPage(page, Goto(1, 24) + "Alt-C Right Down Enter \"C\"");
+    auto run = RunOnPage(page, GotoKeys(1, 24) + "Alt-C Right Down Enter \"C\"");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     std::string text = ReadFile(run.dir + "/pattern.asm");
     EXPECT_NE(text.find("\r\nfigure  db      'P',7,'Q',7\r\n        db      'R',30,''',30\r\n"),
@@ -514,7 +504,7 @@ Page PixelPage(const std::vector<PixelSpot>& spots) {
 
 // Keys that move the tiny block cursor from anywhere to pixel (x, y).
 std::string PixelGoto(int x, int y) {
-    return " PgUp Home" + Repeat("Down", y - 1) + Repeat("Right", x - 1);
+    return " PgUp Home" + RepeatKeys("Down", y - 1) + RepeatKeys("Right", x - 1);
 }
 
 // A 3 x 2 pixel block at (10, 10): 4 4 15 over 1 3 3. Only one colour is bright, since the two
@@ -621,9 +611,9 @@ TEST(PixelBlockScripts, HoleFillingAfterAnEighthTurn) {
     for (int y = 2; y <= 12; ++y)
         for (int x = 2; x <= 12; ++x) square.push_back({x, y, 12});
     Page page = PixelPage(square);
-    std::string copy = " F9" + PixelGoto(2, 2) + "Alt-C" + Repeat("Right", 10) +
-                       Repeat("Down", 10) + "Enter \"1\"";
-    std::string eighth = Repeat("PgDn", 3);
+    std::string copy = " F9" + PixelGoto(2, 2) + "Alt-C" + RepeatKeys("Right", 10) +
+                       RepeatKeys("Down", 10) + "Enter \"1\"";
+    std::string eighth = RepeatKeys("PgDn", 3);
     auto run =
         RunOnPage(page, copy + PixelGoto(20, 30) + "Alt-P \"1\"" + eighth + "Enter" +
                             PixelGoto(45, 30) + "Alt-P \"1\"" + eighth + "\"-\" Enter" +

@@ -13,6 +13,9 @@
 
 namespace {
 
+using testing_support::GotoKeys;
+using testing_support::RepeatKeys;
+
 using editor::GetAttr;
 using editor::GetChar;
 using editor::PutCell;
@@ -208,19 +211,6 @@ TEST(PlaceFrame, CursorIsGreenWhileTheFrameIsStretched) {
 
 // ---- End to end ----
 
-std::string Goto(int col, int row) {
-    std::string keys = " PgUp Home";
-    for (int r = 1; r < row; ++r) keys += " Down";
-    for (int c = 1; c < col; ++c) keys += " Right";
-    return keys + " ";
-}
-
-std::string Repeat(const std::string& key, int times) {
-    std::string keys;
-    for (int i = 0; i < times; ++i) keys += " " + key;
-    return keys + " ";
-}
-
 // Rows 1..24 typed full of letters, so that frames and shadows show what they cover.
 char BackgroundChar(int col, int row) { return static_cast<char>('a' + (col + row) % 26); }
 std::string TypedBackground() {
@@ -231,7 +221,7 @@ std::string TypedBackground() {
 }
 
 TEST(FrameScripts, StyleTwoAtOnceWithTheInitialShadow) {
-    auto run = RunScript(Goto(10, 5) + "Alt-F \"2\" Enter");
+    auto run = RunScript(GotoKeys(10, 5) + "Alt-F \"2\" Enter");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(run.Row(5, 10, 3), "\xDB\xDB\xDC");
     EXPECT_EQ(run.Row(6, 10, 3), "\xDB\xDB\xDB");
@@ -260,8 +250,8 @@ TEST(FrameScripts, EveryStyleWithEveryShadowKind) {
                            std::to_string(kind + 1) + "\" Esc ";
         for (int style = 1; style <= draw::kFrameStyles; ++style) {
             const Placed& p = kPlaces[style - 1];
-            keys += Goto(p.col, p.row) + "Alt-F \"" + std::to_string(style) + "\"" +
-                    Repeat("Right", 6) + Repeat("Down", 3) + "Enter";
+            keys += GotoKeys(p.col, p.row) + "Alt-F \"" + std::to_string(style) + "\"" +
+                    RepeatKeys("Right", 6) + RepeatKeys("Down", 3) + "Enter";
         }
         auto run = RunScript(keys);
         ASSERT_EQ(run.exitCode, 0) << run.errors;
@@ -315,7 +305,7 @@ TEST(FrameScripts, EveryStyleWithEveryShadowKind) {
 }
 
 TEST(FrameScripts, FrameMenu) {
-    auto run = RunScript(Goto(40, 12) + "Alt-F");
+    auto run = RunScript(GotoKeys(40, 12) + "Alt-F");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     ExpectGolden("frames_menu", run.text);
     EXPECT_EQ(run.Row(1, 32, 17), "Choose Frame Type");
@@ -332,13 +322,13 @@ TEST(FrameScripts, FrameMenu) {
     EXPECT_EQ(run.Attr(1, 25), 0x1E);
 
     // Any other key only redraws the menu.
-    auto other = RunScript(Goto(40, 12) + "Alt-F \"x\" Tab");
+    auto other = RunScript(GotoKeys(40, 12) + "Alt-F \"x\" Tab");
     ASSERT_EQ(other.exitCode, 0) << other.errors;
     EXPECT_EQ(other.text, run.text);
 }
 
 TEST(FrameScripts, ShadowMenu) {
-    auto run = RunScript(Goto(40, 12) + "Alt-F \"s\"");
+    auto run = RunScript(GotoKeys(40, 12) + "Alt-F \"s\"");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     ExpectGolden("frames_shadow_menu", run.text);
     EXPECT_EQ(run.Row(5, 5, 13), "[1] No Shadow");
@@ -374,7 +364,7 @@ TEST(FrameScripts, EscLeavesTheScreenAsItWas) {
     ASSERT_EQ(menu.exitCode, 0) << menu.errors;
     EXPECT_EQ(menu.Row(1, 1, 6), "hello ");
     EXPECT_EQ(menu.Row(2, 1, 80), std::string(80, ' '));
-    auto placing = RunScript(Goto(10, 5) + "Alt-F \"4\" Right Right Esc");
+    auto placing = RunScript(GotoKeys(10, 5) + "Alt-F \"4\" Right Right Esc");
     ASSERT_EQ(placing.exitCode, 0) << placing.errors;
     for (int row = 1; row <= 25; ++row) EXPECT_EQ(placing.Row(row), std::string(80, ' ')) << row;
     EXPECT_EQ(placing.StateValue("cursor.col"), 15);
@@ -382,7 +372,7 @@ TEST(FrameScripts, EscLeavesTheScreenAsItWas) {
 }
 
 TEST(FrameScripts, FirstCornerWithEnd) {
-    auto run = RunScript(Goto(10, 5) + "Alt-F \"4\"" + Repeat("Right", 5) + "Tab End Enter");
+    auto run = RunScript(GotoKeys(10, 5) + "Alt-F \"4\"" + RepeatKeys("Right", 5) + "Tab End Enter");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(run.Row(5, 14, 4), " \xDA\xBF\xDC");
     EXPECT_EQ(run.Row(6, 15, 2), "\xC0\xD9");
@@ -391,7 +381,7 @@ TEST(FrameScripts, FirstCornerWithEnd) {
 }
 
 TEST(FrameScripts, CornersAtTheScreenEdges) {
-    auto run = RunScript(Goto(80, 25) + "Alt-F \"2\" Enter" + Goto(79, 3) + "Alt-F \"7\" Enter");
+    auto run = RunScript(GotoKeys(80, 25) + "Alt-F \"2\" Enter" + GotoKeys(79, 3) + "Alt-F \"7\" Enter");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     // Both frames moved back onto the page at the smallest size.
     EXPECT_EQ(run.Row(23, 76, 5), " \xDB\xDB\xDC ");
@@ -406,13 +396,13 @@ TEST(FrameScripts, CornersAtTheScreenEdges) {
     EXPECT_EQ(run.StateValue("cursor.col"), 80);
     EXPECT_EQ(run.StateValue("cursor.row"), 5);
     // Stretching stops at the edges.
-    auto stretched = RunScript(Goto(77, 23) + "Alt-F \"3\" Right Down PgDn End Enter");
+    auto stretched = RunScript(GotoKeys(77, 23) + "Alt-F \"3\" Right Down PgDn End Enter");
     EXPECT_EQ(stretched.StateValue("cursor.col"), 80);
     EXPECT_EQ(stretched.StateValue("cursor.row"), 25);
 }
 
 TEST(FrameScripts, NarrowThickFrames) {
-    auto run = RunScript(Goto(10, 5) + "Alt-F \"3\" Down Down Enter" + Goto(30, 5) +
+    auto run = RunScript(GotoKeys(10, 5) + "Alt-F \"3\" Down Down Enter" + GotoKeys(30, 5) +
                          "Alt-F \"3\" Right Down Down Enter");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     ExpectGolden("frames_narrow_thick", run.text);

@@ -8,25 +8,15 @@
 
 namespace {
 
+using testing_support::GotoKeys;
+using testing_support::RepeatKeys;
+
 using testing_support::ExpectGolden;
 using testing_support::RunScript;
 
 // Keys that move the editor's cursor from anywhere to (col, row).
-std::string Goto(int col, int row) {
-    std::string keys = " PgUp Home";
-    for (int r = 1; r < row; ++r) keys += " Down";
-    for (int c = 1; c < col; ++c) keys += " Right";
-    return keys + " ";
-}
-
-std::string Repeat(const std::string& key, int times) {
-    std::string keys;
-    for (int i = 0; i < times; ++i) keys += " " + key;
-    return keys + " ";
-}
-
 TEST(LineDrawingScripts, CornerAtColumn13) {
-    auto run = RunScript(Goto(10, 5) + "Alt-D Right Right Right Down Down Enter");
+    auto run = RunScript(GotoKeys(10, 5) + "Alt-D Right Right Right Down Down Enter");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     ExpectGolden("lines_corner", run.text);
     EXPECT_EQ(run.Row(5, 10, 4), "\xC4\xC4\xC4\xBF");
@@ -38,7 +28,7 @@ TEST(LineDrawingScripts, CornerAtColumn13) {
 }
 
 TEST(LineDrawingScripts, StraightLineStopsBeforeTheLastCell) {
-    auto run = RunScript(Goto(10, 3) + "Alt-D" + Repeat("Right", 10) + "Enter");
+    auto run = RunScript(GotoKeys(10, 3) + "Alt-D" + RepeatKeys("Right", 10) + "Enter");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(run.Row(3, 10, 10), std::string(10, '\xC4'));
     EXPECT_EQ(run.Char(20, 3), ' ');
@@ -48,16 +38,16 @@ TEST(LineDrawingScripts, StraightLineStopsBeforeTheLastCell) {
 TEST(LineDrawingScripts, CrossingSingleAndDoubleLines) {
     auto run = RunScript(
         // A single vertical line at column 20, crossed by a single line.
-        Goto(20, 2) + "Alt-D" + Repeat("Down", 6) + "Enter" + Goto(15, 5) + "Alt-D" +
-        Repeat("Right", 10) + "Enter" +
+        GotoKeys(20, 2) + "Alt-D" + RepeatKeys("Down", 6) + "Enter" + GotoKeys(15, 5) + "Alt-D" +
+        RepeatKeys("Right", 10) + "Enter" +
         // A double vertical line at column 40, crossed by a single and a double line.
-        Goto(40, 2) + "Alt-D \"2\"" + Repeat("Down", 6) + "Enter" + Goto(35, 4) + "Alt-D" +
-        Repeat("Right", 10) + "Enter" + Goto(35, 6) + "Alt-D \"2\"" + Repeat("Right", 10) +
+        GotoKeys(40, 2) + "Alt-D \"2\"" + RepeatKeys("Down", 6) + "Enter" + GotoKeys(35, 4) + "Alt-D" +
+        RepeatKeys("Right", 10) + "Enter" + GotoKeys(35, 6) + "Alt-D \"2\"" + RepeatKeys("Right", 10) +
         "Enter" +
         // Style 3: double across, single down.
-        Goto(60, 3) + "Alt-D \"3\" Right Right Down Down Enter" +
+        GotoKeys(60, 3) + "Alt-D \"3\" Right Right Down Down Enter" +
         // Style 4: single across, double down.
-        Goto(60, 10) + "Alt-D \"4\" Right Right Down Down Enter");
+        GotoKeys(60, 10) + "Alt-D \"4\" Right Right Down Down Enter");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     ExpectGolden("lines_crossings", run.text);
     EXPECT_EQ(run.Char(20, 5), 0xC5);
@@ -72,16 +62,16 @@ TEST(LineDrawingScripts, CrossingSingleAndDoubleLines) {
 }
 
 TEST(LineDrawingScripts, ErasingLinesAndOneArmOfACross) {
-    std::string cross10 = Goto(10, 10) + "Alt-D" + Repeat("Right", 21) + "Enter" + Goto(20, 8) +
-                          "Alt-D" + Repeat("Down", 5) + "Enter";
-    std::string cross15 = Goto(10, 15) + "Alt-D" + Repeat("Right", 21) + "Enter" + Goto(20, 13) +
-                          "Alt-D" + Repeat("Down", 5) + "Enter";
+    std::string cross10 = GotoKeys(10, 10) + "Alt-D" + RepeatKeys("Right", 21) + "Enter" + GotoKeys(20, 8) +
+                          "Alt-D" + RepeatKeys("Down", 5) + "Enter";
+    std::string cross15 = GotoKeys(10, 15) + "Alt-D" + RepeatKeys("Right", 21) + "Enter" + GotoKeys(20, 13) +
+                          "Alt-D" + RepeatKeys("Down", 5) + "Enter";
     auto run = RunScript(cross10 + cross15 +
                          // Erase along the whole of row 10, and one arm of the cross on row 15.
-                         Goto(10, 10) + "Alt-D \"e\"" + Repeat("Right", 21) + "Enter" +
-                         Goto(20, 15) + "Alt-D \"E\" Right Enter" +
+                         GotoKeys(10, 10) + "Alt-D \"e\"" + RepeatKeys("Right", 21) + "Enter" +
+                         GotoKeys(20, 15) + "Alt-D \"E\" Right Enter" +
                          // A single line right of a letter and a shade.
-                         Goto(10, 22) + "\"A\xE2\x96\x91\" Alt-D Down Enter");
+                         GotoKeys(10, 22) + "\"A\xE2\x96\x91\" Alt-D Down Enter");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     ExpectGolden("lines_erasing", run.text);
     std::string erased = run.Row(10, 10, 21);
@@ -96,8 +86,8 @@ TEST(LineDrawingScripts, ErasingLinesAndOneArmOfACross) {
 TEST(LineDrawingScripts, EdgesDrawingOffAndErasingStyles) {
     auto run = RunScript(
         "Alt-D Up Up Left Enter"  // row 1, column 1: nothing is drawn, the cursor stays
-        + Goto(5, 3) + "Alt-D \"d\" Right Right \"d\" Right Right Enter"  // off, then on again
-        + Goto(5, 5) +
+        + GotoKeys(5, 3) + "Alt-D \"d\" Right Right \"d\" Right Right Enter"  // off, then on again
+        + GotoKeys(5, 5) +
         "Alt-D \"e\" \"2\" Right Right \"e\" \"d\" \"d\" Right Right Enter");  // erasing, then
                                                                                // double
     ASSERT_EQ(run.exitCode, 0) << run.errors;
@@ -111,7 +101,7 @@ TEST(LineDrawingScripts, EdgesDrawingOffAndErasingStyles) {
 }
 
 TEST(LineDrawingScripts, StyleMessage) {
-    auto run = RunScript(Goto(10, 5) + "Alt-D \"2\"");
+    auto run = RunScript(GotoKeys(10, 5) + "Alt-D \"2\"");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(run.Row(25, 67, 14), " Double Lines ");
     EXPECT_EQ(run.Attr(67, 25), 0x4E);
@@ -119,7 +109,7 @@ TEST(LineDrawingScripts, StyleMessage) {
 }
 
 TEST(LineDrawingScripts, HelpOverlayUntilAKeyIsThere) {
-    auto shown = RunScript(Goto(80, 21) + "\"Z\"" + Goto(30, 10) + "Alt-D Right F1");
+    auto shown = RunScript(GotoKeys(80, 21) + "\"Z\"" + GotoKeys(30, 10) + "Alt-D Right F1");
     ASSERT_EQ(shown.exitCode, 0) << shown.errors;
     ExpectGolden("lines_help", shown.text);
     EXPECT_EQ(shown.Row(21, 1, 21), " Line Drawing : Keys ");
@@ -133,7 +123,7 @@ TEST(LineDrawingScripts, HelpOverlayUntilAKeyIsThere) {
     EXPECT_EQ(shown.Row(25, 1, 26), "          2 : Double Lines");
 
     // The key that ends the overlay is then read by the mode as usual.
-    auto after = RunScript(Goto(30, 10) + "Alt-D Right F1 Right Enter");
+    auto after = RunScript(GotoKeys(30, 10) + "Alt-D Right F1 Right Enter");
     ASSERT_EQ(after.exitCode, 0) << after.errors;
     EXPECT_EQ(after.Row(21, 1, 20), std::string(20, ' '));
     EXPECT_EQ(after.Row(10, 30, 3), "\xC4\xC4 ");
@@ -165,7 +155,7 @@ TEST(QuickLineScripts, HelpBoxKeepsAwayFromTheCursor) {
     const PlacementCase cases[] = {
         {40, 12, 50, 15}, {41, 13, 10, 3}, {1, 25, 50, 3}, {80, 1, 10, 15}};
     for (const PlacementCase& c : cases) {
-        auto run = RunScript(Goto(c.col, c.row) + "Ctrl-F4");
+        auto run = RunScript(GotoKeys(c.col, c.row) + "Ctrl-F4");
         ASSERT_EQ(run.exitCode, 0) << run.errors;
         EXPECT_EQ(run.Char(c.boxCol, c.boxRow), 0xDB) << c.col << "," << c.row;
         EXPECT_EQ(run.Char(c.boxCol + 21, c.boxRow + 8), 0xDB) << c.col << "," << c.row;

@@ -42,7 +42,7 @@ PageCopy VariedScreen() {
     PageCopy page = Filled(' ', 0x07);
     PutText(page, 1, 1, std::string(80, ' '), 0x1F);
     PutText(page, 30, 1, "Klim's \"sample\"", 0x1F);
-    PutText(page, 3, 3, "  50% off\\on ^ ??= {x}  ", 0x0E);
+    PutText(page, 3, 3, "  50% off\\on ^ ?\?= {x}  ", 0x0E);
     PutText(page, 3, 4, "\xC9\xCD\xCD\xBB", 0x0B);
     PutText(page, 7, 4, "\xB0\xB1\xB2\xDB", 0x4C);
     PutText(page, 11, 4, "\xC9\xCD\xCD\xBB", 0x0B);

@@ -16,6 +16,9 @@
 
 namespace {
 
+using testing_support::GotoKeys;
+using testing_support::RepeatKeys;
+
 using testing_support::ExpectGolden;
 using testing_support::FreshMachine;
 using testing_support::RunScript;
@@ -23,19 +26,8 @@ using testing_support::ScriptRun;
 
 using PixelSet = std::set<std::pair<int, int>>;
 
-std::string Repeat(const std::string& token, int times) {
-    std::string keys;
-    for (int i = 0; i < times; ++i) keys += " " + token;
-    return keys + " ";
-}
-
-// Keys that move the tiny cursor from anywhere to pixel (x, y).
-std::string Goto(int x, int y) {
-    return " PgUp Home" + Repeat("Down", y - 1) + Repeat("Right", x - 1);
-}
-
 // Keys that make the current colour fg on black through the colour picker.
-std::string PenColour(int fg) { return " Alt-A Home" + Repeat("Right", fg) + "Enter "; }
+std::string PenColour(int fg) { return " Alt-A Home" + RepeatKeys("Right", fg) + "Enter "; }
 
 // Puts the run's screen into the in-process machine, so that its pixels can be read.
 void LoadRunScreen(const ScriptRun& run) {
@@ -122,8 +114,8 @@ std::set<std::tuple<int, int, int>> Replaced(int x1, int y1, int x2, int y2, int
 // Ellipse tool.
 
 TEST(TinyEllipseScripts, PreviewFollowsTheKeys) {
-    auto run = RunScript("F9" + Goto(40, 25) + "Alt-O" + Repeat("Right", 9) + Repeat("Up", 3) +
-                         Repeat("End", 6));
+    auto run = RunScript("F9" + GotoKeys(40, 25) + "Alt-O" + RepeatKeys("Right", 9) +
+                         RepeatKeys("Up", 3) + RepeatKeys("End", 6));
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     ExpectGolden("tiny_ellipse_preview", run.text);
     EXPECT_EQ(run.StateValue("ellipse.rx"), 10);
@@ -133,8 +125,8 @@ TEST(TinyEllipseScripts, PreviewFollowsTheKeys) {
 }
 
 TEST(TinyEllipseScripts, EnterDrawsInThePenColour) {
-    auto run = RunScript("F9" + PenColour(12) + Goto(20, 20) + "Alt-O" + Repeat("Right", 14) +
-                         Repeat("Up", 5) + "End End Enter");
+    auto run = RunScript("F9" + PenColour(12) + GotoKeys(20, 20) + "Alt-O" +
+                         RepeatKeys("Right", 14) + RepeatKeys("Up", 5) + "End End Enter");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     ExpectGolden("tiny_ellipse_drawn", run.text);
     ExpectPixels(run, EllipseAt(20, 20, 15, 6, 10), 12);
@@ -143,7 +135,8 @@ TEST(TinyEllipseScripts, EnterDrawsInThePenColour) {
 }
 
 TEST(TinyEllipseScripts, PixelsOffTheGridAreLeftOut) {
-    auto run = RunScript("F9 Alt-O" + Repeat("PgUp", 4) + "Enter" + Goto(78, 49) + "Alt-O Enter");
+    auto run =
+        RunScript("F9 Alt-O" + RepeatKeys("PgUp", 4) + "Enter" + GotoKeys(78, 49) + "Alt-O Enter");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     PixelSet both = EllipseAt(1, 1, 5, 5, 0);
     both.merge(EllipseAt(78, 49, 5, 5, 0));
@@ -151,7 +144,7 @@ TEST(TinyEllipseScripts, PixelsOffTheGridAreLeftOut) {
 }
 
 TEST(TinyEllipseScripts, EscLeavesTheScreenAndKeepsTheSettings) {
-    auto run = RunScript("F9" + Goto(10, 10) + "\"5\" Alt-O Right Right Up \"6\" Esc");
+    auto run = RunScript("F9" + GotoKeys(10, 10) + "\"5\" Alt-O Right Right Up \"6\" Esc");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     ExpectPixels(run, {{10, 10}}, 15);
     EXPECT_EQ(run.StateValue("ellipse.rx"), 3);
@@ -193,7 +186,7 @@ TEST(TinyEllipseScripts, KeysChangeRadiiAngleAndCentre) {
 }
 
 TEST(TinyEllipseScripts, RadiiStopAt80) {
-    auto run = RunScript("F9 Alt-O" + Repeat("Right", 80) + "PgUp Up Esc");
+    auto run = RunScript("F9 Alt-O" + RepeatKeys("Right", 80) + "PgUp Up Esc");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(run.StateValue("ellipse.rx"), 80);
     EXPECT_EQ(run.StateValue("ellipse.ry"), 2);  // PgUp needs both radii below 80
@@ -211,7 +204,8 @@ TEST(TinyLineScripts, HalvesRoundAwayFromZero) {
 }
 
 TEST(TinyLineScripts, PreviewFollowsTheMovingPoint) {
-    auto run = RunScript("F9" + Goto(10, 40) + "Alt-L" + Repeat("Right", 30) + Repeat("Up", 20));
+    auto run = RunScript("F9" + GotoKeys(10, 40) + "Alt-L" + RepeatKeys("Right", 30) +
+                         RepeatKeys("Up", 20));
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     ExpectGolden("tiny_line_preview", run.text);
     ExpectPixels(run, LineSet({10, 40}, {40, 20}), 15);
@@ -219,8 +213,8 @@ TEST(TinyLineScripts, PreviewFollowsTheMovingPoint) {
 }
 
 TEST(TinyLineScripts, TabMovesTheOtherEnd) {
-    auto run = RunScript("F9" + Goto(10, 10) + "Alt-L" + Repeat("Right", 5) + "Tab" +
-                         Repeat("Left", 3) + "Down Down Enter");
+    auto run = RunScript("F9" + GotoKeys(10, 10) + "Alt-L" + RepeatKeys("Right", 5) + "Tab" +
+                         RepeatKeys("Left", 3) + "Down Down Enter");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     ExpectPixels(run, LineSet({7, 12}, {15, 10}), 15);
     EXPECT_EQ(run.StateValue("cursor.col"), 7);  // the cursor goes to the moving point
@@ -228,7 +222,7 @@ TEST(TinyLineScripts, TabMovesTheOtherEnd) {
 }
 
 TEST(TinyLineScripts, EscDrawsNothing) {
-    auto run = RunScript("F9" + Goto(10, 10) + "Alt-L" + Repeat("Right", 5) + "Down Esc");
+    auto run = RunScript("F9" + GotoKeys(10, 10) + "Alt-L" + RepeatKeys("Right", 5) + "Down Esc");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     ExpectPixels(run, {}, 15);
     EXPECT_EQ(run.StateValue("cursor.col"), 10);
@@ -249,7 +243,7 @@ const LineEdgeCase kLineEdgeCases[] = {
 
 TEST(TinyLineScripts, EdgeKeysAndTheGridsEnds) {
     for (const LineEdgeCase& c : kLineEdgeCases) {
-        auto run = RunScript("F9" + Goto(40, 25) + "Alt-L " + c.keys + " Enter");
+        auto run = RunScript("F9" + GotoKeys(40, 25) + "Alt-L " + c.keys + " Enter");
         ASSERT_EQ(run.exitCode, 0) << run.errors;
         ExpectPixels(run, LineSet({40, 25}, c.end), 15);
         EXPECT_EQ(run.StateValue("cursor.col"), c.end.x) << c.keys;
@@ -258,8 +252,8 @@ TEST(TinyLineScripts, EdgeKeysAndTheGridsEnds) {
 }
 
 TEST(TinyLineScripts, DrawsInTheForegroundOfTheCurrentColour) {
-    auto run = RunScript("F9 Alt-A Home" + Repeat("Right", 10) + "Down Enter" + Goto(3, 3) +
-                         "Alt-L" + Repeat("Down", 6) + "Enter");
+    auto run = RunScript("F9 Alt-A Home" + RepeatKeys("Right", 10) + "Down Enter" + GotoKeys(3, 3) +
+                         "Alt-L" + RepeatKeys("Down", 6) + "Enter");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(run.StateValue("colour"), 0x1A);
     ExpectPixels(run, LineSet({3, 3}, {3, 9}), 10);
@@ -268,7 +262,7 @@ TEST(TinyLineScripts, DrawsInTheForegroundOfTheCurrentColour) {
 // Flood fill.
 
 TEST(TinyFillScripts, FillsTheWholePage) {
-    auto run = RunScript("F9" + PenColour(12) + Goto(40, 25) + "Alt-F");
+    auto run = RunScript("F9" + PenColour(12) + GotoKeys(40, 25) + "Alt-F");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     for (int row = 1; row <= editor::kRows; ++row)
         for (int col = 1; col <= editor::kColumns; ++col) {
@@ -278,9 +272,10 @@ TEST(TinyFillScripts, FillsTheWholePage) {
 }
 
 TEST(TinyFillScripts, StopsAtAnOutline) {
-    auto run = RunScript("F9" + Goto(10, 5) + "Alt-L" + Repeat("Right", 20) + "Enter Alt-L" +
-                         Repeat("Down", 10) + "Enter Alt-L" + Repeat("Left", 20) + "Enter Alt-L" +
-                         Repeat("Up", 10) + "Enter" + PenColour(4) + Goto(20, 10) + "Alt-F");
+    auto run =
+        RunScript("F9" + GotoKeys(10, 5) + "Alt-L" + RepeatKeys("Right", 20) + "Enter Alt-L" +
+                  RepeatKeys("Down", 10) + "Enter Alt-L" + RepeatKeys("Left", 20) + "Enter Alt-L" +
+                  RepeatKeys("Up", 10) + "Enter" + PenColour(4) + GotoKeys(20, 10) + "Alt-F");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     ExpectGolden("tiny_fill_outline", run.text);
     LoadRunScreen(run);
@@ -310,8 +305,8 @@ TEST(TinyFillScripts, IntensityIsNotAnotherColour) {
 
 TEST(TinyReplaceScripts, ReplacesTheFullColourInsideTheRectangle) {
     // From a pixel of colour 1 across the stripes of 1 to 9: colour 9 is not colour 1.
-    auto run = RunOnScreen(PenColour(12) + "F9" + Goto(8, 5) + "Alt-R" + Repeat("Right", 40) +
-                               Repeat("Down", 9) + "Enter",
+    auto run = RunOnScreen(PenColour(12) + "F9" + GotoKeys(8, 5) + "Alt-R" +
+                               RepeatKeys("Right", 40) + RepeatKeys("Down", 9) + "Enter",
                            DrawStripes);
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     ExpectGolden("tiny_replace", run.text);
@@ -323,9 +318,9 @@ TEST(TinyReplaceScripts, ReplacesTheFullColourInsideTheRectangle) {
 }
 
 TEST(TinyReplaceScripts, PreviewShowsTheReplacementAndAnOutlineAroundIt) {
-    auto run = RunOnScreen(
-        PenColour(12) + "F9" + Goto(30, 20) + "Alt-R" + Repeat("Right", 12) + Repeat("Down", 11),
-        DrawStripes);
+    auto run = RunOnScreen(PenColour(12) + "F9" + GotoKeys(30, 20) + "Alt-R" +
+                               RepeatKeys("Right", 12) + RepeatKeys("Down", 11),
+                           DrawStripes);
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     ExpectGolden("tiny_replace_preview", run.text);
     auto changed = ChangedFromStripes(run);
@@ -340,9 +335,9 @@ TEST(TinyReplaceScripts, PreviewShowsTheReplacementAndAnOutlineAroundIt) {
 }
 
 TEST(TinyReplaceScripts, EscKeepsTheScreenButRemembersTheSize) {
-    auto run = RunOnScreen(
-        PenColour(12) + "F9" + Goto(8, 5) + "Alt-R Right Right Right" + Repeat("Down", 7) + "Esc",
-        DrawStripes);
+    auto run = RunOnScreen(PenColour(12) + "F9" + GotoKeys(8, 5) + "Alt-R Right Right Right" +
+                               RepeatKeys("Down", 7) + "Esc",
+                           DrawStripes);
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_TRUE(ChangedFromStripes(run).empty());
     EXPECT_EQ(run.StateValue("lastRect.w"), 3);
@@ -351,8 +346,8 @@ TEST(TinyReplaceScripts, EscKeepsTheScreenButRemembersTheSize) {
 
 TEST(TinyReplaceScripts, StartsFromTheRememberedSize) {
     // A height offset of 3 text rows gives 6 pixel rows; the partner below keeps its colour.
-    auto run = RunOnScreen(PenColour(12) + "F9" + Goto(8, 5) + "Alt-R Right Right Right" +
-                               Repeat("Down", 7) + "Esc Alt-R Enter",
+    auto run = RunOnScreen(PenColour(12) + "F9" + GotoKeys(8, 5) + "Alt-R Right Right Right" +
+                               RepeatKeys("Down", 7) + "Esc Alt-R Enter",
                            DrawStripes);
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(ChangedFromStripes(run), Replaced(8, 5, 11, 11, 1, 12));
@@ -376,8 +371,8 @@ const ReplaceRectCase kReplaceRectCases[] = {
 
 TEST(TinyReplaceScripts, CornersStretchTheRectangle) {
     for (const ReplaceRectCase& c : kReplaceRectCases) {
-        auto run = RunOnScreen(PenColour(14) + "F9" + Goto(20, 20) + "Alt-R " + c.keys + " Enter",
-                               DrawStripes);
+        auto run = RunOnScreen(
+            PenColour(14) + "F9" + GotoKeys(20, 20) + "Alt-R " + c.keys + " Enter", DrawStripes);
         ASSERT_EQ(run.exitCode, 0) << run.errors;
         EXPECT_EQ(ChangedFromStripes(run), Replaced(c.x1, c.y1, c.x2, c.y2, StripeColour(20), 14))
             << c.keys;
@@ -387,9 +382,10 @@ TEST(TinyReplaceScripts, CornersStretchTheRectangle) {
 }
 
 TEST(TinyReplaceScripts, ARememberedSizeIsCutAtTheEdges) {
-    auto run = RunOnScreen(PenColour(3) + "F9" + Goto(10, 10) + "Alt-R" + Repeat("Right", 20) +
-                               Repeat("Down", 20) + "Esc" + Goto(71, 45) + "Alt-R Enter",
-                           DrawStripes);
+    auto run =
+        RunOnScreen(PenColour(3) + "F9" + GotoKeys(10, 10) + "Alt-R" + RepeatKeys("Right", 20) +
+                        RepeatKeys("Down", 20) + "Esc" + GotoKeys(71, 45) + "Alt-R Enter",
+                    DrawStripes);
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(ChangedFromStripes(run), Replaced(71, 45, 80, 50, StripeColour(71), 3));
     EXPECT_EQ(run.StateValue("lastRect.w"), 9);
@@ -404,11 +400,11 @@ TEST(TinyKeysScripts, AltUTakesThePixelColourAsForeground) {
         editor::PutCell(4, 3, 0x9F, ' ');  // a blinking background reads as colour 9
     };
     auto pixel = RunOnScreen(
-        "Alt-A Home" + Repeat("Right", 15) + "Down Enter F9" + Goto(3, 6) + "Alt-U", build);
+        "Alt-A Home" + RepeatKeys("Right", 15) + "Down Enter F9" + GotoKeys(3, 6) + "Alt-U", build);
     ASSERT_EQ(pixel.exitCode, 0) << pixel.errors;
     EXPECT_EQ(pixel.StateValue("colour"), 0x1C);
     auto blinking = RunOnScreen(
-        "Alt-A Home" + Repeat("Right", 15) + "Down Enter F9" + Goto(4, 5) + "Alt-U", build);
+        "Alt-A Home" + RepeatKeys("Right", 15) + "Down Enter F9" + GotoKeys(4, 5) + "Alt-U", build);
     ASSERT_EQ(blinking.exitCode, 0) << blinking.errors;
     EXPECT_EQ(blinking.StateValue("colour"), 0x19);
 }

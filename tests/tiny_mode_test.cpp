@@ -5,22 +5,19 @@
 
 namespace {
 
+using testing_support::GotoKeys;
+using testing_support::RepeatKeys;
+
 using testing_support::ExpectGolden;
 using testing_support::RunScript;
 
-std::string Repeat(const std::string& token, int times) {
-    std::string out;
-    for (int i = 0; i < times; ++i) out += token + " ";
-    return out;
-}
-
 TEST(TinyMode, EnteringAndLeavingMapsTheRow) {
-    auto in = RunScript(Repeat("Down", 12) + "F9");
+    auto in = RunScript(RepeatKeys("Down", 12) + "F9");
     ASSERT_EQ(in.exitCode, 0) << in.errors;
     EXPECT_EQ(in.StateValue("tiny"), 1);
     EXPECT_EQ(in.StateValue("cursor.row"), 25);
 
-    auto out = RunScript(Repeat("Down", 12) + "F9 Down F9");
+    auto out = RunScript(RepeatKeys("Down", 12) + "F9 Down F9");
     ASSERT_EQ(out.exitCode, 0) << out.errors;
     EXPECT_EQ(out.StateValue("tiny"), 0);
     EXPECT_EQ(out.StateValue("cursor.row"), 13);
