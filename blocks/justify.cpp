@@ -11,10 +11,11 @@ namespace blocks {
 
 namespace {
 
+using ui::ascii::kEsc;
+
 constexpr int kPromptRow = 25;
 constexpr int kPromptCol = 3;
 constexpr uint8_t kPromptAttr = 0x1E;
-constexpr uint8_t kEsc = 0x1B;
 constexpr uint8_t kSpace = 0x20;
 
 struct JustifyType {

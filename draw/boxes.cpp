@@ -14,9 +14,10 @@ namespace draw {
 
 namespace {
 
-constexpr uint8_t kTab = 9;
-constexpr uint8_t kEnter = 13;
-constexpr uint8_t kEsc = 27;
+using ui::ascii::kTab;
+using ui::ascii::kEnter;
+using ui::ascii::kEsc;
+
 constexpr int kPromptRow = 25;
 constexpr uint8_t kPromptAttr = 0x1E;
 constexpr char kOtherChoice = '5';

@@ -1,5 +1,6 @@
 // Tiny-block drawing: the pixel pen, the ellipse tool, the line tool, the flood fill and the
 // colour replacement inside a rectangle, all on the 80 x 50 pixel grid.
+#include "ui/screen.h"
 #include "draw/tiny.h"
 
 #include <algorithm>
@@ -18,14 +19,15 @@ namespace draw {
 
 namespace {
 
+using ui::ascii::kBackspace;
+using ui::ascii::kTab;
+using ui::ascii::kEnter;
+using ui::ascii::kEsc;
+
 using editor::kColumns;
 using editor::kPixelRows;
 using editor::state;
 
-constexpr uint8_t kBackspace = 8;
-constexpr uint8_t kTab = 9;
-constexpr uint8_t kEnter = 13;
-constexpr uint8_t kEsc = 27;
 constexpr int kDarkPlaneShown = 2;
 constexpr int kMaxRadius = 80;
 constexpr int kAngleStep = 5;

@@ -16,8 +16,9 @@ PageCopy planeStore;
 
 namespace {
 
-constexpr uint8_t kEnter = 13;
-constexpr uint8_t kEsc = 27;
+using ui::ascii::kEnter;
+using ui::ascii::kEsc;
+
 constexpr uint8_t kBlinkBit = 0x80;
 
 // Colour picker.

@@ -13,10 +13,11 @@ namespace editor {
 
 namespace {
 
-constexpr uint8_t kEsc = 27;
-constexpr uint8_t kBackspace = 8;
-constexpr uint8_t kTab = 9;
-constexpr uint8_t kEnter = 13;
+using ui::ascii::kEsc;
+using ui::ascii::kBackspace;
+using ui::ascii::kTab;
+using ui::ascii::kEnter;
+
 constexpr uint8_t kCtrlA = 1;
 constexpr uint8_t kCtrlF = 6;
 constexpr uint8_t kBlinkBit = 0x80;

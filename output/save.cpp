@@ -20,12 +20,13 @@ OutputArea area;
 
 namespace {
 
+using ui::ascii::kTab;
+using ui::ascii::kEnter;
+
 constexpr int kPromptRow = 25;
 constexpr uint8_t kPromptAttr = 0x1E;
 constexpr uint8_t kFieldAttr = 0x1F;
 constexpr uint8_t kMessageAttr = 0x1F;
-constexpr uint8_t kTab = 9;
-constexpr uint8_t kEnter = 13;
 // Long enough for a loaded long name to be saved under the same name.
 constexpr int kNameFieldLength = 60;
 constexpr int kWidthFieldLength = 3;

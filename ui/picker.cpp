@@ -50,7 +50,10 @@ constexpr const char* kAllFiles = "*.*";
 
 // Key codes of the picker's key reader.
 namespace key {
-constexpr uint8_t kBackspace = 8, kEnter = 13, kEsc = 27, kSpace = 32;
+using ascii::kBackspace;
+using ascii::kEnter;
+using ascii::kEsc;
+constexpr uint8_t kSpace = 32;
 constexpr uint8_t kAltE = 146, kAltT = 148, kAltO = 152, kAltS = 159, kAltD = 160, kAltZ = 172,
                   kAltC = 174, kAltB = 176, kAltN = 177;
 constexpr uint8_t kF1 = 187, kHome = 199, kUp = 200, kPgUp = 201, kLeft = 203, kRight = 205,

@@ -49,6 +49,13 @@ void SetCursor(CursorState cursor);
 void GotoCursor(int row, int col);
 
 // Keyboard, time and sound.
+// Character codes of the keys that dialogs and tools read.
+namespace ascii {
+constexpr uint8_t kBackspace = 8;
+constexpr uint8_t kTab = 9;
+constexpr uint8_t kEnter = 13;
+constexpr uint8_t kEsc = 27;
+}  // namespace ascii
 uint8_t ReadRawKey();
 bool KeyWaiting();
 // A key is ready now (pending scan code or queued key); does not give the machine a turn.
