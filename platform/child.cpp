@@ -29,6 +29,7 @@ constexpr int kRows = machine::kRows;
 constexpr int kColumns = machine::kColumns;
 constexpr int kRowBytes = kColumns * 2;
 constexpr uint8_t kUnknownGlyph = '?';
+constexpr uint8_t kCursorOff = 0x20;  // the cursor start register's bit that hides it
 constexpr auto kHangUpGrace = std::chrono::milliseconds(500);
 constexpr auto kReapStep = std::chrono::milliseconds(5);
 
@@ -116,8 +117,14 @@ int MoveCursor(VTermPos pos, VTermPos, int, void*) {
     return 1;
 }
 
-// Page 1 keeps the screen that is not showing, as the video pages of a child program would.
+// The child's cursor shows or hides; page 1 keeps the screen that is not showing, as the
+// video pages of a child program would.
 int SetProperty(VTermProp prop, VTermValue* value, void*) {
+    if (prop == VTERM_PROP_CURSORVISIBLE) {
+        uint8_t& start = machine::m.crtc.cursorStart;
+        start = value->boolean ? start & ~kCursorOff : start | kCursorOff;
+        return 1;
+    }
     if (prop != VTERM_PROP_ALTSCREEN) return 1;
     uint8_t* other = machine::Page(1);
     if (value->boolean)
@@ -239,6 +246,11 @@ void PumpUntil(Clock::time_point deadline) {
 
 // Runs in the forked child: tells the parent through the pipe why exec failed.
 [[noreturn]] void ExecProgram(const std::string& program, int errorPipe) {
+    // The child starts with the signal dispositions and mask of a fresh program, not ours.
+    for (int sig = 1; sig < NSIG; ++sig) signal(sig, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
     setenv("TERM", "xterm", 1);
     execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
     int error = errno;

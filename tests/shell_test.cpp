@@ -71,26 +71,31 @@ TEST(ShellScripts, TheGrabCanBeUndone) {
 }
 
 // A full-screen child on the other screen buffer: page 0 shows it, page 1 keeps the screen
-// it left, which the right Shift key grabs.
-const std::string kOtherScreenChild =
+// it left, which the right Shift key grabs; once it is back, page 1 keeps the other screen.
+const std::string kOnOtherScreen =
     "printf 'MAIN\\n\\033[?1049h\\033[2J\\033[HOTHER'\n"
-    "read line\n"
-    "printf '\\033[?1049l'\n";
+    "read line\n";
+const std::string kBackFromOtherScreen =
+    "printf 'MAIN\\n\\033[?1049h\\033[2J\\033[HOTHER\\033[?1049l'\n"
+    "read line\n";
 
 TEST(ShellScripts, TheRightShiftGrabsPageOneAndTheSecondGrabWins) {
     struct Case {
+        const std::string& child;
         const char* chords;
         const char* row1;
         const char* row3;
     };
     const Case cases[] = {
-        {"chord:Ctrl+Alt+LShift", "OTHER", "     "},
-        {"chord:Ctrl+Alt+RShift", "Type ", "MAIN "},
-        {"chord:Ctrl+Alt+RShift chord:Ctrl+Alt+LShift", "OTHER", "     "},
-        {"chord:Ctrl+Alt+LShift chord:Ctrl+Alt+RShift", "Type ", "MAIN "},
+        {kOnOtherScreen, "chord:Ctrl+Alt+LShift", "OTHER", "     "},
+        {kOnOtherScreen, "chord:Ctrl+Alt+RShift", "Type ", "MAIN "},
+        {kOnOtherScreen, "chord:Ctrl+Alt+RShift chord:Ctrl+Alt+LShift", "OTHER", "     "},
+        {kOnOtherScreen, "chord:Ctrl+Alt+LShift chord:Ctrl+Alt+RShift", "Type ", "MAIN "},
+        {kBackFromOtherScreen, "chord:Ctrl+Alt+LShift", "Type ", "MAIN "},
+        {kBackFromOtherScreen, "chord:Ctrl+Alt+RShift", "OTHER", "     "},
     };
     for (const Case& c : cases) {
-        auto run = RunShell(kOtherScreenChild, "F5" + kSettle + c.chords + " \"\\n\"" + kUntilEnd);
+        auto run = RunShell(c.child, "F5" + kSettle + c.chords + " \"\\n\"" + kUntilEnd);
         ASSERT_EQ(run.exitCode, 0) << run.errors;
         EXPECT_EQ(run.Row(1, 1, 5), c.row1) << c.chords;
         EXPECT_EQ(run.Row(3, 1, 5), c.row3) << c.chords;
