@@ -20,11 +20,10 @@ namespace {
 constexpr uint8_t kChordKeys = machine::kAnyShift | machine::kCtrl | machine::kAlt;
 constexpr uint8_t kChordThreshold = machine::kCtrl | machine::kAlt | machine::kRightShift;
 constexpr uint8_t kShellTextAttr = 0x07;
+constexpr uint16_t kAltG = 0x2200;
 
 bool grabLatch = false;
 TickHandler previousTimer = nullptr;
-
-constexpr uint16_t kAltG = 0x2200;
 
 bool ChordHeld() { return (machine::m.shiftFlags & kChordKeys) >= kChordThreshold; }
 

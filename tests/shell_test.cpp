@@ -1,12 +1,16 @@
 // The DOS shell on F5 end to end: a small shell script stands in for the command interpreter,
 // its output is grabbed with the Ctrl-Alt-Shift chord, and the editor comes back after it.
 // Waits give the child real time; a wait ends early when the child does, so these stay fast.
+#include "editor/shell.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
 #include <string>
 
+#include "editor/saver.h"
+#include "platform/machine.h"
 #include "tests/harness.h"
 
 namespace {
@@ -142,6 +146,40 @@ TEST(ShellScripts, AScriptThatEndsDuringTheShellHangsTheChildUp) {
     auto run = RunShell("while :; do read line; done\n", "F5" + kSettle);
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(run.Row(1, 1, 28), "Type EXIT to return to KLIM.");
+}
+
+// The hook alone, on the virtual clock: one grab per press of the chord.
+TEST(GrabHook, GrabsOncePerChordUntilEveryKeyIsLetGo) {
+    testing_support::FreshMachine();
+    editor::PageCopy target{};
+    editor::grabTarget = &target;
+    editor::SetTimerVector(editor::GrabHook);
+    auto tick = [] { machine::AdvanceTime(1.0 / machine::kBiosTickHz); };
+    machine::AdvanceTime(0.5 / machine::kBiosTickHz);  // half-way between ticks from now on
+    auto show = [](uint8_t ch) { machine::Page(0)[0] = ch; };
+    struct Step {
+        uint8_t flags;
+        uint8_t shown;
+        uint8_t grabbed;
+    };
+    const Step steps[] = {
+        {machine::kCtrl | machine::kAlt, 'a', 0},                           // no Shift: nothing
+        {machine::kCtrl | machine::kLeftShift, 'b', 0},                     // no Alt: nothing
+        {machine::kCtrl | machine::kAlt | machine::kLeftShift, 'c', 'c'},   // the chord grabs
+        {machine::kCtrl | machine::kAlt | machine::kLeftShift, 'd', 'c'},   // held: once
+        {machine::kCtrl | machine::kAlt, 'e', 'c'},                         // Shift let go only
+        {machine::kCtrl | machine::kAlt | machine::kRightShift, 'f', 'c'},  // still latched
+        {0, 'g', 'c'},                                                      // all let go
+        {machine::kCtrl | machine::kAlt | machine::kLeftShift, 'h', 'h'},   // the next grab
+    };
+    for (const Step& step : steps) {
+        machine::m.shiftFlags = step.flags;
+        show(step.shown);
+        tick();
+        EXPECT_EQ(target[0], step.grabbed) << step.shown;
+    }
+    editor::SetTimerVector(nullptr);
+    editor::grabTarget = nullptr;
 }
 
 }  // namespace
