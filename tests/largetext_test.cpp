@@ -13,6 +13,7 @@
 #include "editor/state.h"
 #include "editor/tools.h"
 #include "tests/harness.h"
+#include "tests/shipped_data.h"
 
 namespace {
 
@@ -375,9 +376,7 @@ TEST(LargeTextLine, IndicatorIsSetWhileTheLineIsTyped) {
 // ---------------------------------------------------------------- key scripts
 
 void CopyShipped(const std::string& dir) {
-    for (const auto& file : fs::directory_iterator(KLIM_DATA_DIR))
-        if (file.is_regular_file())
-            fs::copy_file(file.path(), dir + "/" + file.path().filename().string());
+    testing_support::CopyShippedData(dir);
     WriteFile(dir + "/BAD.SET",
               "\x03"
               "Bad\x00\x00\x06\x00\x05");  // five glyphs, none there
@@ -385,16 +384,12 @@ void CopyShipped(const std::string& dir) {
 
 // A page of blue with a red band over rows 4 to 8 and a grey picture cell pattern on row 12.
 std::string Scene() {
-    std::string image;
-    for (int row = 1; row <= 25; ++row)
-        for (int col = 1; col <= 80; ++col) {
-            uint8_t ch = ' ', attr = 0x17;
-            if (row >= 4 && row <= 8 && col >= 20 && col <= 50) attr = 0x47;
-            if (row == 12) ch = col % 2 ? 0xB1 : 0xFA;
-            image += static_cast<char>(ch);
-            image += static_cast<char>(attr);
-        }
-    return image;
+    return testing_support::PageImage([](int col, int row) {
+        uint8_t ch = ' ', attr = 0x17;
+        if (row >= 4 && row <= 8 && col >= 20 && col <= 50) attr = 0x47;
+        if (row == 12) ch = col % 2 ? 0xB1 : 0xFA;
+        return std::pair<uint8_t, uint8_t>(ch, attr);
+    });
 }
 
 ScriptRun RunTyping(const std::string& keys) {

@@ -12,6 +12,7 @@
 #include "editor/screen.h"
 #include "editor/state.h"
 #include "tests/harness.h"
+#include "tests/shipped_data.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ namespace fs = std::filesystem;
 using editor::GetAttr;
 using editor::GetChar;
 using editor::PutCell;
+using testing_support::CopyShippedData;
 using testing_support::ExpectGolden;
 using testing_support::FreshMachine;
 using testing_support::GotoKeys;
@@ -337,39 +339,29 @@ TEST(FillPatternFile, UnreadableFilesLeaveThePatternAlone) {
 
 // ---------------------------------------------------------------- key scripts
 
-void CopyShipped(const std::string& dir) {
-    for (const auto& file : fs::directory_iterator(KLIM_DATA_DIR))
-        if (file.is_regular_file())
-            fs::copy_file(file.path(), dir + "/" + file.path().filename().string());
-}
-
 // A page: blue background, a white frame from (5, 3) to (30, 10) with a title inside, and a
 // red block at (60, 15) to (64, 17).
 std::string Scene() {
-    std::string image;
-    for (int row = 1; row <= 25; ++row)
-        for (int col = 1; col <= 80; ++col) {
-            uint8_t ch = ' ', attr = 0x17;
-            bool frameRow = row == 3 || row == 10, frameCol = col == 5 || col == 30;
-            bool inFrame = col >= 5 && col <= 30 && row >= 3 && row <= 10;
-            if (inFrame && frameRow) ch = 0xC4;
-            if (inFrame && frameCol) ch = 0xB3;
-            if (row == 3 && col == 5) ch = 0xDA;
-            if (row == 3 && col == 30) ch = 0xBF;
-            if (row == 10 && col == 5) ch = 0xC0;
-            if (row == 10 && col == 30) ch = 0xD9;
-            if (inFrame) attr = 0x1F;
-            if (row == 6 && col >= 12 && col <= 16) ch = "TITLE"[col - 12];
-            if (col >= 60 && col <= 64 && row >= 15 && row <= 17) attr = 0x4F;
-            image += static_cast<char>(ch);
-            image += static_cast<char>(attr);
-        }
-    return image;
+    return testing_support::PageImage([](int col, int row) {
+        uint8_t ch = ' ', attr = 0x17;
+        bool frameRow = row == 3 || row == 10, frameCol = col == 5 || col == 30;
+        bool inFrame = col >= 5 && col <= 30 && row >= 3 && row <= 10;
+        if (inFrame && frameRow) ch = 0xC4;
+        if (inFrame && frameCol) ch = 0xB3;
+        if (row == 3 && col == 5) ch = 0xDA;
+        if (row == 3 && col == 30) ch = 0xBF;
+        if (row == 10 && col == 5) ch = 0xC0;
+        if (row == 10 && col == 30) ch = 0xD9;
+        if (inFrame) attr = 0x1F;
+        if (row == 6 && col >= 12 && col <= 16) ch = static_cast<uint8_t>("TITLE"[col - 12]);
+        if (col >= 60 && col <= 64 && row >= 15 && row <= 17) attr = 0x4F;
+        return std::pair<uint8_t, uint8_t>(ch, attr);
+    });
 }
 
 ScriptRun RunOnScene(const std::string& keys) {
     return RunScript(keys, {"PAGE.BIN"}, [](const std::string& dir) {
-        CopyShipped(dir);
+        CopyShippedData(dir);
         WriteFile(dir + "/PAGE.BIN", Scene());
     });
 }
@@ -425,7 +417,7 @@ TEST(PatternScripts, FailedLoadsKeepTheLoadedPattern) {
     for (const char* failure : kFailures) {
         std::string keys = std::string("Shift+Alt-L \"CHECKS.PAT\" Enter ") + failure + " Alt-L";
         ScriptRun run = RunScript(keys, {}, [](const std::string& dir) {
-            CopyShipped(dir);
+            CopyShippedData(dir);
             WriteFile(dir + "/SHORT.PAT", "\x30Short");
             WriteFile(dir + "/CODE.PAT", std::string("\x04"
                                                      "Code\x55\x8B\xEC\x8B\x46\x06",
@@ -439,7 +431,7 @@ TEST(PatternScripts, FailedLoadsKeepTheLoadedPattern) {
 }
 
 TEST(PatternScripts, PickerListsPatternsByTitle) {
-    ScriptRun run = RunScript("Shift+Alt-L", {}, CopyShipped);
+    ScriptRun run = RunScript("Shift+Alt-L", {}, CopyShippedData);
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     std::string text = run.text;
     for (const char* title : {"Bricks", "Checks", "Diamonds", "Starry Sky"})
