@@ -160,8 +160,8 @@ TEST(FontSetFile, ShippedFontSetsReadBackAndCoverPrintableAscii) {
     EXPECT_GE(sets, 2);
 }
 
-TEST(FontSetFile, BlockFontsCoverEveryPrintableCharacter) {
-    for (const char* name : {"/BLOCKS.SET", "/SMALL.SET", "/SUNSET.SET"}) {
+TEST(FontSetFile, ShippedFontSetsCoverEveryPrintableCharacter) {
+    for (const char* name : {"/BLOCKS.SET", "/SMALL.SET", "/SUNSET.SET", "/LINES.SET"}) {
         static draw::FontSet font;
         ASSERT_TRUE(draw::LoadFontSet(std::string(KLIM_DATA_DIR) + name, font)) << name;
         for (int ch = 32; ch <= 126; ++ch)
