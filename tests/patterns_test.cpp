@@ -438,4 +438,30 @@ TEST(PatternScripts, PickerListsPatternsByTitle) {
         EXPECT_NE(text.find(title), std::string::npos) << title;
 }
 
+TEST(PatternScripts, FailedLoadsSaySo) {
+    struct Case {
+        const char* keys;
+        const char* message;
+    };
+    const Case kCases[] = {
+        {"Shift+Alt-L \"SHORT.PAT\" Enter", " ERROR : FILE NOT FOUND OR DISK READ ERROR "},
+        {"Shift+Alt-L \"GONE.PAT\" Enter", " ERROR : FILE NOT FOUND OR DISK READ ERROR "},
+        {"Shift+Alt-L \"CODE.PAT\" Enter", " Not a fill pattern this program can run "},
+    };
+    for (const Case& c : kCases) {
+        ScriptRun run = RunScript(c.keys, {}, [](const std::string& dir) {
+            WriteFile(dir + "/SHORT.PAT", "\x30Short");
+            WriteFile(dir + "/CODE.PAT", std::string("\x04"
+                                                     "Code\x55\x8B\xEC",
+                                                     8));
+        });
+        ASSERT_EQ(run.exitCode, 0) << c.keys << run.errors;
+        std::string message = c.message;
+        EXPECT_EQ(
+            run.Row(25, 81 - static_cast<int>(message.size()), static_cast<int>(message.size())),
+            message)
+            << c.keys;
+    }
+}
+
 }  // namespace
