@@ -21,8 +21,14 @@ namespace {
 constexpr size_t kEntryBytes = 10;
 constexpr int kShadowDx = 2, kShadowDy = 1;
 constexpr uint8_t kTransparentChar = 0x20;
-constexpr uint8_t kUpperHalf = 0xDF, kLowerHalf = 0xDC;
-constexpr uint8_t kEnter = 13, kEsc = 27, kBackspace = 8, kCtrlS = 19;
+constexpr uint8_t kCtrlS = 19;
+
+using editor::kFullBlock;
+using editor::kLowerHalf;
+using editor::kUpperHalf;
+using ui::ascii::kBackspace;
+using ui::ascii::kEnter;
+using ui::ascii::kEsc;
 constexpr int kPickerCol = 50, kPickerRow = 7;
 
 constexpr const char* kUnreadableMessage = "This font set cannot be read";
@@ -54,7 +60,7 @@ bool IsTransparent(uint8_t ch, uint8_t attr) {
 // The background a glyph character g gets over a cell (d, a): where the cell shows its
 // foreground (a full block, or a half block that g covers with the other half) that colour.
 uint8_t BackgroundUnder(uint8_t d, uint8_t a, uint8_t g) {
-    bool foregroundShows = d == editor::kFullBlock || (d == kUpperHalf && g == kLowerHalf) ||
+    bool foregroundShows = d == kFullBlock || (d == kUpperHalf && g == kLowerHalf) ||
                            (d == kLowerHalf && g == kUpperHalf);
     return foregroundShows ? static_cast<uint8_t>((a & 0x07) * 16) : a & 0xF0;
 }
