@@ -43,8 +43,10 @@ struct FontSet {
 
 ColourMode ModeOfByte(uint8_t code);
 // False when the bytes are shorter than their fields claim, or hold more glyphs or glyph data
-// than a font set has room for, or a glyph whose cells lie outside the glyph data.
+// than a font set has room for, or a glyph whose cells lie outside the glyph data; font is then
+// not fit for use.
 bool ParseFontSet(const std::vector<uint8_t>& bytes, FontSet& font);
+// Reads a font set file; false, with font as it was, when it cannot be opened or parsed.
 bool LoadFontSet(const std::string& path, FontSet& font);
 
 // The entry drawn for a typed character, or nullptr.
