@@ -482,6 +482,39 @@ TEST(LargeTextScripts, EdgeCases) {
     }
 }
 
+struct LineKeyCase {
+    const char* keys;  // typed after an I at (10, 10), before Enter
+    int col, row;      // where the I's top-left block lands
+    uint8_t attr;      // its attribute
+    long colour;       // the current colour afterwards
+};
+const LineKeyCase kLineKeyCases[] = {
+    {"", 10, 10, 0x1F, 0x0F},
+    {"Up", 10, 9, 0x1F, 0x0F},
+    {"Down", 10, 11, 0x1F, 0x0F},
+    {"Left", 9, 10, 0x1F, 0x0F},
+    {"Right Right", 12, 10, 0x1F, 0x0F},
+    {"PgUp", 10, 10, 0x1E, 0x0E},              // foreground - 1
+    {"Home", 10, 10, 0x1F, 0x7F},              // background - 1 wraps to 7; mono keeps the page's
+    {"Alt-A Left Enter", 10, 10, 0x1E, 0x0E},  // the colour picker
+    {"F2 Ins", 10, 10, 0x1F, 0x0F},            // keys without a meaning here change nothing
+    {"Alt-T \"BAD.SET\" Enter", 10, 10, 0x1F, 0x0F},  // an unreadable set: the blocks go on
+};
+
+TEST(LargeTextScripts, KeysWithinTheLineRedrawIt) {
+    for (const LineKeyCase& c : kLineKeyCases) {
+        ScriptRun run =
+            RunTyping(std::string(kBlocks) + GotoKeys(10, 10) + "\"I\" " + c.keys + " Enter");
+        ASSERT_EQ(run.exitCode, 0) << c.keys << run.errors;
+        EXPECT_EQ(run.Row(c.row, c.col - 1, 5), " \xDB\xDB\xDB ") << c.keys;
+        EXPECT_EQ(run.Attr(c.col, c.row), c.attr) << c.keys;
+        EXPECT_EQ(run.StateValue("colour"), c.colour) << c.keys;
+        int drawn = 0;  // one I only: the line was redrawn from its background
+        for (uint8_t cell : run.screen) drawn += cell == 0xDB;
+        EXPECT_EQ(drawn, 9) << c.keys;
+    }
+}
+
 TEST(LargeTextScripts, PlusFirstThenAShadowInTheNewColour) {
     ScriptRun run = RunTyping(std::string(kBlocks) + GotoKeys(10, 10) + "\"+\" \"I\" Ctrl-S Enter");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
