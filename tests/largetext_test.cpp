@@ -161,7 +161,8 @@ TEST(FontSetFile, ShippedFontSetsReadBackAndCoverPrintableAscii) {
 }
 
 TEST(FontSetFile, ShippedFontSetsCoverEveryPrintableCharacter) {
-    for (const char* name : {"/BLOCKS.SET", "/SMALL.SET", "/SUNSET.SET", "/LINES.SET"}) {
+    for (const char* name :
+         {"/BLOCKS.SET", "/SMALL.SET", "/SUNSET.SET", "/LINES.SET", "/SHADED.SET"}) {
         static draw::FontSet font;
         ASSERT_TRUE(draw::LoadFontSet(std::string(KLIM_DATA_DIR) + name, font)) << name;
         for (int ch = 32; ch <= 126; ++ch)
@@ -513,6 +514,21 @@ TEST(LargeTextScripts, KeysWithinTheLineRedrawIt) {
         for (uint8_t cell : run.screen) drawn += cell == 0xDB;
         EXPECT_EQ(drawn, 9) << c.keys;
     }
+}
+
+TEST(LargeTextScripts, ShadedBlocksBlendTheCurrentColours) {
+    // Yellow on red: the blocks take the foreground, their shade the background, both over
+    // the page's blue.
+    ScriptRun run = RunTyping("Alt-T \"SHADED.SET\" Enter " + GotoKeys(10, 10) +
+                              "\"I\" End End End End PgDn PgDn PgDn PgDn PgDn PgDn PgDn PgDn "
+                              "PgDn PgDn PgDn PgDn PgDn PgDn PgDn Enter");
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.StateValue("colour"), 0x4E);
+    EXPECT_EQ(run.Row(10, 10, 4), "\xDB\xDB\xDB ");
+    EXPECT_EQ(run.Attr(10, 10), 0x1E);
+    EXPECT_EQ(run.Row(11, 10, 4), " \xDB\xB2\xB2");
+    EXPECT_EQ(run.Attr(12, 11), 0x14);
+    EXPECT_EQ(run.Attr(10, 11), 0x17);  // a hole
 }
 
 TEST(LargeTextScripts, PlusFirstThenAShadowInTheNewColour) {

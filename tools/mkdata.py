@@ -25,6 +25,8 @@ MAX_GLYPH_DATA = 12000
 # Two pixel rows in one cell: (upper, lower) -> character.
 HALF_BLOCKS = {(False, False): 0x20, (True, False): 0xDF, (False, True): 0xDC, (True, True): 0xDB}
 FULL_BLOCK = 0xDB
+DARK_SHADE = 0xB2
+BLEND_FOREGROUND, BLEND_BACKGROUND = 0x0F, 0x07  # the current colour's foreground, background
 
 
 def cp437(text):
@@ -68,39 +70,66 @@ def read_glyph_source(path):
     return glyphs
 
 
-def pixel_cells(rows, render):
-    """Cell characters (rows of codes) of a pixel glyph."""
+def pixel_grid(rows):
     pixels = [[ch == "#" for ch in row] for row in rows]
     width = max(len(row) for row in pixels)
-    pixels = [row + [False] * (width - len(row)) for row in pixels]
+    return [row + [False] * (width - len(row)) for row in pixels]
+
+
+def pixel_cells(rows, render):
+    """Cells (character, attribute or None for the row's) of a pixel glyph."""
+    pixels = pixel_grid(rows)
+    width = len(pixels[0])
     if render == "full":
-        return [[FULL_BLOCK if p else 0x20 for p in row] for row in pixels]
+        return [[(FULL_BLOCK if p else 0x20, None) for p in row] for row in pixels]
+    if render == "shaded":
+        return shaded_cells(pixels)
     if len(pixels) % 2:
         pixels.append([False] * width)
-    return [[HALF_BLOCKS[(pixels[r][x], pixels[r + 1][x])] for x in range(width)]
+    return [[(HALF_BLOCKS[(pixels[r][x], pixels[r + 1][x])], None) for x in range(width)]
             for r in range(0, len(pixels), 2)]
+
+
+def shaded_cells(pixels):
+    """Blend glyphs: full blocks in the current foreground, and one column right and one row
+    down a dark shade in the current background over the page."""
+    height, width = len(pixels) + 1, len(pixels[0]) + 1
+    lit = lambda x, y: 0 <= y < len(pixels) and 0 <= x < len(pixels[0]) and pixels[y][x]
+    cells = []
+    for y in range(height):
+        row = []
+        for x in range(width):
+            if lit(x, y):
+                row.append((FULL_BLOCK, BLEND_FOREGROUND))
+            elif lit(x - 1, y - 1):
+                row.append((DARK_SHADE, BLEND_BACKGROUND))
+            else:
+                row.append(TRANSPARENT)
+        cells.append(row)
+    return cells
 
 
 def art_cells(rows):
     cells = [list(cp437(row[1:-1])) for row in rows]
     width = max(len(row) for row in cells)
-    return [row + [0x20] * (width - len(row)) for row in cells]
+    return [[(ch, None) for ch in row + [0x20] * (width - len(row))] for row in cells]
 
 
-def glyph_data(cells, mode, row_attrs):
+def glyph_data(cells, row_attrs):
     data = bytearray()
     for r, row in enumerate(cells):
-        attr = row_attrs[r % len(row_attrs)] if row_attrs else MONO_ATTR
-        for ch in row:
-            data += bytes(TRANSPARENT) if ch == 0x20 else bytes([ch, attr])
+        default = row_attrs[r % len(row_attrs)] if row_attrs else MONO_ATTR
+        for ch, attr in row:
+            if ch == 0x20:
+                data += bytes(TRANSPARENT)
+            else:
+                data += bytes([ch, default if attr is None else attr])
     return bytes(data)
 
 
 def build_font(section, source_dir):
     mode = section["mode"]
     row_attrs = [int(a, 16) for a in section.get("rows", "").split()]
-    if mode != "mono" and not row_attrs:
-        raise ValueError(section.name + ": colour and blend fonts need rows")
     glyphs = read_glyph_source(os.path.join(source_dir, section["glyphs"]))
     render = section["render"]
     entries, data = bytearray(), bytearray()
@@ -108,7 +137,7 @@ def build_font(section, source_dir):
         rows = glyphs[code]
         cells = art_cells(rows) if render == "art" else pixel_cells(rows, render)
         w, h = len(cells[0]), len(cells)
-        body = glyph_data(cells, mode, row_attrs)
+        body = glyph_data(cells, row_attrs)
         baseline, x_offset = 1, 0  # the glyph hangs below and right of the cursor
         entries += struct.pack("<BBBBbbHH", code, w, h, baseline, x_offset,
                                int(section["advance"]), len(body), len(data) + 1)
