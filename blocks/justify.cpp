@@ -70,12 +70,6 @@ uint8_t AskType() {
 
 }  // namespace
 
-bool IsJustifyType(int letter) {
-    for (const JustifyType& type : kTypes)
-        if (type.letter == letter) return true;
-    return false;
-}
-
 std::string Rejustify(const std::string& row, char type) {
     std::string text = ui::StripChars('B', kSpace, row);
     switch (type) {

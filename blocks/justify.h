@@ -9,8 +9,6 @@ namespace blocks {
 
 // The characters of a row re-aligned by the justification type; "J" and "U" leave it as it is.
 std::string Rejustify(const std::string& row, char type);
-// One of the type letters J, L, R, U and C.
-bool IsJustifyType(int letter);
 // A cell whose foreground (dim colours only) equals its background shows nothing.
 bool Invisible(uint8_t attr);
 

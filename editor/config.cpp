@@ -1,6 +1,5 @@
 #include "editor/config.h"
 
-#include "blocks/justify.h"
 #include "editor/state.h"
 #include "editor/tools.h"
 #include "platform/dos.h"
@@ -12,17 +11,16 @@ namespace {
 
 constexpr uint8_t kDefaultReserved = 'U';
 constexpr int kGradientLevels = 5;
-constexpr int kCycleBandsMax = 3;
 
-// Fallbacks for values a damaged file cannot be trusted with.
+// Fallbacks for the gradient range, the one setting whose levels index the shade characters.
 const EditorState kDefaults;
-const ui::PickerSettings kPickerDefaults;
 
 int InRange(int value, int low, int high, int fallback) {
     return value >= low && value <= high ? value : fallback;
 }
 
-bool Flag(int value, bool fallback) { return value == 0 || value == 1 ? value == 1 : fallback; }
+// A flag byte is on when it is not 0, whatever else it holds.
+bool Flag(int value) { return value != 0; }
 
 uint8_t Byte(int value) { return static_cast<uint8_t>(value); }
 
@@ -35,8 +33,9 @@ struct ConfigField {
     void (*take)(int value);
 };
 
-// In the order of the record; the high end of the gradient range is taken after the low end,
-// against which it is checked.
+// In the order of the record. Values are taken as they are read, but for the gradient range: a
+// level outside 1..5 would name no shade, so the high end (taken after the low end, against
+// which it is checked) and the low end fall back to their defaults.
 constexpr ConfigField kFields[] = {
     {0, 2, [] { return state.gradientLow; },
      [](int v) { state.gradientLow = InRange(v, 1, kGradientLevels, kDefaults.gradientLow); }},
@@ -48,41 +47,29 @@ constexpr ConfigField kFields[] = {
     {4, 1, [] { return int(state.shades[0]); }, [](int v) { state.shades[0] = Byte(v); }},
     {5, 1, [] { return int(state.shades[1]); }, [](int v) { state.shades[1] = Byte(v); }},
     {6, 1, [] { return int(state.shades[2]); }, [](int v) { state.shades[2] = Byte(v); }},
-    {7, 1, [] { return int(state.justify); },
-     [](int v) {
-         state.justify = blocks::IsJustifyType(v) ? static_cast<char>(v) : kDefaults.justify;
-     }},
+    {7, 1, [] { return int(state.justify); }, [](int v) { state.justify = static_cast<char>(v); }},
     {8, 1, [] { return int(configReserved); }, [](int v) { configReserved = Byte(v); }},
     {9, 1, [] { return int(state.spacebar); }, [](int v) { state.spacebar = Byte(v); }},
     {10, 1, [] { return int(state.options.crAfterLastLine); },
-     [](int v) { state.options.crAfterLastLine = Flag(v, kDefaults.options.crAfterLastLine); }},
+     [](int v) { state.options.crAfterLastLine = Flag(v); }},
     {11, 1, [] { return int(state.options.resetColours); },
-     [](int v) { state.options.resetColours = Flag(v, kDefaults.options.resetColours); }},
+     [](int v) { state.options.resetColours = Flag(v); }},
     {12, 2, [] { return int(static_cast<uint16_t>(state.options.maxOutputWidth)); },
      [](int v) { state.options.maxOutputWidth = static_cast<int16_t>(static_cast<uint16_t>(v)); }},
     {14, 1, [] { return int(ui::pickerSettings.detail); },
-     [](int v) { ui::pickerSettings.detail = Flag(v, kPickerDefaults.detail); }},
+     [](int v) { ui::pickerSettings.detail = Flag(v); }},
     {15, 1, [] { return int(ui::pickerSettings.ascending); },
-     [](int v) { ui::pickerSettings.ascending = Flag(v, kPickerDefaults.ascending); }},
+     [](int v) { ui::pickerSettings.ascending = Flag(v); }},
     {16, 1, [] { return ui::pickerSettings.sortKey; },
-     [](int v) {
-         ui::pickerSettings.sortKey =
-             InRange(v, ui::kSortDos, ui::kSortTime, kPickerDefaults.sortKey);
-     }},
+     [](int v) { ui::pickerSettings.sortKey = v; }},
     {17, 1, [] { return int(ui::pickerSettings.searchAttr); },
      [](int v) { ui::pickerSettings.searchAttr = Byte(v); }},
     {18, 1, [] { return int(ui::pickerSettings.zoomed); },
-     [](int v) { ui::pickerSettings.zoomed = Flag(v, kPickerDefaults.zoomed); }},
-    {19, 1, [] { return state.cycleSettings[0]; },
-     [](int v) {
-         state.cycleSettings[0] = InRange(v, 1, kCycleBandsMax, kDefaults.cycleSettings[0]);
-     }},
-    {20, 1, [] { return state.cycleSettings[1]; },
-     [](int v) {
-         state.cycleSettings[1] = InRange(v, 1, kCycleBandsMax, kDefaults.cycleSettings[1]);
-     }},
+     [](int v) { ui::pickerSettings.zoomed = Flag(v); }},
+    {19, 1, [] { return state.cycleSettings[0]; }, [](int v) { state.cycleSettings[0] = v; }},
+    {20, 1, [] { return state.cycleSettings[1]; }, [](int v) { state.cycleSettings[1] = v; }},
     {21, 1, [] { return int(state.options.noLineWrap); },
-     [](int v) { state.options.noLineWrap = Flag(v, kDefaults.options.noLineWrap); }},
+     [](int v) { state.options.noLineWrap = Flag(v); }},
 };
 
 // Reads up to a whole record; the number of bytes read, or -1 when reading failed.

@@ -23,9 +23,9 @@ extern uint8_t configReserved;
 
 // The record of the settings in force.
 ConfigRecord EncodeConfig();
-// Takes the settings from a record of length bytes: every field that lies wholly inside it,
-// each out-of-range value replaced by its default. A record shorter than kConfigCoreBytes is
-// refused (false) and changes nothing.
+// Takes the settings from a record of length bytes: every field that lies wholly inside it, as
+// it is read, but for a gradient level outside 1..5, which falls back to its default. A record
+// shorter than kConfigCoreBytes is refused (false) and changes nothing.
 bool ApplyConfig(const uint8_t* bytes, size_t length);
 
 }  // namespace editor

@@ -109,7 +109,7 @@ const DamagedCase kDamagedCases[] = {
     {kKnownRecord.substr(0, 18), kKnownRecord.substr(0, 18) + kDefaultRecord.substr(18)},
     {kKnownRecord.substr(0, 21), kKnownRecord.substr(0, 21) + kDefaultRecord.substr(21)},
     {std::string(22, '\xFF'),
-     "\x01\x00\x05\x00\xFF\xFF\xFFU\xFF\xFF\x01\x01\xFF\xFF\x01\x01\x01\xFF\x00\x03\x03\x00"s},
+     "\x01\x00\x05\x00\xFF\xFF\xFF\xFF\xFF\xFF\x01\x01\xFF\xFF\x01\x01\xFF\xFF\x01\xFF\xFF\x01"s},
     {kKnownRecord + "trailing", kKnownRecord},
 };
 

@@ -117,39 +117,40 @@ TEST(ConfigRecord, LengthsTakeTheFieldsThatAreThere) {
     }
 }
 
-// A damaged value falls back to its default; values that any byte may hold are taken as read.
-struct DamageCase {
+// Values are taken as they are read; only a gradient level outside 1..5, which would name no
+// shade, falls back to its default.
+struct ValueCase {
     size_t offset;
     std::vector<uint8_t> bytes;
     std::vector<uint8_t> settled;  // the bytes in force afterwards at that offset
 };
-const DamageCase kDamageCases[] = {
+const ValueCase kValueCases[] = {
     {0, {0, 0}, {1, 0}},               // gradient low end below 1
     {0, {6, 0}, {1, 0}},               // above 5
     {0, {1, 1}, {1, 0}},               // 257
     {2, {0, 0}, {5, 0}},               // high end below 1
     {2, {9, 0}, {5, 0}},               // above 5
     {2, {1, 0}, {5, 0}},               // below the low end of 2 taken just before
-    {7, {'c'}, {'U'}},                 // justification letters are upper case
-    {7, {'Q'}, {'U'}},                 // no such type
-    {7, {0}, {'U'}},                   // nothing at all
+    {7, {'c'}, {'c'}},                 // a justification byte names no type: kept as read
+    {7, {'Q'}, {'Q'}},                 //
+    {7, {0}, {0}},                     //
     {8, {0}, {0}},                     // the reserved byte is kept whatever it holds
-    {10, {2}, {1}},                    // flags other than 0 and 1
+    {10, {2}, {1}},                    // a flag byte other than 0 is on
     {11, {0xFF}, {1}},                 // resetting colours
     {12, {0x00, 0x80}, {0x00, 0x80}},  // any signed width is taken
     {14, {7}, {1}},                    // detail view
     {15, {2}, {1}},                    // ascending
-    {16, {0}, {1}},                    // sort keys 1..5
-    {16, {6}, {1}},                    // one past the last
+    {16, {0}, {0}},                    // sort keys outside 1..5 are taken too
+    {16, {6}, {6}},                    //
     {17, {0xFF}, {0xFF}},              // any attribute mask is taken
-    {18, {2}, {0}},                    // zoomed
-    {19, {0}, {3}},                    // band counts 1..3
-    {20, {4}, {3}},                    // one past the last
-    {21, {0x80}, {0}},                 // line wrapping
+    {18, {2}, {1}},                    // zoomed
+    {19, {0}, {0}},                    // band counts outside 1..3
+    {20, {4}, {4}},                    //
+    {21, {0x80}, {1}},                 // line wrapping
 };
 
-TEST(ConfigRecord, DamagedValuesFallBackToDefaults) {
-    for (const DamageCase& c : kDamageCases) {
+TEST(ConfigRecord, ValuesAreTakenAsRead) {
+    for (const ValueCase& c : kValueCases) {
         ResetSettings();
         ConfigRecord record = kKnownRecord;
         std::copy(c.bytes.begin(), c.bytes.end(), record.begin() + c.offset);
@@ -160,7 +161,7 @@ TEST(ConfigRecord, DamagedValuesFallBackToDefaults) {
     }
 }
 
-TEST(ConfigRecord, AnyBytesGiveSettingsInRange) {
+TEST(ConfigRecord, AnyBytesGiveAGradientRangeInRange) {
     for (int seed = 0; seed < 256; ++seed) {
         ResetSettings();
         ConfigRecord record;
@@ -170,10 +171,6 @@ TEST(ConfigRecord, AnyBytesGiveSettingsInRange) {
         ASSERT_GE(state.gradientLow, 1);
         ASSERT_LE(state.gradientLow, state.gradientHigh);
         ASSERT_LE(state.gradientHigh, 5);
-        ASSERT_NE(std::string("JLRUC").find(state.justify), std::string::npos);
-        ASSERT_GE(ui::pickerSettings.sortKey, ui::kSortDos);
-        ASSERT_LE(ui::pickerSettings.sortKey, ui::kSortTime);
-        for (int bands : state.cycleSettings) ASSERT_TRUE(bands >= 1 && bands <= 3);
     }
 }
 
