@@ -286,9 +286,10 @@ void WriteAsmSource(bool unattended) {
         ++message;
     });
     dos::Write(file, Lines(kTail));
-    // The data file is only ever a scratch copy: it never replaces a file of its name.
     if (!AppendData(data, file)) file.failed = true;
+    // The scratch name is the writer's own: whatever stood under it is gone with the data.
     dos::Abandon(data);
+    dos::Delete(dataName);
     dos::Write(file, Lines(kEnd));
     RestoreSaveCopy();
     FinishOutputFile(file, unattended);

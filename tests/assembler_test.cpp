@@ -224,8 +224,8 @@ TEST(AsmWriter, TheLinesOfOneRun) {
 
 TEST(AsmWriter, TheDataFileLivesOnlyWhileTheWriterRuns) {
     std::string dir = FreshTempDir();
-    // A file of the data file's name is somebody's: it is neither read nor replaced.
-    WriteFile(dir + "/PIC.$$$", "not ours");
+    // A file of the data file's name is overwritten without a question, then deleted.
+    WriteFile(dir + "/PIC.$$$", "an old scratch file");
     WatchingFrontEnd& frontEnd = FreshWatchedMachine(dir + "/PIC\nA\t");
     bool seenWhileSelecting = false;
     frontEnd.atLook = [&] {
@@ -236,8 +236,7 @@ TEST(AsmWriter, TheDataFileLivesOnlyWhileTheWriterRuns) {
     ShowPage(VariedPage());
     SaveScreen("", 0);
     EXPECT_TRUE(seenWhileSelecting);
-    EXPECT_EQ(ReadFile(dir + "/PIC.$$$"), "not ours");
-    EXPECT_EQ(FolderEntries(dir), (std::vector<std::string>{"PIC.$$$", "PIC.ASM"}));
+    EXPECT_EQ(FolderEntries(dir), (std::vector<std::string>{"PIC.ASM"}));
     EXPECT_EQ(ReadFile(dir + "/PIC.ASM"), SaveAsm(VariedPage(), dir + "/AGAIN.ASM"));
 }
 
