@@ -33,17 +33,13 @@ struct ConfigField {
     void (*take)(int value);
 };
 
-// In the order of the record. Values are taken as they are read, but for the gradient range: a
-// level outside 1..5 would name no shade, so the high end (taken after the low end, against
-// which it is checked) and the low end fall back to their defaults.
+// In the order of the record. Values are taken as they are read, but a gradient level outside
+// 1..5, which would name no shade, falls back to its default.
 constexpr ConfigField kFields[] = {
     {0, 2, [] { return state.gradientLow; },
      [](int v) { state.gradientLow = InRange(v, 1, kGradientLevels, kDefaults.gradientLow); }},
     {2, 2, [] { return state.gradientHigh; },
-     [](int v) {
-         state.gradientHigh =
-             InRange(v, state.gradientLow, kGradientLevels, kDefaults.gradientHigh);
-     }},
+     [](int v) { state.gradientHigh = InRange(v, 1, kGradientLevels, kDefaults.gradientHigh); }},
     {4, 1, [] { return int(state.shades[0]); }, [](int v) { state.shades[0] = Byte(v); }},
     {5, 1, [] { return int(state.shades[1]); }, [](int v) { state.shades[1] = Byte(v); }},
     {6, 1, [] { return int(state.shades[2]); }, [](int v) { state.shades[2] = Byte(v); }},

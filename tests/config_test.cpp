@@ -130,7 +130,7 @@ const ValueCase kValueCases[] = {
     {0, {1, 1}, {1, 0}},               // 257
     {2, {0, 0}, {5, 0}},               // high end below 1
     {2, {9, 0}, {5, 0}},               // above 5
-    {2, {1, 0}, {5, 0}},               // below the low end of 2 taken just before
+    {2, {1, 0}, {1, 0}},               // below the low end of 2: taken as it is
     {7, {'c'}, {'c'}},                 // a justification byte names no type: kept as read
     {7, {'Q'}, {'Q'}},                 //
     {7, {0}, {0}},                     //
@@ -161,16 +161,17 @@ TEST(ConfigRecord, ValuesAreTakenAsRead) {
     }
 }
 
-TEST(ConfigRecord, AnyBytesGiveAGradientRangeInRange) {
+TEST(ConfigRecord, AnyBytesGiveGradientLevelsInRange) {
     for (int seed = 0; seed < 256; ++seed) {
         ResetSettings();
         ConfigRecord record;
         for (size_t i = 0; i < record.size(); ++i)
             record[i] = static_cast<uint8_t>(seed * 37 + i * 101 + (seed >> 3) * i);
         ApplyConfig(record.data(), record.size());
-        ASSERT_GE(state.gradientLow, 1);
-        ASSERT_LE(state.gradientLow, state.gradientHigh);
-        ASSERT_LE(state.gradientHigh, 5);
+        for (int level : {state.gradientLow, state.gradientHigh}) {
+            ASSERT_GE(level, 1);
+            ASSERT_LE(level, 5);
+        }
     }
 }
 
