@@ -86,7 +86,7 @@ const TinyKey kTinyKeys[] = {
     {scan::kEnd, [] { state.col = kColumns; }},
     {scan::kDown, [] { state.row = std::min(state.row + 1, kPixelRows); }},
     {scan::kPgDn, [] { state.row = kPixelRows; }},
-    {scan::kDel, [] { PixelPen(8); }},
+    {scan::kDel, [] { PixelPen(ui::ascii::kBackspace); }},  // Del acts as Backspace
 };
 
 void DispatchTinyExtended(uint8_t scanCode) {
