@@ -1,6 +1,7 @@
 #include "draw/patterns.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "editor/keys.h"
@@ -18,11 +19,20 @@ Pattern pattern;
 namespace {
 
 constexpr int kCells = editor::kColumns * editor::kRows;
-constexpr size_t kTileHeader = 5;  // kind, width, height, colour rule, choice count
-constexpr uint8_t kRandomSlot = 0x00;
+constexpr uint16_t kBodyBase = x86::kCodeOffset;
 
 constexpr const char* kUnreadableMessage = "ERROR : FILE NOT FOUND OR DISK READ ERROR";
-constexpr const char* kUnknownBodyMessage = "Not a fill pattern this program can run";
+
+// Why a body stopped without giving a cell, as the user is told once per fill.
+struct FailureMessage {
+    x86::CallEnd end;
+    const char* text;
+};
+constexpr FailureMessage kFailureMessages[] = {
+    {x86::CallEnd::kFault, "ERROR : FILL PATTERN CRASHED"},
+    {x86::CallEnd::kTooLong, "ERROR : FILL PATTERN NEVER RETURNED"},
+    {x86::CallEnd::kPort, "ERROR : FILL PATTERN TOUCHED THE HARDWARE"},
+};
 
 bool IsBlank(uint8_t ch) { return ch == 0x00 || ch == 0x20 || ch == 0xFF; }
 bool IsShade(uint8_t ch) { return ch >= 0xB0 && ch <= 0xB2; }
@@ -43,7 +53,7 @@ struct Frame {
     int8_t next;
 };
 
-void ReportLoadFailure(const char* message) {
+void ReportFailure(const char* message) {
     editor::PageCopy saved;
     editor::CopyScreenTo(saved);
     ui::OpenPromptBar();
@@ -106,59 +116,56 @@ void CollectFillRegion(int col, int row, FillRegion& region) {
     }
 }
 
-void FillRegionWith(int col, int row, const PatternProcedure& procedure) {
+bool FillRegionWith(int col, int row, const PatternProcedure& procedure) {
     static FillRegion region;
     CollectFillRegion(col, row, region);
+    editor::PageCopy before;
+    editor::CopyScreenTo(before);
     PatternCall call;
     call.colour = editor::state.colour;
     call.seedAttr = editor::GetAttr(col, row);
     call.seedChar = SeedChar(editor::GetChar(col, row), call.seedAttr);
-    call.body = pattern.body.data();
+    call.base = kBodyBase;
     call.first = true;
     for (int i = 0; i < region.count; ++i) {
         call.x = region.cells[i] % editor::kColumns + 1;
         call.y = region.cells[i] / editor::kColumns + 1;
         call.random = static_cast<uint8_t>(editor::Random(256));
-        uint16_t cell = procedure(call);
-        editor::PutCell(call.x, call.y, static_cast<uint8_t>(cell >> 8),
-                        static_cast<uint8_t>(cell & 0xFF));
+        std::optional<uint16_t> cell = procedure(call);
+        if (!cell) {
+            editor::CopyScreenFrom(before);
+            return false;
+        }
+        editor::PutCell(call.x, call.y, static_cast<uint8_t>(*cell >> 8),
+                        static_cast<uint8_t>(*cell & 0xFF));
         call.first = false;
     }
+    return true;
 }
 
-bool IsTileBody(const uint8_t* body, size_t size) {
-    if (size < kTileHeader || body[0] != kTileKind) return false;
-    int width = body[1], height = body[2], choices = body[4];
-    if (width < 1 || width > editor::kColumns || height < 1 || height > editor::kRows) return false;
-    if (body[3] > kSeedColour) return false;
-    return size >= kTileHeader + 2 * static_cast<size_t>(choices + width * height);
+x86::CallResult CallPatternBody(x86::Session& session, const PatternCall& call) {
+    auto word = [](uint8_t high, uint8_t low) { return static_cast<uint16_t>(high << 8 | low); };
+    x86::Registers regs;
+    regs.ax = static_cast<uint16_t>(call.x);
+    regs.bx = static_cast<uint16_t>(call.y);
+    regs.cx = word(call.random, call.colour);
+    regs.dx = word(call.seedAttr, call.seedChar);
+    regs.si = call.base;
+    const uint16_t pushed[] = {call.first, call.base, regs.dx, regs.cx, regs.bx, regs.ax};
+    return x86::FarCall(session, regs, pushed, std::size(pushed), kMaxPatternSteps);
 }
 
-uint16_t TileCell(const PatternCall& call) {
-    const uint8_t* body = call.body;
-    int width = body[1], height = body[2], rule = body[3], choices = body[4];
-    const uint8_t* choiceCells = body + kTileHeader;
-    const uint8_t* tile = choiceCells + 2 * choices;
-    const uint8_t* cell = tile + 2 * (((call.y - 1) % height) * width + (call.x - 1) % width);
-    if (cell[0] == kRandomSlot && choices > 0) cell = choiceCells + 2 * (call.random % choices);
-    uint8_t attr = rule == kCurrentColour ? call.colour
-                   : rule == kSeedColour  ? call.seedAttr
-                                          : cell[1];
-    return static_cast<uint16_t>(attr << 8 | cell[0]);
-}
-
-PatternRead ReadPatternFile(const std::string& path, Pattern& into) {
+bool ReadPatternFile(const std::string& path, Pattern& into) {
     std::vector<uint8_t> bytes;
-    if (!dos::ReadWholeFile(path, bytes) || bytes.empty()) return PatternRead::kUnreadable;
+    if (!dos::ReadWholeFile(path, bytes) || bytes.empty()) return false;
     size_t bodyStart = 1 + static_cast<size_t>(bytes[0]);
-    if (bytes.size() < bodyStart) return PatternRead::kUnreadable;
+    if (bytes.size() < bodyStart) return false;
     size_t size = std::min(bytes.size() - bodyStart, kMaxPatternBody);
-    if (!IsTileBody(bytes.data() + bodyStart, size)) return PatternRead::kUnknownBody;
     into.loaded = true;
     into.body.fill(0);
     std::copy_n(bytes.begin() + static_cast<long>(bodyStart), size, into.body.begin());
     into.size = size;
-    return PatternRead::kRead;
+    return true;
 }
 
 int PickTitledFile(const std::string& mask, std::string& path) {
@@ -176,19 +183,24 @@ namespace editor {
 void LoadPattern() {
     std::string path;
     if (draw::PickTitledFile("*.PAT", path) != ui::kPickChosen) return;
-    switch (draw::ReadPatternFile(path, draw::pattern)) {
-        case draw::PatternRead::kUnreadable:
-            draw::ReportLoadFailure(draw::kUnreadableMessage);
-            break;
-        case draw::PatternRead::kUnknownBody:
-            draw::ReportLoadFailure(draw::kUnknownBodyMessage);
-            break;
-        case draw::PatternRead::kRead: break;
-    }
+    if (!draw::ReadPatternFile(path, draw::pattern)) draw::ReportFailure(draw::kUnreadableMessage);
 }
 
+// The body runs in its own memory image, fresh for each fill, which keeps what the body writes
+// from one cell to the next.
 void PatternFill(int col, int row) {
-    if (draw::pattern.loaded) draw::FillRegionWith(col, row, draw::TileCell);
+    if (!draw::pattern.loaded) return;
+    x86::SessionPtr session = x86::OpenSession(draw::pattern.body.data(), draw::pattern.size);
+    x86::CallEnd failure = x86::CallEnd::kReturned;
+    auto runBody = [&](const draw::PatternCall& call) -> std::optional<uint16_t> {
+        x86::CallResult result = draw::CallPatternBody(*session, call);
+        if (result.end == x86::CallEnd::kReturned) return result.ax;
+        failure = result.end;
+        return std::nullopt;
+    };
+    if (draw::FillRegionWith(col, row, runBody)) return;
+    for (const draw::FailureMessage& m : draw::kFailureMessages)
+        if (m.end == failure) draw::ReportFailure(m.text);
 }
 
 }  // namespace editor

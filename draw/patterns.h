@@ -8,22 +8,21 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+
+#include "platform/x86.h"
 
 namespace draw {
 
 constexpr size_t kMaxPatternBody = 1024;
 
 // A fill pattern file: a length-prefixed title, then the body, of which the first 1024 bytes
-// count. The body this program runs is a tile description:
-//   'T', width W (1..80), height H (1..25), colour rule, choice count R,
-//   R choice cells, then W x H tile cells row by row; every cell is a character and an attribute.
-// Cell (x, y) of the page takes tile cell ((x - 1) mod W, (y - 1) mod H). A tile character 0
-// (when R > 0) stands for choice (random mod R). The colour rule gives the attribute written:
-// the cell's own, the current colour or the seed cell's.
-constexpr uint8_t kTileKind = 'T';
-constexpr uint8_t kOwnColours = 0, kCurrentColour = 1, kSeedColour = 2;
-
+// count. The body is real-mode 8086 machine code entered at its first byte with a far call: AX =
+// x, BX = y, CL = colour, CH = random, DL = seed character, DH = seed attribute, SI = the body's
+// offset in its segment, which is also DS; the words first, body base, seed (attribute high),
+// colour (random high), y and x are pushed in that order. It returns the new cell in AX. It runs
+// confined in the x86 emulator (platform/x86.h).
 struct Pattern {
     bool loaded = false;
     std::array<uint8_t, kMaxPatternBody> body{};
@@ -37,11 +36,12 @@ struct PatternCall {
     uint8_t colour = 0;  // the current colour
     uint8_t random = 0;  // drawn anew for each cell
     uint8_t seedChar = 0, seedAttr = 0;
-    const uint8_t* body = nullptr;  // the body's first byte, so that it finds its own data
-    bool first = false;             // the first cell of a fill
+    uint16_t base = 0;   // the body's first byte in its segment, so that it finds its own data
+    bool first = false;  // the first cell of a fill
 };
-// The new cell: character in the low byte, attribute in the high byte.
-using PatternProcedure = std::function<uint16_t(const PatternCall&)>;
+// The new cell: character in the low byte, attribute in the high byte; none when the procedure
+// failed, which ends the fill.
+using PatternProcedure = std::function<std::optional<uint16_t>(const PatternCall&)>;
 
 // Seed classes, from the character under the cursor.
 constexpr int kShadeSeed = 0, kBlankSeed = 1, kLineSeed = 2, kTextSeed = 3;
@@ -62,16 +62,18 @@ struct FillRegion {
 };
 void CollectFillRegion(int col, int row, FillRegion& region);
 
-// Collects the whole region first, then writes what procedure gives for each of its cells.
-void FillRegionWith(int col, int row, const PatternProcedure& procedure);
+// Collects the whole region first, then writes what procedure gives for each of its cells. When
+// the procedure fails the page is put back as it was and the result is false.
+bool FillRegionWith(int col, int row, const PatternProcedure& procedure);
 
-// Whether body is a tile description this program can run, and the cell it gives.
-bool IsTileBody(const uint8_t* body, size_t size);
-uint16_t TileCell(const PatternCall& call);
+// The instructions one call of a body may take before it counts as never returning.
+constexpr uint64_t kMaxPatternSteps = 100000;
+
+// One call of the body loaded in session (at the body base the fill passes) for call.
+x86::CallResult CallPatternBody(x86::Session& session, const PatternCall& call);
 
 // Reads a fill pattern file into into, which is left alone unless the file is read.
-enum class PatternRead { kRead, kUnreadable, kUnknownBody };
-PatternRead ReadPatternFile(const std::string& path, Pattern& into);
+bool ReadPatternFile(const std::string& path, Pattern& into);
 
 // The picker of fill patterns and font sets: files of the program directory matching mask,
 // listed by their titles. Returns the picker's result code.

@@ -1,10 +1,12 @@
 // Pattern fill: the region rule, the depth-first region and its order, the pattern procedure's
-// inputs, the tile patterns and their files, and Alt-L / Shift-Alt-L end to end through key
-// scripts with the shipped patterns.
+// inputs, machine-code bodies in the emulator (what they are given, bodies that never return or
+// fault), the pattern files, and Alt-L / Shift-Alt-L end to end through key scripts with the
+// shipped patterns and with a "pattern.asm" of the block copy assembled by NASM.
 #include "draw/patterns.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -204,7 +206,7 @@ TEST(PatternFill, CallsTheProcedureOncePerCellWithItsInputs) {
         EXPECT_EQ(calls[i].colour, 0x4E);
         EXPECT_EQ(calls[i].seedChar, 0xFF);
         EXPECT_EQ(calls[i].seedAttr, 0x17);
-        EXPECT_EQ(calls[i].body, draw::pattern.body.data());
+        EXPECT_EQ(calls[i].base, x86::kCodeOffset);
         EXPECT_EQ(GetChar(calls[i].x, calls[i].y), 0xFF);
         EXPECT_EQ(GetAttr(calls[i].x, calls[i].y), 0x80);
     }
@@ -233,48 +235,149 @@ TEST(PatternFill, SeedWhoseCellBreaksItsOwnRuleFillsNothing) {
     EXPECT_EQ(GetChar(1, 1), 'A');
 }
 
-// ---------------------------------------------------------------- tile patterns
-
-std::string Body(const std::vector<uint8_t>& bytes) {
-    return std::string(bytes.begin(), bytes.end());
+TEST(PatternFill, FailingProcedureLeavesThePageAsItWas) {
+    FreshMachine();
+    Draw({"    "}, 0x17);
+    int calls = 0;
+    bool filled = draw::FillRegionWith(1, 1, [&calls](const draw::PatternCall&) {
+        return ++calls < 3 ? std::optional<uint16_t>(0x4E2A) : std::nullopt;
+    });
+    EXPECT_FALSE(filled);
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(GetChar(1, 1), ' ');
+    EXPECT_EQ(GetAttr(2, 1), 0x17);
 }
 
-TEST(TilePattern, CellsRepeatAndTakeTheirColourRule) {
-    // 2 x 2 tile, two choices: A B / (random) C
-    std::vector<uint8_t> body = {'T', 2,    2,   0,    2, 'x',  0x1A, 'y', 0x1B,
-                                 'A', 0x41, 'B', 0x42, 0, 0x43, 'C',  0x44};
-    ASSERT_TRUE(draw::IsTileBody(body.data(), body.size()));
+// ---------------------------------------------------------------- machine-code bodies
+
+using Bytes = std::vector<uint8_t>;
+
+x86::CallResult CallBody(const Bytes& body, const draw::PatternCall& call) {
+    x86::SessionPtr session = x86::OpenSession(body.data(), body.size());
+    return draw::CallPatternBody(*session, call);
+}
+
+draw::PatternCall SampleCall() {
     draw::PatternCall call;
-    call.body = body.data();
-    call.colour = 0x5F;
-    call.seedAttr = 0x6E;
+    call.x = 37;
+    call.y = 19;
+    call.colour = 0x4E;
+    call.random = 0xA5;
+    call.seedChar = 0xB1;
+    call.seedAttr = 0x17;
+    call.base = x86::kCodeOffset;
+    call.first = true;
+    return call;
+}
+
+TEST(PatternBody, IsGivenTheInputsInRegistersAndPushedWords) {
     struct Case {
-        int rule, x, y, random;
-        uint16_t cell;
+        const char* what;
+        Bytes body;
+        uint16_t ax;
     };
     const Case kCases[] = {
-        {0, 1, 1, 0, 0x4141}, {0, 2, 1, 0, 0x4242}, {0, 3, 3, 0, 0x4141}, {0, 4, 2, 0, 0x4443},
-        {0, 1, 2, 0, 0x1A78}, {0, 1, 2, 7, 0x1B79}, {1, 2, 1, 0, 0x5F42}, {2, 80, 25, 0, 0x6E42},
+        {"AX = x", {0xCB}, 37},                                          // retf
+        {"BX = y", {0x89, 0xD8, 0xCB}, 19},                              // mov ax,bx
+        {"CX = random, colour", {0x89, 0xC8, 0xCB}, 0xA54E},             // mov ax,cx
+        {"DX = seed attribute, character", {0x89, 0xD0, 0xCB}, 0x17B1},  // mov ax,dx
+        {"SI = body base", {0x89, 0xF0, 0xCB}, x86::kCodeOffset},        // mov ax,si
+        // mov bp,sp; mov ax,[bp+N]; retf: the words above the far return address
+        {"pushed x", {0x89, 0xE5, 0x8B, 0x46, 0x04, 0xCB}, 37},
+        {"pushed y", {0x89, 0xE5, 0x8B, 0x46, 0x06, 0xCB}, 19},
+        {"pushed colour word", {0x89, 0xE5, 0x8B, 0x46, 0x08, 0xCB}, 0xA54E},
+        {"pushed seed word", {0x89, 0xE5, 0x8B, 0x46, 0x0A, 0xCB}, 0x17B1},
+        {"pushed body base", {0x89, 0xE5, 0x8B, 0x46, 0x0C, 0xCB}, x86::kCodeOffset},
+        {"pushed first", {0x89, 0xE5, 0x8B, 0x46, 0x0E, 0xCB}, 1},
+        // mov ax,[si+4]; retf; then its data: DS:SI is the body
+        {"DS:SI reaches the body's data", {0x8B, 0x44, 0x04, 0xCB, '*', 0x1E}, 0x1E2A},
     };
     for (const Case& c : kCases) {
-        body[3] = static_cast<uint8_t>(c.rule);
-        call.x = c.x;
-        call.y = c.y;
-        call.random = static_cast<uint8_t>(c.random);
-        EXPECT_EQ(draw::TileCell(call), c.cell) << c.rule << " " << c.x << "," << c.y;
+        x86::CallResult result = CallBody(c.body, SampleCall());
+        EXPECT_EQ(result.end, x86::CallEnd::kReturned) << c.what;
+        EXPECT_EQ(result.ax, c.ax) << c.what;
     }
 }
 
-TEST(TilePattern, BodiesThisProgramCannotRun) {
-    const std::vector<std::vector<uint8_t>> kBodies = {
-        {},                                    // empty
-        {0x55, 0x8B, 0xEC, 0x8B, 0x46, 0x06},  // machine code
-        {'T', 0, 1, 0, 0},                     // no width
-        {'T', 81, 1, 0, 0},                    // wider than the page
-        {'T', 1, 1, 3, 0, 'A', 7},             // unknown colour rule
-        {'T', 2, 1, 0, 0, 'A', 7},             // shorter than its tile
+TEST(PatternBody, BodiesThatDoNotReturnAreStopped) {
+    struct Case {
+        const char* what;
+        Bytes body;
+        x86::CallEnd end;
     };
-    for (const auto& body : kBodies) EXPECT_FALSE(draw::IsTileBody(body.data(), body.size()));
+    const Case kCases[] = {
+        {"loops forever", {0xEB, 0xFE}, x86::CallEnd::kTooLong},                    // jmp $
+        {"divides by zero", {0x31, 0xC9, 0xF6, 0xF1, 0xCB}, x86::CallEnd::kFault},  // div cl
+        {"asks DOS", {0xB4, 0x4C, 0xCD, 0x21, 0xCB}, x86::CallEnd::kFault},         // int 21h
+        {"has an unknown opcode", {0x0F, 0xFF, 0xCB}, x86::CallEnd::kFault},
+        {"halts", {0xF4, 0xCB}, x86::CallEnd::kFault},
+        {"reads the keyboard port", {0xE4, 0x60, 0xCB}, x86::CallEnd::kPort},  // in al,60h
+        {"writes the speaker port", {0xE6, 0x61, 0xCB}, x86::CallEnd::kPort},  // out 61h,al
+    };
+    for (const Case& c : kCases) EXPECT_EQ(CallBody(c.body, SampleCall()).end, c.end) << c.what;
+}
+
+TEST(PatternBody, MemoryLastsFromCellToCell) {
+    // inc byte [si+9]; mov al,[si+9]; mov ah,7; retf; the counter
+    const Bytes body = {0xFE, 0x44, 0x09, 0x8A, 0x44, 0x09, 0xB4, 0x07, 0xCB, 0x00};
+    x86::SessionPtr session = x86::OpenSession(body.data(), body.size());
+    for (uint16_t n = 1; n <= 3; ++n)
+        EXPECT_EQ(draw::CallPatternBody(*session, SampleCall()).ax, 0x0700 + n);
+}
+
+// The tiles of data/sources/patterns.ini, as the shipped routine must give them.
+struct ShippedTile {
+    const char* file;
+    int x, y;
+    uint16_t cell;  // with the sample call's colour 0x4E and seed attribute 0x17
+};
+const ShippedTile kShippedTiles[] =
+    {
+        {"BRICKS.PAT", 1, 1, 0x47DF},   {"BRICKS.PAT", 8, 2, 0x47B3},
+        {"BRICKS.PAT", 12, 4, 0x47B3},  {"CHECKS.PAT", 1, 1, 0x4EDB},
+        {"CHECKS.PAT", 3, 1, 0x4E20},   {"CHECKS.PAT", 80, 25, 0x4E20},
+        {"GRID.PAT", 5, 1, 0x17C5},     {"GRID.PAT", 2, 2, 0x1720},
+        {"DIAMONDS.PAT", 2, 1, 0x05DB}, {"DIAMONDS.PAT", 1, 1, 0x0DDC},
+        {"STARS.PAT", 9, 9, 0x1020},  // random 0xA5: choice 5 of 16, a blank sky
+        {"NOISE.PAT", 9, 9, 0x4EB1},  // choice 4 of 7
+};
+
+TEST(PatternBody, ShippedRoutineRepeatsItsTile) {
+    for (const ShippedTile& t : kShippedTiles) {
+        draw::Pattern read;
+        ASSERT_TRUE(draw::ReadPatternFile(std::string(KLIM_DATA_DIR "/") + t.file, read));
+        x86::SessionPtr session = x86::OpenSession(read.body.data(), read.size);
+        draw::PatternCall call = SampleCall();
+        call.x = t.x;
+        call.y = t.y;
+        x86::CallResult result = draw::CallPatternBody(*session, call);
+        EXPECT_EQ(result.end, x86::CallEnd::kReturned) << t.file;
+        EXPECT_EQ(result.ax, t.cell)
+            << t.file << " " << t.x << "," << t.y << std::hex << " " << result.ax;
+    }
+}
+
+TEST(PatternBody, ShippedPatternsReturnForEveryCell) {
+    for (const auto& file : fs::directory_iterator(KLIM_DATA_DIR)) {
+        if (file.path().extension() != ".PAT") continue;
+        draw::Pattern read;
+        ASSERT_TRUE(draw::ReadPatternFile(file.path().string(), read)) << file.path();
+        x86::SessionPtr session = x86::OpenSession(read.body.data(), read.size);
+        draw::PatternCall call = SampleCall();
+        int returned = 0;
+        for (call.y = 1; call.y <= editor::kRows; ++call.y)
+            for (call.x = 1; call.x <= editor::kColumns; ++call.x) {
+                call.random = static_cast<uint8_t>(call.x * 7 + call.y * 13);
+                returned += draw::CallPatternBody(*session, call).end == x86::CallEnd::kReturned;
+            }
+        EXPECT_EQ(returned, editor::kColumns * editor::kRows) << file.path();
+    }
+}
+
+// ---------------------------------------------------------------- pattern files
+
+std::string Body(const std::vector<uint8_t>& bytes) {
+    return std::string(bytes.begin(), bytes.end());
 }
 
 TEST(FillPatternFile, ShippedPatternsReadBack) {
@@ -283,8 +386,7 @@ TEST(FillPatternFile, ShippedPatternsReadBack) {
         if (file.path().extension() != ".PAT") continue;
         ++patterns;
         draw::Pattern read;
-        ASSERT_EQ(draw::ReadPatternFile(file.path().string(), read), draw::PatternRead::kRead)
-            << file.path();
+        ASSERT_TRUE(draw::ReadPatternFile(file.path().string(), read)) << file.path();
         std::string bytes = ReadFile(file.path().string());
         size_t title = static_cast<uint8_t>(bytes[0]);
         EXPECT_GE(title, 1u) << file.path();
@@ -298,40 +400,25 @@ TEST(FillPatternFile, ShippedPatternsReadBack) {
 
 TEST(FillPatternFile, FirstKilobyteOfTheBodyCounts) {
     std::string dir = testing_support::FreshTempDir();
-    std::string body(
-        "T\x01\x01\x00\x00"
-        "A\x07",
-        7);
-    WriteFile(dir + "/LONG.PAT", std::string("\x04Long") + body + std::string(2000, 'z'));
+    WriteFile(dir + "/LONG.PAT", std::string("\x04Long\xCB") + std::string(2000, 'z'));
     draw::Pattern read;
-    ASSERT_EQ(draw::ReadPatternFile(dir + "/LONG.PAT", read), draw::PatternRead::kRead);
+    ASSERT_TRUE(draw::ReadPatternFile(dir + "/LONG.PAT", read));
     EXPECT_EQ(read.size, draw::kMaxPatternBody);
+    EXPECT_EQ(read.body[0], 0xCB);
     EXPECT_EQ(read.body[draw::kMaxPatternBody - 1], 'z');
 }
 
 TEST(FillPatternFile, UnreadableFilesLeaveThePatternAlone) {
     std::string dir = testing_support::FreshTempDir();
     WriteFile(dir + "/SHORT.PAT", "\x09Short");  // shorter than its title claims
-    WriteFile(dir + "/CODE.PAT",
-              "\x04"
-              "Code\x55\x8B\xEC");  // a body of machine code
     WriteFile(dir + "/EMPTY.PAT", "");
     draw::Pattern kept;
     kept.loaded = true;
     kept.size = 3;
     kept.body[0] = 'k';
-    struct Case {
-        const char* name;
-        draw::PatternRead result;
-    };
-    const Case kCases[] = {{"/SHORT.PAT", draw::PatternRead::kUnreadable},
-                           {"/CODE.PAT", draw::PatternRead::kUnknownBody},
-                           {"/EMPTY.PAT", draw::PatternRead::kUnreadable},
-                           {"/MISSING.PAT", draw::PatternRead::kUnreadable},
-                           {"", draw::PatternRead::kUnreadable}};
-    for (const Case& c : kCases) {
+    for (const char* name : {"/SHORT.PAT", "/EMPTY.PAT", "/MISSING.PAT", ""}) {
         draw::Pattern p = kept;
-        EXPECT_EQ(draw::ReadPatternFile(c.name[0] ? dir + c.name : dir, p), c.result) << c.name;
+        EXPECT_FALSE(draw::ReadPatternFile(name[0] ? dir + name : dir, p)) << name;
         EXPECT_EQ(p.size, 3u);
         EXPECT_EQ(p.body[0], 'k');
     }
@@ -406,12 +493,12 @@ TEST(PatternScripts, NothingLoadedDoesNothing) {
 }
 
 TEST(PatternScripts, FailedLoadsKeepTheLoadedPattern) {
-    // Cancel, a file too short for its title, a body this program cannot run, and a picker
-    // without memory: each leaves the checks in place.
+    // Cancel, a file too short for its title, a file that is not there, and a picker without
+    // memory: each leaves the checks in place.
     const char* kFailures[] = {
         "Shift+Alt-L Esc",
         "Shift+Alt-L \"SHORT.PAT\" Enter",
-        "Shift+Alt-L \"CODE.PAT\" Enter",
+        "Shift+Alt-L \"GONE.PAT\" Enter",
         "heap:100 Shift+Alt-L",
     };
     for (const char* failure : kFailures) {
@@ -419,9 +506,6 @@ TEST(PatternScripts, FailedLoadsKeepTheLoadedPattern) {
         ScriptRun run = RunScript(keys, {}, [](const std::string& dir) {
             CopyShippedData(dir);
             WriteFile(dir + "/SHORT.PAT", "\x30Short");
-            WriteFile(dir + "/CODE.PAT", std::string("\x04"
-                                                     "Code\x55\x8B\xEC\x8B\x46\x06",
-                                                     11));
         });
         ASSERT_EQ(run.exitCode, 0) << failure << run.errors;
         EXPECT_EQ(run.Row(1, 1, 4), "\xDB\xDB  ") << failure;
@@ -438,29 +522,96 @@ TEST(PatternScripts, PickerListsPatternsByTitle) {
         EXPECT_NE(text.find(title), std::string::npos) << title;
 }
 
+// The message a key script leaves on row 25, right-aligned as the status messages are.
+std::string MessageOnRow25(const ScriptRun& run, const std::string& message) {
+    int width = static_cast<int>(message.size());
+    return run.Row(25, 81 - width, width);
+}
+
 TEST(PatternScripts, FailedLoadsSaySo) {
+    for (const char* keys : {"Shift+Alt-L \"SHORT.PAT\" Enter", "Shift+Alt-L \"GONE.PAT\" Enter"}) {
+        ScriptRun run = RunScript(
+            keys, {}, [](const std::string& dir) { WriteFile(dir + "/SHORT.PAT", "\x30Short"); });
+        ASSERT_EQ(run.exitCode, 0) << keys << run.errors;
+        std::string message = " ERROR : FILE NOT FOUND OR DISK READ ERROR ";
+        EXPECT_EQ(MessageOnRow25(run, message), message) << keys;
+    }
+}
+
+TEST(PatternScripts, BodiesThatDoNotReturnEndTheFillAndSaySo) {
     struct Case {
-        const char* keys;
+        std::string body;
         const char* message;
     };
     const Case kCases[] = {
-        {"Shift+Alt-L \"SHORT.PAT\" Enter", " ERROR : FILE NOT FOUND OR DISK READ ERROR "},
-        {"Shift+Alt-L \"GONE.PAT\" Enter", " ERROR : FILE NOT FOUND OR DISK READ ERROR "},
-        {"Shift+Alt-L \"CODE.PAT\" Enter", " Not a fill pattern this program can run "},
+        {std::string("\xEB\xFE", 2), " ERROR : FILL PATTERN NEVER RETURNED "},
+        {std::string("\x31\xC9\xF6\xF1\xCB", 5), " ERROR : FILL PATTERN CRASHED "},
+        {std::string("\xE4\x60\xCB", 3), " ERROR : FILL PATTERN TOUCHED THE HARDWARE "},
     };
     for (const Case& c : kCases) {
-        ScriptRun run = RunScript(c.keys, {}, [](const std::string& dir) {
-            WriteFile(dir + "/SHORT.PAT", "\x30Short");
-            WriteFile(dir + "/CODE.PAT", std::string("\x04"
-                                                     "Code\x55\x8B\xEC",
-                                                     8));
+        std::string keys = "Shift+Alt-L \"BAD.PAT\" Enter " + GotoKeys(40, 5) + "Alt-L";
+        ScriptRun run = RunScript(keys, {"PAGE.BIN"}, [&c](const std::string& dir) {
+            WriteFile(dir + "/PAGE.BIN", Scene());
+            WriteFile(dir + "/BAD.PAT",
+                      "\x03"
+                      "Bad" +
+                          c.body);
         });
-        ASSERT_EQ(run.exitCode, 0) << c.keys << run.errors;
-        std::string message = c.message;
-        EXPECT_EQ(
-            run.Row(25, 81 - static_cast<int>(message.size()), static_cast<int>(message.size())),
-            message)
-            << c.keys;
+        ASSERT_EQ(run.exitCode, 0) << c.message << run.errors;
+        EXPECT_EQ(MessageOnRow25(run, c.message), c.message);
+        std::string scene = Scene();
+        EXPECT_EQ(std::string(run.screen.begin(), run.screen.begin() + 23 * 160),
+                  scene.substr(0, 23 * 160))
+            << c.message;
+    }
+}
+
+// ---------------------------------------------------------------- pattern.asm
+
+// A block saved with Alt-C as "pattern.asm", assembled by NASM with the shipped frame
+// data/sources/pattern.inc, is a fill pattern file this program loads and fills with.
+struct SavedBlockCase {
+    const char* key;  // "C": characters and colours, "M": characters in the current colour
+    bool ownColours;
+};
+
+TEST(PatternScripts, SavedBlockAssemblesIntoAFillPattern) {
+    if (std::system("command -v nasm >/dev/null 2>&1") != 0) GTEST_SKIP() << "nasm is missing";
+    // A 3 x 2 block at the top left: ABC over DEF, every cell its own colour.
+    const char kBlock[] = "ABCDEF";
+    const uint8_t kColours[] = {0x1E, 0x2F, 0x3A, 0x4C, 0x5B, 0x6D};
+    auto blockPage = testing_support::PageImage([&](int col, int row) {
+        if (col <= 3 && row <= 2) {
+            int i = (row - 1) * 3 + col - 1;
+            return std::pair<uint8_t, uint8_t>(kBlock[i], kColours[i]);
+        }
+        return std::pair<uint8_t, uint8_t>(' ', 0x07);
+    });
+    for (const SavedBlockCase& c : {SavedBlockCase{"C", true}, SavedBlockCase{"M", false}}) {
+        ScriptRun saved =
+            RunScript(std::string("Alt-C Right Right Down Enter \"") + c.key + "\"", {"PAGE.BIN"},
+                      [&](const std::string& dir) { WriteFile(dir + "/PAGE.BIN", blockPage); });
+        ASSERT_EQ(saved.exitCode, 0) << saved.errors;
+        std::string command = "cd '" + saved.dir +
+                              "' && nasm -f bin -p '" KLIM_SOURCE_DIR
+                              "/data/sources/pattern.inc' -o TILE.PAT pattern.asm 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << c.key;
+        std::string tile = ReadFile(saved.dir + "/TILE.PAT");
+        EXPECT_EQ(tile.substr(0, 13), "\x0CTest Pattern");
+
+        ScriptRun run = RunScript(
+            "Alt-A Right Enter Shift+Alt-L \"TILE.PAT\" Enter " + GotoKeys(40, 13) + "Alt-L", {},
+            [&](const std::string& dir) { WriteFile(dir + "/TILE.PAT", tile); });
+        ASSERT_EQ(run.exitCode, 0) << run.errors;
+        ExpectGolden(std::string("pattern_saved_block_") + c.key, run.text);
+        uint8_t colour = static_cast<uint8_t>(run.StateValue("colour"));
+        for (int y = 1; y <= editor::kRows; ++y)
+            for (int x = 1; x <= editor::kColumns; ++x) {
+                int i = ((y - 1) % 2) * 3 + (x - 1) % 3;
+                ASSERT_EQ(run.Char(x, y), kBlock[i]) << c.key << " " << x << "," << y;
+                ASSERT_EQ(run.Attr(x, y), c.ownColours ? kColours[i] : colour)
+                    << c.key << " " << x << "," << y;
+            }
     }
 }
 

@@ -3,9 +3,9 @@
 # Usage: tools/install-deps.sh [--test]   (--test adds what the test suite drives)
 set -euo pipefail
 
-packages=(cmake g++ make pkg-config libvterm-dev)
+packages=(cmake g++ make pkg-config libvterm-dev libx86emu-dev)
 if [[ "${1:-}" == "--test" ]]; then
-  packages+=(libgtest-dev libbenchmark-dev tmux ansilove python3 dosbox nasm libx86emu-dev fp-compiler python3-pcbasic)
+  packages+=(libgtest-dev libbenchmark-dev tmux ansilove python3 dosbox nasm fp-compiler python3-pcbasic)
 fi
 
 missing=()

@@ -1,17 +1,20 @@
 #!/usr/bin/env python3
 """Builds the shipped font sets (.SET) and fill patterns (.PAT) in data/ from the readable
-sources in data/sources/: sets.ini with the glyph files it names, and patterns.ini.
+sources in data/sources/: sets.ini with the glyph files it names, and patterns.ini with the
+tile routine tile.asm, which NASM assembles.
 
 Usage: tools/mkdata.py [DATA_DIR]   (default: the data folder beside tools/)
 """
 import configparser
 import os
 import struct
+import subprocess
 import sys
+import tempfile
 
-# Fill pattern body: a tile description the editor interprets (see draw/patterns.h).
-TILE_KIND = ord("T")
+# Fill pattern body: the 8086 tile routine followed by its table (see data/sources/tile.asm).
 COLOUR_RULES = {"own": 0, "current": 1, "seed": 2}
+TABLE_HEADER = 6  # width, height, colour rule, choice count, choice offset word
 RANDOM_SLOT = 0x00
 MAX_BODY = 1024
 
@@ -174,7 +177,16 @@ def attributed_cells(section, chars_key, attrs_key, rule):
     return cells
 
 
-def build_pattern(section):
+def assemble_tile_routine(source_dir):
+    with tempfile.TemporaryDirectory() as out:
+        code = os.path.join(out, "tile.bin")
+        subprocess.run(["nasm", "-f", "bin", "-p", os.path.join(source_dir, "pattern.inc"),
+                        "-o", code, os.path.join(source_dir, "tile.asm")], check=True)
+        with open(code, "rb") as f:
+            return f.read()
+
+
+def build_pattern(section, routine):
     rule = section["colours"]
     tile = attributed_cells(section, "tile", "attrs", rule)
     choices = []
@@ -183,8 +195,10 @@ def build_pattern(section):
     height, width = len(tile), len(tile[0])
     if any(len(row) != width for row in tile):
         raise ValueError(section.name + ": tile rows differ in width")
-    body = bytearray([TILE_KIND, width, height, COLOUR_RULES[rule], len(choices)])
-    for ch, attr in choices + [cell for row in tile for cell in row]:
+    choice_offset = len(routine) + TABLE_HEADER + 2 * width * height
+    body = bytearray(routine)
+    body += struct.pack("<BBBBH", width, height, COLOUR_RULES[rule], len(choices), choice_offset)
+    for ch, attr in [cell for row in tile for cell in row] + choices:
         body += bytes([ch, attr])
     if len(body) > MAX_BODY:
         raise ValueError(section.name + ": body over 1024 bytes")
@@ -207,9 +221,10 @@ def main():
     for section in read_ini(os.path.join(source_dir, "sets.ini")).values():
         if section.name != "DEFAULT":
             outputs[section.name] = build_font(section, source_dir)
+    routine = assemble_tile_routine(source_dir)
     for section in read_ini(os.path.join(source_dir, "patterns.ini")).values():
         if section.name != "DEFAULT":
-            outputs[section.name] = build_pattern(section)
+            outputs[section.name] = build_pattern(section, routine)
     for name, data in outputs.items():
         with open(os.path.join(data_dir, name), "wb") as f:
             f.write(data)

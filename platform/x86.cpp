@@ -1,0 +1,125 @@
+#include "platform/x86.h"
+
+#include <x86emu.h>
+
+namespace x86 {
+
+namespace {
+
+// The real-mode address space: 1 MiB and the 64 KiB less 16 bytes above it that FFFF:xxxx
+// reaches.
+constexpr unsigned kAddressLimit = 0x10FFF0;
+constexpr uint16_t kStackSegment = 0x2000;
+constexpr uint16_t kStackTop = 0xFFFE;
+// The far call returns to a HLT here, which is how a normal return is told apart.
+constexpr uint16_t kStubSegment = 0x3000;
+constexpr uint8_t kHalt = 0xF4;
+constexpr uint16_t kCleanFlags = 0x0002;  // the bit that always reads as one
+
+unsigned Linear(uint16_t segment, uint16_t offset) { return (unsigned{segment} << 4) + offset; }
+
+}  // namespace
+
+struct Session {
+    x86emu_t* emu = nullptr;
+    x86emu_memio_handler_t memory = nullptr;  // the emulator's own memory access
+    bool faulted = false, touchedPort = false;
+};
+
+void SessionEnd::operator()(Session* session) const {
+    x86emu_done(session->emu);
+    delete session;
+}
+
+namespace {
+
+Session& SessionOf(x86emu_t* emu) { return *static_cast<Session*>(emu->_private); }
+
+// Every interrupt, raised by an INT instruction or by a fault such as a division by zero or an
+// unknown opcode, stops the code: nothing answers it here.
+int StopOnInterrupt(x86emu_t* emu, u8, unsigned) {
+    SessionOf(emu).faulted = true;
+    x86emu_stop(emu);
+    return 1;
+}
+
+// Ports stop the code and read as all ones; memory beyond the real-mode address space faults.
+unsigned ConfinedAccess(x86emu_t* emu, u32 addr, u32* val, unsigned type) {
+    Session& session = SessionOf(emu);
+    unsigned kind = type & 0xFF00;
+    if (kind == X86EMU_MEMIO_I || kind == X86EMU_MEMIO_O) {
+        session.touchedPort = true;
+        x86emu_stop(emu);
+        *val = 0xFFFFFFFF;
+        return 0;
+    }
+    if (addr >= kAddressLimit) {
+        session.faulted = true;
+        x86emu_stop(emu);
+        *val = 0;
+        return 0;
+    }
+    return session.memory(emu, addr, val, type);
+}
+
+void PushWord(x86emu_t* emu, uint16_t value) {
+    emu->x86.R_SP = static_cast<u16>(emu->x86.R_SP - 2);
+    x86emu_write_word(emu, Linear(kStackSegment, emu->x86.R_SP), value);
+}
+
+}  // namespace
+
+SessionPtr OpenSession(const uint8_t* code, size_t size) {
+    SessionPtr session(new Session);
+    x86emu_t* emu = x86emu_new(X86EMU_PERM_RWX, 0);
+    session->emu = emu;
+    emu->_private = session.get();
+    x86emu_set_intr_handler(emu, StopOnInterrupt);
+    session->memory = x86emu_set_memio_handler(emu, ConfinedAccess);
+    unsigned base = Linear(kCodeSegment, kCodeOffset);
+    for (size_t i = 0; i < size && i < kMaxCode; ++i)
+        x86emu_write_byte_noperm(emu, base + static_cast<unsigned>(i), code[i]);
+    x86emu_write_byte_noperm(emu, Linear(kStubSegment, 0), kHalt);
+    return session;
+}
+
+CallResult FarCall(Session& session, const Registers& regs, const uint16_t* words, size_t count,
+                   uint64_t maxSteps) {
+    x86emu_t* emu = session.emu;
+    session.faulted = session.touchedPort = false;
+    emu->x86.mode = 0;  // no longer halted from the last return
+    emu->x86.R_EFLG = kCleanFlags;
+    emu->x86.R_AX = regs.ax;
+    emu->x86.R_BX = regs.bx;
+    emu->x86.R_CX = regs.cx;
+    emu->x86.R_DX = regs.dx;
+    emu->x86.R_SI = regs.si;
+    emu->x86.R_DI = regs.di;
+    emu->x86.R_BP = 0;
+    x86emu_set_seg_register(emu, emu->x86.R_DS_SEL, kCodeSegment);
+    x86emu_set_seg_register(emu, emu->x86.R_ES_SEL, kCodeSegment);
+    x86emu_set_seg_register(emu, emu->x86.R_SS_SEL, kStackSegment);
+    emu->x86.R_SP = kStackTop;
+    for (size_t i = 0; i < count; ++i) PushWord(emu, words[i]);
+    PushWord(emu, kStubSegment);
+    PushWord(emu, 0);
+    x86emu_set_seg_register(emu, emu->x86.R_CS_SEL, kCodeSegment);
+    emu->x86.R_IP = kCodeOffset;
+    emu->max_instr = emu->x86.R_TSC + maxSteps;  // the step count runs on across calls
+
+    unsigned stop = x86emu_run(emu, X86EMU_RUN_MAX_INSTR);
+    CallResult result;
+    bool atStub = emu->x86.R_CS == kStubSegment && emu->x86.R_IP == 1;
+    if (session.touchedPort)
+        result.end = CallEnd::kPort;
+    else if (session.faulted)
+        result.end = CallEnd::kFault;
+    else if (stop & X86EMU_RUN_MAX_INSTR)
+        result.end = CallEnd::kTooLong;
+    else if (atStub)
+        result.end = CallEnd::kReturned;
+    result.ax = static_cast<uint16_t>(emu->x86.R_AX);
+    return result;
+}
+
+}  // namespace x86
