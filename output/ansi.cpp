@@ -1,5 +1,6 @@
 #include "output/ansi.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "editor/screen.h"
@@ -79,7 +80,7 @@ size_t PieceLength(const std::string& text, size_t pos) {
 }
 
 int RowAt(const AnsiOutput& out, size_t pos) {
-    return pos < out.pendingRows.size() ? out.pendingRows[pos] : out.row;
+    return pos < out.pendingRows.size() ? out.pendingRows[pos] : out.rowAfter;
 }
 
 // A line end on the bottom row would scroll the display, so the break first steps up a row.
@@ -138,7 +139,8 @@ struct Encoder {
     int clearBg = kUnknown, lineBg = kUnknown;
     bool seqOpen = false;
     bool lastRow = false;
-    std::string text;  // the output of the cell being encoded
+    std::string text;        // the output of the cell being encoded
+    bool character = false;  // that cell went out as its character, not as a run
 };
 
 uint8_t& CharAt(Encoder& e, int x, int y) { return e.screen[editor::CellOffset(x, y)]; }
@@ -342,6 +344,7 @@ int EncodeCell(Encoder& e, int y, int c) {
         AttrAt(e, c, y) = Attribute(f, bold, b, blink);
     }
     e.seqOpen = false;
+    e.character = false;
     bool space = ch == editor::kBlank;
     // Without one of these, the blink change below resets the display anyway.
     bool boldMatters = bold == 1 || blink == 1 || blink == e.curBlink || b == f;
@@ -365,6 +368,7 @@ int EncodeCell(Encoder& e, int y, int c) {
     if (space && blink == 0) return SpaceRun(e, y, c, b);
     if (ch == editor::kFullBlock && e.curBold == 0 && blink == 0) return BlockRun(e, y, c);
     e.text += static_cast<char>(ch);
+    e.character = true;
     return c + 1;
 }
 
@@ -389,17 +393,25 @@ void BlankInvisibleCells(uint8_t* screen) {
         if ((screen[i + 1] >> 4 & 7) == (screen[i + 1] & 0x0F)) screen[i] = editor::kBlank;
 }
 
+// The rows go to the display from its top row on. A row that is done leaves the cursor on the
+// next display row, by a line break or by the display's wrap after column 80; only the last row
+// without its line break can end in a run that leaves the cursor where it is.
 void EmitRows(Encoder& e) {
     for (int y = e.job.top; y < e.job.end; ++y) {
-        e.out.row = y;
+        int displayRow = y - e.job.top + 1;
         e.lastRow = y == e.job.end - 1;
         for (int c = 1; c <= editor::kColumns;) {
             e.text.clear();
             c = EncodeCell(e, y, c);
+            bool leavesRow = c > editor::kColumns &&
+                             (!e.lastRow || e.job.options.crAfterLastLine || e.character);
+            e.out.row = displayRow;
+            e.out.rowAfter = leavesRow ? std::min(displayRow + 1, editor::kRows) : displayRow;
             Emit(e, e.text);
         }
         e.lineBg = e.clearBg;
     }
+    e.out.row = e.out.rowAfter;
 }
 
 void EmitColourReset(Encoder& e) {

@@ -25,7 +25,7 @@ struct AnsiJob {
 };
 
 // The stream being built. With a width limit, text waits in pending until it can be broken
-// into lines; each pending byte remembers the screen row it draws on.
+// into lines; each pending byte remembers the display row the cursor is on when it arrives.
 struct AnsiOutput {
     AnsiTarget target = AnsiTarget::kAnsiFile;
     int maxWidth = 0;  // below 5: no limit
@@ -33,7 +33,8 @@ struct AnsiOutput {
     std::string pending;
     std::vector<uint8_t> pendingRows;
     size_t restoreAtFront = 0;  // length of our own cursor restore at the front of pending
-    int row = 1;                // the row the encoder is on
+    int row = 1;                // the display row where the text being emitted starts
+    int rowAfter = 1;           // and the one its end leaves the cursor on
 };
 
 // The program that installs the prompt stored behind it into the top command interpreter's

@@ -124,6 +124,13 @@ std::vector<PeerCase> PeerCases() {
     cases.push_back({"runs, no clear", Runs(), plain});
     plain.options.maxOutputWidth = 30;
     cases.push_back({"random, no clear, width 30", Random(99), plain});
+    // The break right after row 24's last character is made on the bottom row.
+    PageCopy wrapped = Filled(' ', 0x07);
+    for (int col = 1; col <= 80; ++col) Put(wrapped, col, 24, 'x', 0x07);
+    for (int col = 1; col <= 79; ++col) Put(wrapped, col, 25, 'y', 0x1E);
+    for (int width : {20, 22, 34, 62})
+        cases.push_back(
+            {"row 24 wraps, width " + std::to_string(width), wrapped, Job(0, width, false, false)});
     const int widths[] = {0, 79, 23, 9};
     for (unsigned seed = 1; seed <= 8; ++seed) {
         int width = widths[seed % 4];

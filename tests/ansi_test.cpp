@@ -278,6 +278,25 @@ TEST(AnsiWidthLimit, Width79BreaksWithCursorSaveAndRestore) {
     }());
 }
 
+// A row 24 that ends in a character at column 80 leaves the display's cursor on the bottom row
+// (it wraps at once), so a break right after that character steps up first, whatever the width.
+TEST(AnsiWidthLimit, ABreakAfterRow24sLastCharacterDoesNotScroll) {
+    PageCopy page = BlankPage();
+    PutText(page, 1, 24, std::string(80, 'x'), 0x07);
+    PutText(page, 1, 25, std::string(79, 'y'), 0x07);
+    int breaksRightAfter = 0;
+    for (int width = 20; width <= 79; ++width) {
+        AnsiJob job = Job();
+        job.options.maxOutputWidth = static_cast<int16_t>(width);
+        std::string bytes = Encode(page, job);
+        std::string after = bytes.substr(bytes.rfind('x') + 1);
+        if (!after.starts_with("\x1b[s")) continue;
+        ++breaksRightAfter;
+        EXPECT_TRUE(after.starts_with("\x1b[s\x1b[A\r\n\x1b[u")) << "width " << width;
+    }
+    EXPECT_GT(breaksRightAfter, 0);
+}
+
 // Plays the file through the import interpreter, which follows the same console rules.
 PageCopy PlayBack(const std::string& bytes) {
     std::string path = FreshTempDir() + "/played.ans";
