@@ -80,6 +80,21 @@ TEST(ConfigScripts, NextRunStartsWithTheSettings) {
     EXPECT_EQ(run.Char(1, 1), 0xB0) << "the space bar types the configured character";
 }
 
+TEST(ConfigScripts, ValuesAreTakenAsTheyAreRead) {
+    std::string record = kKnownRecord;
+    record[2] = 1;    // a high end below the low end of 2
+    record[7] = 'x';  // no justification type
+    record[10] = 2;   // a flag byte other than 0 and 1 is on
+    record[16] = 9;   // no sort key
+    auto run = RunScript("Space", {}, [&](const std::string& dir) { WriteConfig(record, dir); });
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.StateValue("gradient.low"), 2);
+    EXPECT_EQ(run.StateValue("gradient.high"), 1);
+    EXPECT_NE(run.state.find("\"justify\":\"x\""), std::string::npos) << run.state;
+    EXPECT_EQ(run.StateValue("options.crAfterLastLine"), 1);
+    EXPECT_EQ(run.StateValue("picker.sortKey"), 9);
+}
+
 TEST(ConfigScripts, UnchangedSettingsGoBackByteForByte) {
     auto run = RunScript("Alt-X \"y\"", {},
                          [](const std::string& dir) { WriteConfig(kKnownRecord, dir); });
