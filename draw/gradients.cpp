@@ -98,7 +98,6 @@ void FillGroups(const editor::Rect& r, uint8_t seed, int direction) {
         }
 }
 
-bool ShiftHeld() { return (machine::m.shiftFlags & machine::kAnyShift) != 0; }
 
 bool IsFillDirection(int digit) { return digit == 2 || digit == 4 || digit == 6 || digit == 8; }
 
@@ -187,7 +186,7 @@ void GradientBlockFill() {
             CopyScreenFrom(screenCopy);
             return;
         }
-        if (!draw::ShiftHeld() || key.ascii < '1' || key.ascii > '9') continue;
+        if (!ui::ShiftHeld() || key.ascii < '1' || key.ascii > '9') continue;
         int digit = key.ascii - '0';
         if (!draw::IsFillDirection(digit)) {
             MoveGradientRange(digit);

@@ -29,7 +29,6 @@ using editor::kUpperHalf;
 using ui::ascii::kBackspace;
 using ui::ascii::kEnter;
 using ui::ascii::kEsc;
-constexpr int kPickerCol = 50, kPickerRow = 7;
 
 constexpr const char* kUnreadableMessage = "This font set cannot be read";
 
@@ -248,7 +247,7 @@ bool HandleExtended(uint8_t scanCode) {
         case scan::kHome: ChangeColour(0, -1); return true;
         case scan::kEnd: ChangeColour(0, 1); return true;
         case scan::kAltA:
-            editor::SetColour(editor::PickColour(kPickerCol, kPickerRow, s.colour & 0x7F));
+            editor::SetColour(editor::PickColourFrom(s.colour));
             return true;
         case scan::kAltT: {
             std::string path;

@@ -63,7 +63,6 @@ void MoveTinyCursor(Pixel p) {
     state.row = p.y;
 }
 
-uint8_t PenColour() { return state.colour & 0x0F; }
 
 // Halves go away from zero, as everywhere the program rounds real numbers.
 int RoundHalfAway(double value) { return static_cast<int>(std::lround(value)); }
@@ -180,7 +179,7 @@ EllipsePoints EllipseOffsets(int rx, int ry, int angle) {
 void DrawEllipse(int rx, int ry, int angle) {
     Pixel centre = TinyCursor();
     for (Pixel d : EllipseOffsets(rx, ry, angle))
-        editor::SetPixel(centre.x + d.x, centre.y + d.y, PenColour());
+        editor::SetPixel(centre.x + d.x, centre.y + d.y, editor::PenColour());
 }
 
 std::vector<Pixel> LinePixels(Pixel p1, Pixel p2) {
@@ -213,7 +212,7 @@ void PixelPen(uint8_t key) {
     if (state.flashState == draw::kDarkPlaneShown) return;
     for (const draw::PenStep& step : draw::kPenSteps) {
         if (step.key != key) continue;
-        SetPixel(state.col, state.row, key == draw::kBackspace ? 0 : draw::PenColour());
+        SetPixel(state.col, state.row, key == draw::kBackspace ? 0 : editor::PenColour());
         // A straight step stops at the edge; a diagonal one happens only when both
         // coordinates can move.
         draw::Pixel next{state.col + step.dx, state.row + step.dy};

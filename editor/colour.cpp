@@ -222,6 +222,11 @@ Cell MergePlanes(Cell dark, Cell bright) {
     return MergeOverDark(dark, bright);
 }
 
+uint8_t PickColourFrom(uint8_t colour) {
+    constexpr int kPickerCol = 50, kPickerRow = 7;
+    return PickColour(kPickerCol, kPickerRow, colour & 0x7F);
+}
+
 uint8_t PickColour(int col, int row, uint8_t colour) {
     ui::SavedRect saved;
     int col2 = col + kPickerWidth, row2 = row + kPickerHeight;

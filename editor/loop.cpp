@@ -22,11 +22,8 @@ constexpr uint8_t kCtrlA = 1;
 constexpr uint8_t kCtrlF = 6;
 constexpr uint8_t kBlinkBit = 0x80;
 constexpr int kLastTabStop = 75;
-constexpr int kPickerCol = 50, kPickerRow = 7;
 
 uint8_t UpperCase(uint8_t ch) { return ch >= 'a' && ch <= 'z' ? ch - 'a' + 'A' : ch; }
-
-bool ShiftHeld() { return (machine::m.shiftFlags & machine::kAnyShift) != 0; }
 
 void SetCursorCol(int col) { state.col = std::clamp(col, 1, kColumns); }
 void SetCursorRow(int row) { state.row = std::clamp(row, 1, kRows); }
@@ -36,16 +33,16 @@ void SetGradientFromColour() {
 }
 
 void PickCurrentColour() {
-    SetColour(PickColour(kPickerCol, kPickerRow, state.colour & 0x7F));
+    SetColour(PickColourFrom(state.colour));
     SetGradientFromColour();
 }
 
 void PickShadeColours() {
-    for (uint8_t& shade : state.shades) shade = PickColour(kPickerCol, kPickerRow, shade & 0x7F);
+    for (uint8_t& shade : state.shades) shade = PickColourFrom(shade);
 }
 
 void PatternKey() {
-    if (ShiftHeld())
+    if (ui::ShiftHeld())
         LoadPattern();
     else
         PatternFill(state.col, state.row);
@@ -167,7 +164,7 @@ void DispatchControl(uint8_t ch) {
 }
 
 void DispatchTyping(uint8_t ch) {
-    bool shiftedDigit = ch >= '1' && ch <= '9' && ShiftHeld();
+    bool shiftedDigit = ch >= '1' && ch <= '9' && ui::ShiftHeld();
     if (shiftedDigit && state.gradientMode != 0) {
         GradientCommand(ch - '0');
         return;

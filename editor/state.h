@@ -64,5 +64,7 @@ int Random(int range);  // 0..range-1
 
 // Sets the current colour and its mirror in the console text driver.
 void SetColour(uint8_t colour);
+// The pen of the pixel tools: the current colour's foreground.
+inline uint8_t PenColour() { return state.colour & 0x0F; }
 
 }  // namespace editor

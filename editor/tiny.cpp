@@ -12,9 +12,7 @@ namespace editor {
 
 namespace {
 
-constexpr int kPickerCol = 50, kPickerRow = 7;
 
-uint8_t PenColour() { return state.colour & 0x0F; }
 uint8_t PixelUnderCursor() { return GetPixel(state.col, state.row); }
 
 void LeaveTinyMode() {
@@ -63,7 +61,7 @@ const TinyKey kTinyKeys[] = {
     {scan::kAltU, [] { SetColour((state.colour & 0xF0) + PixelUnderCursor()); }},
     {scan::kAltO, EllipseTool},
     {scan::kAltP, [] { PlacePixelBlock(false); }},
-    {scan::kAltA, [] { SetColour(PickColour(kPickerCol, kPickerRow, state.colour & 0x7F)); }},
+    {scan::kAltA, [] { SetColour(PickColourFrom(state.colour)); }},
     {scan::kAltS, [] { SaveScreen("", 0); }},
     {scan::kAltF, FloodFillKey},
     {scan::kAltG, GetScreenKey},

@@ -16,6 +16,8 @@ void Undo();
 
 // Colour picker, ASCII chart, spacebar and flash mode.
 uint8_t PickColour(int col, int row, uint8_t colour);
+// The picker where every caller opens it, starting from the colour without its blink bit.
+uint8_t PickColourFrom(uint8_t colour);
 void ShowAsciiChart();
 void RedefineSpacebar();
 void ToggleFlashMode();

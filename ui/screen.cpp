@@ -158,6 +158,8 @@ bool KeyWaiting() {
     return machine::LookForKey();
 }
 
+bool ShiftHeld() { return (machine::m.shiftFlags & machine::kAnyShift) != 0; }
+
 bool KeyReady() { return pendingScan != 0 || !machine::QueueEmpty(); }
 
 bool SetBreakChecking(bool on) {

@@ -60,6 +60,8 @@ uint8_t ReadRawKey();
 bool KeyWaiting();
 // A key is ready now (pending scan code or queued key); does not give the machine a turn.
 bool KeyReady();
+// Either Shift key is held (BIOS shift state).
+bool ShiftHeld();
 void WaitMs(int ms);
 void ToneOn(int hz);
 void ToneOff();
