@@ -14,7 +14,12 @@ constexpr uint16_t kStackTop = 0xFFFE;
 // The far call returns to a HLT here, which is how a normal return is told apart.
 constexpr uint16_t kStubSegment = 0x3000;
 constexpr uint8_t kHalt = 0xF4;
-constexpr uint16_t kCleanFlags = 0x0002;  // the bit that always reads as one
+constexpr uint16_t kCleanFlags = 0x0002;     // the bit that always reads as one
+constexpr unsigned kProtectedMode = 0x0001;  // CR0.PE
+constexpr uint8_t kOperandSize = 0x66;
+constexpr uint8_t kPrefixes[] = {0x26, 0x2E, 0x36, 0x3E, 0x64, 0x65, 0x66, 0x67, 0xF0, 0xF2, 0xF3};
+constexpr int kMaxInstruction = 15;  // bytes, prefixes included
+constexpr uint8_t kAam = 0xD4, kGroup3Word = 0xF7, kIdivReg = 7;
 
 unsigned Linear(uint16_t segment, uint16_t offset) { return (unsigned{segment} << 4) + offset; }
 
@@ -62,6 +67,42 @@ unsigned ConfinedAccess(x86emu_t* emu, u32 addr, u32* val, unsigned type) {
     return session.memory(emu, addr, val, type);
 }
 
+bool IsPrefix(uint8_t byte) {
+    for (uint8_t prefix : kPrefixes)
+        if (byte == prefix) return true;
+    return false;
+}
+
+// The only dividend whose signed word or double-word division leaves the host's range for every
+// divisor (the quotient never fits, so the 8086 raises a divide error for it).
+bool SmallestDividend(x86emu_t* emu, bool wide) {
+    if (wide) return emu->x86.R_EDX == 0x80000000u && emu->x86.R_EAX == 0;
+    return emu->x86.R_DX == 0x8000 && emu->x86.R_AX == 0;
+}
+
+// Runs before every instruction. The emulator divides on the host, where IDIV of the smallest
+// dividend by -1 and AAM 0 would trap the editor itself; both are divide errors on the 8086 and
+// stop the code here instead. The code is kept in real mode, so that the operand size is 16 bits
+// unless a prefix makes it 32.
+int CheckNextInstruction(x86emu_t* emu) {
+    Session& session = SessionOf(emu);
+    auto byteAt = [emu](int i) {
+        auto offset = static_cast<uint16_t>(emu->x86.R_IP + i);
+        return static_cast<uint8_t>(x86emu_read_byte_noperm(emu, emu->x86.R_CS_BASE + offset));
+    };
+    bool wide = false;
+    int i = 0;
+    while (i < kMaxInstruction && IsPrefix(byteAt(i))) wide |= byteAt(i++) == kOperandSize;
+    uint8_t opcode = byteAt(i), next = byteAt(i + 1);
+    bool divideError =
+        (opcode == kAam && next == 0) ||
+        (opcode == kGroup3Word && (next >> 3 & 7) == kIdivReg && SmallestDividend(emu, wide));
+    bool leftRealMode = (emu->x86.R_CR0 & kProtectedMode) != 0;
+    if (!divideError && !leftRealMode) return 0;
+    session.faulted = true;
+    return 1;
+}
+
 void PushWord(x86emu_t* emu, uint16_t value) {
     emu->x86.R_SP = static_cast<u16>(emu->x86.R_SP - 2);
     x86emu_write_word(emu, Linear(kStackSegment, emu->x86.R_SP), value);
@@ -75,6 +116,7 @@ SessionPtr OpenSession(const uint8_t* code, size_t size) {
     session->emu = emu;
     emu->_private = session.get();
     x86emu_set_intr_handler(emu, StopOnInterrupt);
+    x86emu_set_code_handler(emu, CheckNextInstruction);
     session->memory = x86emu_set_memio_handler(emu, ConfinedAccess);
     unsigned base = Linear(kCodeSegment, kCodeOffset);
     for (size_t i = 0; i < size && i < kMaxCode; ++i)

@@ -289,6 +289,10 @@ TEST(PatternBody, IsGivenTheInputsInRegistersAndPushedWords) {
         {"pushed seed word", {0x89, 0xE5, 0x8B, 0x46, 0x0A, 0xCB}, 0x17B1},
         {"pushed body base", {0x89, 0xE5, 0x8B, 0x46, 0x0C, 0xCB}, x86::kCodeOffset},
         {"pushed first", {0x89, 0xE5, 0x8B, 0x46, 0x0E, 0xCB}, 1},
+        // mov dx,-1; mov ax,-8; mov cx,-2; idiv cx; retf: signed division still divides
+        {"a signed division",
+         {0xBA, 0xFF, 0xFF, 0xB8, 0xF8, 0xFF, 0xB9, 0xFE, 0xFF, 0xF7, 0xF9, 0xCB},
+         4},
         // mov ax,[si+4]; retf; then its data: DS:SI is the body
         {"DS:SI reaches the body's data", {0x8B, 0x44, 0x04, 0xCB, '*', 0x1E}, 0x1E2A},
     };
@@ -310,6 +314,18 @@ TEST(PatternBody, BodiesThatDoNotReturnAreStopped) {
         {"divides by zero", {0x31, 0xC9, 0xF6, 0xF1, 0xCB}, x86::CallEnd::kFault},  // div cl
         {"asks DOS", {0xB4, 0x4C, 0xCD, 0x21, 0xCB}, x86::CallEnd::kFault},         // int 21h
         {"has an unknown opcode", {0x0F, 0xFF, 0xCB}, x86::CallEnd::kFault},
+        // Divisions the emulator would otherwise do on the host, and trap there.
+        {"divides the smallest word dividend by -1",  // mov dx,8000h; xor ax,ax; mov cx,-1; idiv cx
+         {0xBA, 0x00, 0x80, 0x31, 0xC0, 0xB9, 0xFF, 0xFF, 0xF7, 0xF9, 0xCB},
+         x86::CallEnd::kFault},
+        {"divides the smallest double word by -1",  // the same with 32-bit registers
+         {0x66, 0xBA, 0, 0, 0, 0x80, 0x66, 0x31, 0xC0, 0x66, 0xB9, 0xFF, 0xFF, 0xFF, 0xFF, 0x66,
+          0xF7, 0xF9, 0xCB},
+         x86::CallEnd::kFault},
+        {"adjusts by zero", {0xD4, 0x00, 0xCB}, x86::CallEnd::kFault},  // aam 0
+        {"enters protected mode",  // mov eax,cr0; or al,1; mov cr0,eax
+         {0x0F, 0x20, 0xC0, 0x0C, 0x01, 0x0F, 0x22, 0xC0, 0xCB},
+         x86::CallEnd::kFault},
         {"halts", {0xF4, 0xCB}, x86::CallEnd::kFault},
         {"reads the keyboard port", {0xE4, 0x60, 0xCB}, x86::CallEnd::kPort},  // in al,60h
         {"writes the speaker port", {0xE6, 0x61, 0xCB}, x86::CallEnd::kPort},  // out 61h,al
