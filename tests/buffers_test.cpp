@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,62 @@ TEST(ExchangeTables, NamedExchanges) {
     for (const Exchange& e : kExchanges) EXPECT_EQ(e.exchange(e.from), e.to) << e.why;
 }
 
+// Every pair written out on its own, apart from the tables' texts, so that a wrong entry shows.
+struct Pair {
+    uint8_t from, to;
+};
+
+const Pair kHorizontalPairs[] = {
+    {0x27, 0x60}, {0x7B, 0x7D}, {0x5B, 0x5D}, {0x28, 0x29}, {0x3E, 0x3C},
+    {0x2F, 0x5C}, {0xDA, 0xBF}, {0xC3, 0xB4}, {0xC0, 0xD9}, {0xD5, 0xB8},
+    {0xC6, 0xB5}, {0xD4, 0xBE}, {0xC9, 0xBB}, {0xCC, 0xB9}, {0xC8, 0xBC},
+    {0xD6, 0xB7}, {0xC7, 0xB6}, {0xD3, 0xBD}, {0xDD, 0xDE},
+};
+
+const Pair kVerticalPairs[] = {
+    {0x2C, 0x27}, {0x5F, 0x7E}, {0x2F, 0x5C}, {0xDA, 0xC0}, {0xC2, 0xC1}, {0xD9, 0xBF},
+    {0xD5, 0xD4}, {0xD1, 0xCF}, {0xB8, 0xBE}, {0xC9, 0xC8}, {0xCA, 0xCB}, {0xBB, 0xBC},
+    {0xD3, 0xD6}, {0xD0, 0xD2}, {0xB7, 0xBD}, {0xDC, 0xDF},
+};
+
+const Pair kCounterClockwisePairs[] = {
+    {0x2F, 0x5C}, {0x5C, 0x2F}, {0xDA, 0xC0}, {0xC4, 0xB3}, {0xC2, 0xC3}, {0xBF, 0xDA},
+    {0xB3, 0xC4}, {0xC3, 0xC1}, {0xB4, 0xC2}, {0xC0, 0xD9}, {0xC1, 0xB4}, {0xD9, 0xBF},
+    {0xC9, 0xC8}, {0xCD, 0xBA}, {0xCB, 0xCC}, {0xBB, 0xC9}, {0xBA, 0xCD}, {0xCC, 0xCA},
+    {0xB9, 0xCB}, {0xC8, 0xBC}, {0xCA, 0xB9}, {0xBC, 0xBB}, {0xD5, 0xD3}, {0xD1, 0xC7},
+    {0xB8, 0xD6}, {0xC6, 0xD0}, {0xB5, 0xD2}, {0xD4, 0xBD}, {0xCF, 0xB6}, {0xBE, 0xB7},
+    {0xD6, 0xD4}, {0xD2, 0xC6}, {0xB7, 0xD5}, {0xC7, 0xCF}, {0xB6, 0xD1}, {0xD3, 0xBE},
+    {0xD0, 0xB5}, {0xBD, 0xB8}, {0xD8, 0xD7}, {0xD7, 0xD8}, {0xDC, 0xDE}, {0xDD, 0xDC},
+    {0xDE, 0xDF}, {0xDF, 0xDD},
+};
+
+struct PairTable {
+    const char* name;
+    std::span<const Pair> pairs;
+    uint8_t (*forth)(uint8_t);
+    uint8_t (*back)(uint8_t);
+    size_t changed;  // how many of the 256 characters the exchange changes
+};
+
+const PairTable kPairTables[] = {
+    {"horizontal", kHorizontalPairs, blocks::HorizontalPartner, blocks::HorizontalPartner, 38},
+    {"vertical", kVerticalPairs, blocks::VerticalPartner, blocks::VerticalPartner, 32},
+    {"quarter turn", kCounterClockwisePairs, blocks::TurnCounterClockwise, blocks::TurnClockwise,
+     44},
+};
+
+TEST(ExchangeTables, EveryListedPair) {
+    for (const PairTable& t : kPairTables) {
+        for (const Pair& p : t.pairs) {
+            EXPECT_EQ(t.forth(p.from), p.to) << t.name << " " << int(p.from);
+            EXPECT_EQ(t.back(p.to), p.from) << t.name << " " << int(p.to);
+        }
+        size_t changed = 0;
+        for (int ch = 0; ch < 256; ++ch) changed += t.forth(static_cast<uint8_t>(ch)) != ch;
+        EXPECT_EQ(changed, t.changed) << t.name;
+    }
+}
+
 struct TransparencyCase {
     uint8_t ch, attr;
     bool transparent;
@@ -169,9 +226,10 @@ long BufferValue(const ScriptRun& run, int n, const std::string& field) {
 
 TEST(BlockScripts, BoxMirroredAndTurnedStaysClosed) {
     std::string box = GotoKeys(5, 5) + "\"┌─┐\"" + GotoKeys(5, 6) + "\"└─┘\"";
-    auto run = RunScript(box + GotoKeys(5, 5) + "Alt-C Right Right Down Enter \"1\"" + GotoKeys(20, 10) +
-                         "Alt-P \"1\" Home Enter" + GotoKeys(40, 10) + "Alt-P \"1\" PgUp Enter" +
-                         GotoKeys(60, 10) + "Alt-P \"1\" PgDn PgDn End Enter");
+    auto run =
+        RunScript(box + GotoKeys(5, 5) + "Alt-C Right Right Down Enter \"1\"" + GotoKeys(20, 10) +
+                  "Alt-P \"1\" Home Enter" + GotoKeys(40, 10) + "Alt-P \"1\" PgUp Enter" +
+                  GotoKeys(60, 10) + "Alt-P \"1\" PgDn PgDn End Enter");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     ExpectGolden("buffers_box_turns", run.text);
     EXPECT_EQ(BufferValue(run, 1, "inUse"), 1);
@@ -199,10 +257,10 @@ TEST(BlockScripts, BoxMirroredAndTurnedStaysClosed) {
 }
 
 TEST(BlockScripts, SlashUnderTurnsAndMirrors) {
-    auto run =
-        RunScript("\"/,\" Home Alt-C Right Enter \"1\"" + GotoKeys(5, 5) +
-                  "Alt-P \"1\" PgUp PgUp Enter" + GotoKeys(5, 6) + "Alt-P \"1\" Home Enter" +
-                  GotoKeys(5, 7) + "Alt-P \"1\" End Enter" + GotoKeys(5, 8) + "Alt-P \"1\" PgDn Enter");
+    auto run = RunScript("\"/,\" Home Alt-C Right Enter \"1\"" + GotoKeys(5, 5) +
+                         "Alt-P \"1\" PgUp PgUp Enter" + GotoKeys(5, 6) + "Alt-P \"1\" Home Enter" +
+                         GotoKeys(5, 7) + "Alt-P \"1\" End Enter" + GotoKeys(5, 8) +
+                         "Alt-P \"1\" PgDn Enter");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(run.Row(5, 4, 2), "`/");   // a half turn about the first column keeps "/"
     EXPECT_EQ(run.Row(6, 5, 2), ",\\");  // mirrored left to right
@@ -235,9 +293,9 @@ TEST(BlockScripts, TransparentPlacingLetsTheScreenThrough) {
     page.Put(1, 5, " ", 0xE0).Put(2, 5, " ", 0xEF).Put(3, 5, "\xDB", 0x0E).Put(4, 5, "\xDB", 0x1E);
     page.Put(5, 5, " ", 0x10).Put(6, 5, "A", 0xE4).Put(7, 5, "\xFF", 0xE1).Put(8, 5, "\xDB", 0xE1);
     page.Put(1, 10, std::string(20, '.'), 0x07).Put(1, 12, std::string(20, '.'), 0x07);
-    auto run =
-        RunOnPage(page, "Alt-U" + GotoKeys(1, 5) + "Alt-C" + RepeatKeys("Right", 7) + "Enter \"1\"" +
-                            GotoKeys(5, 10) + "Alt-Q \"1\" Enter" + GotoKeys(5, 12) + "Alt-P \"1\" Enter");
+    auto run = RunOnPage(page, "Alt-U" + GotoKeys(1, 5) + "Alt-C" + RepeatKeys("Right", 7) +
+                                   "Enter \"1\"" + GotoKeys(5, 10) + "Alt-Q \"1\" Enter" +
+                                   GotoKeys(5, 12) + "Alt-P \"1\" Enter");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     ExpectGolden("buffers_transparent", run.text);
     // Transparent: the dots stay where the block shows only colour 14.
@@ -254,8 +312,9 @@ TEST(BlockScripts, TransparentPlacingLetsTheScreenThrough) {
 }
 
 TEST(BlockScripts, PlacingNearTheRightEdge) {
-    auto run = RunScript(GotoKeys(1, 2) + "\"abc\" Home Alt-C Right Right Enter \"1\"" + GotoKeys(79, 6) +
-                         "Alt-P \"1\" Enter" + GotoKeys(79, 8) + "Alt-P \"1\" Right Right Enter");
+    auto run =
+        RunScript(GotoKeys(1, 2) + "\"abc\" Home Alt-C Right Right Enter \"1\"" + GotoKeys(79, 6) +
+                  "Alt-P \"1\" Enter" + GotoKeys(79, 8) + "Alt-P \"1\" Right Right Enter");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(run.Row(6, 78, 3), "abc");  // pulled left so that it fits
     EXPECT_EQ(run.Row(8, 78, 3), "  a");  // then run off the edge and cut
@@ -628,6 +687,69 @@ TEST(PixelBlockScripts, HoleFillingAfterAnEighthTurn) {
     // The arrow key after "-" turns filling off again.
     EXPECT_EQ(pixels.Holes(12, 60, 25, 79, 45), holes);
     EXPECT_EQ(pixels.Count(12, 60, 25, 79, 45), pixels.Count(12, 15, 25, 35, 45));
+}
+
+// Unturned blocks show the hole-filling rules plainly: every pixel where nothing coloured landed
+// is a hole, so a block's own 0 pixel and the pixels around it are weighed.
+struct HoleRuleCase {
+    const char* why;
+    std::vector<std::string> rows;  // the block's pixel colours, one digit each
+    int col;                        // placed at (col, 20)
+    std::string levelKeys;
+    int holeX, holeY;  // within the placed block
+    uint8_t expected;
+};
+
+const HoleRuleCase kHoleRuleCases[] = {
+    {"seven of one colour are more than level 3 + 3",
+     {"044", "004", "040"},
+     30,
+     "\"-\" \"-\" \"-\"",
+     1,
+     1,
+     4},
+    {"but not more than level 4 + 3",
+     {"044", "004", "040"},
+     30,
+     "\"-\" \"-\" \"-\" \"-\"",
+     1,
+     1,
+     0},
+    {"\"+\" from level 0 gives level 5", {"044", "004", "040"}, 30, "\"+\"", 1, 1, 0},
+    {"\"+\" counts down", {"044", "004", "040"}, 30, "\"+\" \"+\" \"+\"", 1, 1, 4},
+    {"six \"-\" wrap round to no filling",
+     {"444", "404", "444"},
+     30,
+     RepeatKeys("\"-\"", 6),
+     1,
+     1,
+     0},
+    {"a tie goes to the first colour", {"022", "404", "024"}, 30, "\"-\"", 1, 1, 2},
+    {"one colour must outweigh the uncoloured neighbours",
+     {"040", "004", "040"},
+     30,
+     "\"-\"",
+     1,
+     1,
+     0},
+    {"neighbours off the grid weigh as uncoloured", {"40", "04", "40"}, 1, "\"-\"", 0, 1, 0},
+};
+
+TEST(PixelBlockScripts, HoleFillingRules) {
+    for (const HoleRuleCase& c : kHoleRuleCases) {
+        std::vector<PixelSpot> spots;
+        for (size_t dy = 0; dy < c.rows.size(); ++dy)
+            for (size_t dx = 0; dx < c.rows[dy].size(); ++dx)
+                spots.push_back({10 + int(dx), 10 + int(dy), uint8_t(c.rows[dy][dx] - '0')});
+        int right = int(c.rows[0].size()) - 1, down = int(c.rows.size()) - 1;
+        auto run = RunOnPage(PixelPage(spots),
+                             " F9" + PixelGoto(10, 10) + "Alt-C" + RepeatKeys("Right", right) +
+                                 RepeatKeys("Down", down) + "Enter \"1\"" + PixelGoto(c.col, 20) +
+                                 "Alt-P \"1\" " + c.levelKeys + " Enter");
+        ASSERT_EQ(run.exitCode, 0) << run.errors;
+        Pixels pixels(run);
+        EXPECT_EQ(pixels.At(c.col + c.holeX, 20 + c.holeY), c.expected) << c.why;
+    }
 }
 
 TEST(PixelBlockScripts, OutOfMemory) {
