@@ -468,6 +468,42 @@ TEST(PickerScreens, ScrollingKeepsTheBarInTheWindow) {
     }
 }
 
+// The name view moves its window by rows, anchors it to the end so that its last row holds the
+// last entry, and keeps it through zooming and switching views.
+TEST(PickerScreens, NameViewWindowFollowsTheKeys) {
+    std::string dir = FreshTempDir() + "/";
+    for (int i = 1; i <= 57; ++i)
+        WriteFile(dir + (i < 10 ? "n0" : "n") + std::to_string(i) + ".ans", "");
+    PickerSettings filesOnly;
+    filesOnly.searchAttr = 0x21;
+    struct WindowCase {
+        const char* keys;
+        int topCol;            // the first list row's first entry starts here
+        const char* topEntry;  // and is this one
+        int barCol, barRow;
+    };
+    const WindowCase cases[] = {
+        {"Space PgDn", 6, "n21", 5, 14},  // past the end: anchored, the bar in the window
+        {"Space Ctrl-End", 6, "n21", 19, 17},
+        {"Space Ctrl-End PgUp", 6, "n01", 19, 13},
+        {"Space End", 6, "n01", 61, 10},
+        {"PgDn PgDn Space", 6, "n01", 19, 13},  // the page that holds entry 17
+        {"Space Alt-Z PgDn", 6, "n01", 19, 21},
+        {"Space Ctrl-End Alt-Z Alt-Z", 6, "n21", 19, 17},
+        {"Space Alt-Z Ctrl-End Alt-Z", 6, "n01", 61, 17},  // the bar kept in the shorter box
+        {"Space mouse:right mouse:right mouse:down mouse:left", 6, "n01", 19, 11},
+        {"Space Ctrl-End Space", 15, "n50", 14, 17},
+        {"Space PgDn PgDn Home", 6, "n21", 5, 17},
+    };
+    for (const WindowCase& c : cases) {
+        PickerRun run = RunPicker(dir, "*.ANS", c.keys, filesOnly);
+        EXPECT_EQ(run.Row(10, c.topCol, 3), c.topEntry) << c.keys;
+        EXPECT_EQ(run.Attr(c.barCol, c.barRow), 0x30) << c.keys;
+        EXPECT_EQ(run.Attr(c.barCol + 13, c.barRow), 0x30) << c.keys;
+        EXPECT_NE(run.Attr(c.barCol - 1, c.barRow), 0x30) << c.keys;  // the bar starts there
+    }
+}
+
 TEST(PickerChoice, EnterOnFilesAndDirectories) {
     std::string dir = SampleFolder();
     struct ChoiceCase {
