@@ -372,4 +372,11 @@ void GetScreen(const std::string& name, char format) {
     if (chosen == 'B') blocks::LoadChosenImage(name);
 }
 
+void LoadScreen(const std::string& name, char format) {
+    uint8_t textAttr = ui::console::textAttr;
+    GetScreen(name, format);
+    ui::console::textAttr = textAttr;
+    ui::CursorHide();
+}
+
 }  // namespace editor

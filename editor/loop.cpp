@@ -84,12 +84,7 @@ const ExtendedKey kExtendedKeys[] = {
     {scan::kAltS, [] { SaveScreen("", 0); }},
     {scan::kAltD, RunLineDrawing},
     {scan::kAltF, ChooseFrame},
-    {scan::kAltG, [] {
-         uint8_t textAttr = ui::console::textAttr;
-         GetScreen("", 0);
-         ui::console::textAttr = textAttr;
-         ui::CursorHide();
-     }},
+    {scan::kAltG, [] { LoadScreen("", 0); }},
     {scan::kAltH, ToggleGradientMode},
     {scan::kAltJ, ChooseJustification},
     {scan::kAltK, ToggleBorderFormatKey},

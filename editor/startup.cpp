@@ -103,10 +103,7 @@ void InitialiseEditor() {
 bool CommandLineWork(const CommandLine& line) {
     if (line.inputName.empty()) return false;
     conversion.unattended = !line.outputName.empty();
-    uint8_t textAttr = ui::console::textAttr;
-    GetScreen(line.inputName, line.inputFormat);
-    ui::console::textAttr = textAttr;
-    ui::CursorHide();
+    LoadScreen(line.inputName, line.inputFormat);
     if (line.outputName.empty()) return false;
     if (!conversion.failed) SaveScreen(line.outputName, line.outputFormat);
     return true;

@@ -32,13 +32,6 @@ void FloodFillKey() {
     FloodFillPixels(state.col, state.row, under, PenColour());
 }
 
-void GetScreenKey() {
-    uint8_t textAttr = ui::console::textAttr;
-    GetScreen("", 0);
-    ui::console::textAttr = textAttr;
-    ui::CursorHide();
-}
-
 void ToggleRecording() {
     if (macros.recordSlot != 0)
         StopRecording();
@@ -64,7 +57,7 @@ const TinyKey kTinyKeys[] = {
     {scan::kAltA, [] { SetColour(PickColourFrom(state.colour)); }},
     {scan::kAltS, [] { SaveScreen("", 0); }},
     {scan::kAltF, FloodFillKey},
-    {scan::kAltG, GetScreenKey},
+    {scan::kAltG, [] { LoadScreen("", 0); }},
     {scan::kAltL, [] { PixelLineTool(PenColour()); }},
     {scan::kAltX, ConfirmQuit},
     {scan::kAltC, CopyPixelBlock},

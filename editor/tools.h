@@ -55,6 +55,9 @@ void RejustifyLine();
 void WipeOut();
 // Loads a screen; an empty name asks for one. format: 'A' ANSI, 'S' ASCII, 'B' native, 0 ask.
 void GetScreen(const std::string& name, char format);
+// GetScreen as the editing loops and the command line call it: the console text colour in force
+// before comes back afterwards and the hardware cursor is hidden.
+void LoadScreen(const std::string& name, char format);
 
 // Output.
 void SaveScreen(const std::string& name, char format);
