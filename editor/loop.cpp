@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 
 #include "editor/screen.h"
 #include "editor/state.h"
@@ -13,10 +14,10 @@ namespace editor {
 
 namespace {
 
-using ui::ascii::kEsc;
 using ui::ascii::kBackspace;
-using ui::ascii::kTab;
 using ui::ascii::kEnter;
+using ui::ascii::kEsc;
+using ui::ascii::kTab;
 
 constexpr uint8_t kCtrlA = 1;
 constexpr uint8_t kCtrlF = 6;
@@ -48,30 +49,10 @@ void PatternKey() {
         PatternFill(state.col, state.row);
 }
 
-void PlayMacroKey(uint8_t scanCode) {
-    int slot = scanCode - scan::kShiftF1 + 1;
-    if (macros.slots[slot][0] & kMacroTinyFlag) StartTinyMode();
-    PlayMacro(slot);
-}
-
-void ToggleRecording() {
-    if (macros.recordSlot != 0)
-        StopRecording();
-    else
-        StartRecording(state.tiny);
-}
-
 void ToggleGradientMode() { state.gradientMode = state.gradientMode ? 0 : (state.colour | 0x80); }
 
-using Action = void (*)();
-
-struct ExtendedKey {
-    uint8_t scan;
-    Action action;
-};
-
 // Extended keys in normal mode; keys not listed do nothing.
-const ExtendedKey kExtendedKeys[] = {
+const KeyAction kExtendedKeys[] = {
     {scan::kAltQ, [] { PlaceBlock(true); }},
     {scan::kAltW, WipeOut},
     {scan::kAltE, ConfirmErase},
@@ -121,28 +102,25 @@ const ExtendedKey kExtendedKeys[] = {
 };
 
 void DispatchExtended(uint8_t scanCode) {
-    if (scanCode >= scan::kShiftF1 && scanCode <= scan::kShiftF10) {
-        PlayMacroKey(scanCode);
-        return;
-    }
     if (scanCode >= scan::kCtrlF1 && scanCode <= scan::kCtrlF5) {
         state.quickLineSet = scanCode - scan::kCtrlF1 + 1;
         return;
     }
-    for (const ExtendedKey& key : kExtendedKeys) {
-        if (key.scan == scanCode) {
-            key.action();
-            return;
-        }
-    }
+    RunKeyAction(kExtendedKeys, scanCode);
 }
 
 // Shift with a digit while gradient mode is on: range changes and gradient fills.
 void GradientCommand(int digit) {
     switch (digit) {
-        case 1: case 7: case 3: case 9: MoveGradientRange(digit); break;
+        case 1:
+        case 7:
+        case 3:
+        case 9: MoveGradientRange(digit); break;
         case 5: GradientBlockFill(); break;
-        case 2: case 4: case 6: case 8: GradientFill(state.col, state.row, digit); break;
+        case 2:
+        case 4:
+        case 6:
+        case 8: GradientFill(state.col, state.row, digit); break;
         default: break;
     }
 }
@@ -189,16 +167,52 @@ void BlankRow(int y) {
 
 }  // namespace
 
+bool RunKeyAction(std::span<const KeyAction> table, uint8_t scanCode) {
+    if (scanCode >= scan::kShiftF1 && scanCode <= scan::kShiftF10) {
+        PlayMacroKey(scanCode);
+        return true;
+    }
+    for (const KeyAction& key : table) {
+        if (key.scan == scanCode) {
+            key.action();
+            return true;
+        }
+    }
+    return false;
+}
+
+void PlayMacroKey(uint8_t scanCode) {
+    int slot = scanCode - scan::kShiftF1 + 1;
+    // A macro plays in the mode it was recorded in.
+    bool tinyMacro = (macros.slots[slot][0] & kMacroTinyFlag) != 0;
+    if (tinyMacro && !state.tiny) StartTinyMode();
+    if (!tinyMacro && state.tiny) LeaveTinyMode();
+    PlayMacro(slot);
+}
+
+void ToggleRecording() {
+    if (macros.recordSlot != 0)
+        StopRecording();
+    else
+        StartRecording(state.tiny);
+}
+
 bool SkipsUndoSnapshot(Key key) {
     if (key.ascii == kEsc && key.scan == 0) return true;
     if (key.ascii != 0) return false;
     switch (key.scan) {
-        case scan::kF1: case scan::kF6: case scan::kF7: case scan::kHome: case scan::kUp:
-        case scan::kPgUp: case scan::kLeft: case scan::kRight: case scan::kEnd: case scan::kDown:
-        case scan::kPgDn:
-            return true;
-        default:
-            return false;
+        case scan::kF1:
+        case scan::kF6:
+        case scan::kF7:
+        case scan::kHome:
+        case scan::kUp:
+        case scan::kPgUp:
+        case scan::kLeft:
+        case scan::kRight:
+        case scan::kEnd:
+        case scan::kDown:
+        case scan::kPgDn: return true;
+        default: return false;
     }
 }
 
@@ -345,8 +359,7 @@ void ShiftScreen(int digit) {
                              static_cast<size_t>(kRows - y) * kRowBytes);
             BlankRow(kRows);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -358,6 +371,11 @@ void ToggleBlink() {
 void UseColourBelowCursor() {
     SetColour(GetAttr(state.col, state.row));
     SetGradientFromColour();
+}
+
+void LeaveTinyMode() {
+    state.tiny = false;
+    state.row = (state.row + 1) / 2;
 }
 
 void StartTinyMode() {

@@ -12,19 +12,7 @@ namespace editor {
 
 namespace {
 
-
 uint8_t PixelUnderCursor() { return GetPixel(state.col, state.row); }
-
-void LeaveTinyMode() {
-    state.tiny = false;
-    state.row = (state.row + 1) / 2;
-}
-
-void PlayMacroKey(uint8_t scanCode) {
-    int slot = scanCode - scan::kShiftF1 + 1;
-    if (!(macros.slots[slot][0] & kMacroTinyFlag)) LeaveTinyMode();
-    PlayMacro(slot);
-}
 
 void FloodFillKey() {
     uint8_t under = PixelUnderCursor() & 7;
@@ -32,22 +20,8 @@ void FloodFillKey() {
     FloodFillPixels(state.col, state.row, under, PenColour());
 }
 
-void ToggleRecording() {
-    if (macros.recordSlot != 0)
-        StopRecording();
-    else
-        StartRecording(true);
-}
-
-using Action = void (*)();
-
-struct TinyKey {
-    uint8_t scan;
-    Action action;
-};
-
 // Extended keys in tiny block mode; keys not listed do nothing.
-const TinyKey kTinyKeys[] = {
+const KeyAction kTinyKeys[] = {
     {scan::kAltQ, [] { PlacePixelBlock(true); }},
     {scan::kAltE, ConfirmErase},
     {scan::kAltR, [] { ReplacePixelColour(PixelUnderCursor(), state.colour); }},
@@ -80,26 +54,13 @@ const TinyKey kTinyKeys[] = {
     {scan::kDel, [] { PixelPen(ui::ascii::kBackspace); }},  // Del acts as Backspace
 };
 
-void DispatchTinyExtended(uint8_t scanCode) {
-    if (scanCode >= scan::kShiftF1 && scanCode <= scan::kShiftF10) {
-        PlayMacroKey(scanCode);
-        return;
-    }
-    for (const TinyKey& key : kTinyKeys) {
-        if (key.scan == scanCode) {
-            key.action();
-            return;
-        }
-    }
-}
-
 }  // namespace
 
 void TinyEditStep() {
     Key key = ReadPixelKey();
     if (!SkipsUndoSnapshot(key)) TakeUndoSnapshot();
     if (key.ascii == 0) {
-        if (key.scan != 0) DispatchTinyExtended(key.scan);
+        if (key.scan != 0) RunKeyAction(kTinyKeys, key.scan);
     } else {
         PixelPen(key.ascii);
     }
