@@ -61,12 +61,12 @@ struct NamedKey {
 };
 
 constexpr NamedKey kNamedKeys[] = {
-    {"Enter", 0x1C0D},     {"Esc", 0x011B},       {"Tab", 0x0F09},        {"Backspace", 0x0E08},
-    {"Space", 0x3920},     {"Home", 0x4700},      {"Up", 0x4800},         {"PgUp", 0x4900},
-    {"Left", 0x4B00},      {"Right", 0x4D00},     {"End", 0x4F00},        {"Down", 0x5000},
-    {"PgDn", 0x5100},      {"Ins", 0x5200},       {"Del", 0x5300},        {"Ctrl-Left", 0x7300},
-    {"Ctrl-Right", 0x7400}, {"Ctrl-End", 0x7500}, {"Ctrl-PgDn", 0x7600},  {"Ctrl-Home", 0x7700},
-    {"Ctrl-PgUp", 0x8400}, {"Alt-0", 0x8100},     {"Alt--", 0x8200},      {"Alt-=", 0x8300},
+    {"Enter", 0x1C0D},      {"Esc", 0x011B},      {"Tab", 0x0F09},       {"Backspace", 0x0E08},
+    {"Space", 0x3920},      {"Home", 0x4700},     {"Up", 0x4800},        {"PgUp", 0x4900},
+    {"Left", 0x4B00},       {"Right", 0x4D00},    {"End", 0x4F00},       {"Down", 0x5000},
+    {"PgDn", 0x5100},       {"Ins", 0x5200},      {"Del", 0x5300},       {"Ctrl-Left", 0x7300},
+    {"Ctrl-Right", 0x7400}, {"Ctrl-End", 0x7500}, {"Ctrl-PgDn", 0x7600}, {"Ctrl-Home", 0x7700},
+    {"Ctrl-PgUp", 0x8400},  {"Alt-0", 0x8100},    {"Alt--", 0x8200},     {"Alt-=", 0x8300},
 };
 
 // Scan codes of the keypad digits 1..9 with Numlock off.
@@ -162,6 +162,16 @@ std::optional<std::vector<uint16_t>> TextKeys(const std::string& body) {
     return keys;
 }
 
+struct MouseAction {
+    const char* name;
+    int dx, dy, button;  // button -1: none
+};
+
+constexpr MouseAction kMouseActions[] = {
+    {"up", 0, -1, -1},   {"down", 0, 1, -1},      {"left", -1, 0, -1},
+    {"right", 1, 0, -1}, {"click-left", 0, 0, 0}, {"click-right", 0, 0, 1},
+};
+
 std::optional<ScriptEvent> OtherEvent(const std::string& token) {
     ScriptEvent event;
     unsigned long n = 0;
@@ -180,14 +190,13 @@ std::optional<ScriptEvent> OtherEvent(const std::string& token) {
         event.heapBytes = n;
     } else if (token.compare(0, 6, "mouse:") == 0) {
         event.kind = EventKind::Mouse;
-        std::string what = token.substr(6);
-        if (what == "up") event.mouseDy = -1;
-        else if (what == "down") event.mouseDy = 1;
-        else if (what == "left") event.mouseDx = -1;
-        else if (what == "right") event.mouseDx = 1;
-        else if (what == "click-left") event.mouseButton = 0;
-        else if (what == "click-right") event.mouseButton = 1;
-        else return std::nullopt;
+        const MouseAction* action = nullptr;
+        for (const MouseAction& a : kMouseActions)
+            if (token.compare(6, std::string::npos, a.name) == 0) action = &a;
+        if (!action) return std::nullopt;
+        event.mouseDx = action->dx;
+        event.mouseDy = action->dy;
+        event.mouseButton = action->button;
     } else {
         return std::nullopt;
     }
@@ -353,24 +362,28 @@ std::string DumpText(const uint8_t* page) {
     return out;
 }
 
+namespace {
+const char* Bool(bool flag) { return flag ? "true" : "false"; }
+}  // namespace
+
 std::string StateJson() {
     const editor::EditorState& s = editor::state;
     std::ostringstream out;
     out << "{\"cursor\":{\"col\":" << s.col << ",\"row\":" << s.row << "}";
-    out << ",\"tiny\":" << (s.tiny ? "true" : "false");
+    out << ",\"tiny\":" << Bool(s.tiny);
     out << ",\"colour\":" << int(s.colour);
     out << ",\"spacebar\":" << int(s.spacebar);
     out << ",\"quickLineSet\":" << s.quickLineSet;
     out << ",\"gradient\":{\"mode\":" << int(s.gradientMode) << ",\"low\":" << s.gradientLow
         << ",\"high\":" << s.gradientHigh << "}";
-    out << ",\"shades\":[" << int(s.shades[0]) << "," << int(s.shades[1]) << ","
-        << int(s.shades[2]) << "]";
+    out << ",\"shades\":[" << int(s.shades[0]) << "," << int(s.shades[1]) << "," << int(s.shades[2])
+        << "]";
     out << ",\"justify\":";
     AppendJsonString(out, std::string(1, s.justify));
-    out << ",\"options\":{\"crAfterLastLine\":" << (s.options.crAfterLastLine ? "true" : "false")
-        << ",\"resetColours\":" << (s.options.resetColours ? "true" : "false")
+    out << ",\"options\":{\"crAfterLastLine\":" << Bool(s.options.crAfterLastLine)
+        << ",\"resetColours\":" << Bool(s.options.resetColours)
         << ",\"maxOutputWidth\":" << s.options.maxOutputWidth
-        << ",\"noLineWrap\":" << (s.options.noLineWrap ? "true" : "false") << "}";
+        << ",\"noLineWrap\":" << Bool(s.options.noLineWrap) << "}";
     out << ",\"fileName\":";
     AppendJsonString(out, s.fileName);
     out << ",\"lastRect\":{\"w\":" << s.lastRectW << ",\"h\":" << s.lastRectH << "}";
@@ -379,30 +392,28 @@ std::string StateJson() {
         << ",\"angle\":" << s.ellipse.angle << "}";
     out << ",\"font\":";
     AppendJsonString(out, s.font);
-    out << ",\"shadow\":{\"kind\":" << s.shadowKind << ",\"colour\":" << int(s.shadowColour)
-        << "}";
+    out << ",\"shadow\":{\"kind\":" << s.shadowKind << ",\"colour\":" << int(s.shadowColour) << "}";
     const ui::PickerSettings& picker = ui::pickerSettings;
-    out << ",\"picker\":{\"detail\":" << (picker.detail ? "true" : "false")
-        << ",\"ascending\":" << (picker.ascending ? "true" : "false")
-        << ",\"sortKey\":" << picker.sortKey << ",\"searchAttr\":" << int(picker.searchAttr)
-        << ",\"zoomed\":" << (picker.zoomed ? "true" : "false") << "}";
+    out << ",\"picker\":{\"detail\":" << Bool(picker.detail)
+        << ",\"ascending\":" << Bool(picker.ascending) << ",\"sortKey\":" << picker.sortKey
+        << ",\"searchAttr\":" << int(picker.searchAttr) << ",\"zoomed\":" << Bool(picker.zoomed)
+        << "}";
     out << ",\"buffers\":[";
     for (const blocks::BlockBuffer& b : blocks::buffers) {
-        out << (&b != &blocks::buffers[0] ? "," : "")
-            << "{\"inUse\":" << (b.inUse ? "true" : "false")
-            << ",\"cells\":" << (b.cells ? "true" : "false") << ",\"x1\":" << b.x1
-            << ",\"y1\":" << b.y1 << ",\"x2\":" << b.x2 << ",\"y2\":" << b.y2 << "}";
+        out << (&b != &blocks::buffers[0] ? "," : "") << "{\"inUse\":" << Bool(b.inUse)
+            << ",\"cells\":" << Bool(b.cells) << ",\"x1\":" << b.x1 << ",\"y1\":" << b.y1
+            << ",\"x2\":" << b.x2 << ",\"y2\":" << b.y2 << "}";
     }
     out << "]";
     out << ",\"macros\":[";
     for (int slot = 1; slot <= editor::kMacroSlots; ++slot) {
         uint16_t header = editor::macros.slots[slot][0];
         out << (slot > 1 ? "," : "") << "{\"count\":" << (header & editor::kMacroCountMask)
-            << ",\"tiny\":" << ((header & editor::kMacroTinyFlag) ? "true" : "false") << "}";
+            << ",\"tiny\":" << Bool(header & editor::kMacroTinyFlag) << "}";
     }
     out << "]";
     out << ",\"recording\":" << editor::macros.recordSlot;
-    out << ",\"quit\":" << (s.quit ? "true" : "false");
+    out << ",\"quit\":" << Bool(s.quit);
     out << "}\n";
     return out.str();
 }
@@ -497,8 +508,7 @@ void ScriptFrontEnd::LookAtEmptyQueue() {
             }
             mouseMoved_ = true;
             break;
-        case EventKind::Heap:
-            break;
+        case EventKind::Heap: break;
     }
 }
 
