@@ -140,13 +140,16 @@ struct Csi {
     char final = 0;
     std::array<std::array<int, 4>, 8> params{};
     int count = 0;
-    size_t length = 0;  // bytes, ESC included
+    size_t length = 0;   // bytes, ESC included
+    int prefixMods = 0;  // Alt, when an ESC came before the sequence (rxvt's Meta)
 
     int Param(int i, int part = 0, int absent = -1) const {
         return i < count && params[i][part] >= 0 ? params[i][part] : absent;
     }
-    // The modifiers in parameter i (xterm's value minus one).
-    int Mods(int i) const { return Param(i, 0, 1) - 1; }
+    // The modifiers in parameter i (xterm's value minus one), with the prefix's.
+    int Mods(int i) const { return Held(Param(i, 0, 1) - 1); }
+    // These modifiers with the prefix's.
+    int Held(int mods) const { return mods | prefixMods; }
     bool Release(int i) const { return Param(i, 1) == kReleaseEvent; }
 };
 
@@ -362,7 +365,8 @@ void SequenceEvents(KeyDecoder& decoder, const std::string& s, size_t at, const 
         return;
     }
     if (csi.marker == '[') {
-        if (csi.final >= 'A' && csi.final <= 'E') add(FunctionEvent(csi.final - 'A' + 1, 0));
+        if (csi.final >= 'A' && csi.final <= 'E')
+            add(FunctionEvent(csi.final - 'A' + 1, csi.Held(0)));
         return;
     }
     if (csi.marker == 'O') {
@@ -372,7 +376,7 @@ void SequenceEvents(KeyDecoder& decoder, const std::string& s, size_t at, const 
         else if (csi.final >= 'P' && csi.final <= 'S')
             add(FunctionEvent(csi.final - 'P' + 1, mods));
         else if (auto arrow = RxvtArrow(csi.final))  // rxvt: Ctrl with an arrow
-            add(NavEvent(*arrow, kModCtrl));
+            add(NavEvent(*arrow, csi.Held(kModCtrl)));
         else if (csi.final == 'M')
             add(CharEvent('\r', mods));
         return;
@@ -385,7 +389,7 @@ void SequenceEvents(KeyDecoder& decoder, const std::string& s, size_t at, const 
         return;
     }
     if (auto arrow = RxvtArrow(csi.final)) {  // rxvt: Shift with an arrow
-        add(NavEvent(*arrow, kModShift));
+        add(NavEvent(*arrow, csi.Held(kModShift)));
         return;
     }
     switch (csi.final) {
@@ -393,7 +397,7 @@ void SequenceEvents(KeyDecoder& decoder, const std::string& s, size_t at, const 
         case 'Q':
         case 'R':
         case 'S': add(FunctionEvent(csi.final - 'P' + 1, mods)); return;
-        case 'Z': add(CharEvent('\t', kModShift)); return;
+        case 'Z': add(CharEvent('\t', csi.Held(kModShift))); return;
         case 'u': KittyKey(decoder, csi, out); return;
         case '~':
             if (csi.Param(0) == 27)  // xterm's modifyOtherKeys: "ESC [ 27 ; mods ; code ~"
@@ -401,9 +405,11 @@ void SequenceEvents(KeyDecoder& decoder, const std::string& s, size_t at, const 
             else
                 add(TildeEvent(decoder, csi.Param(0, 0, 0), mods));
             return;
-        case '$': add(TildeEvent(decoder, csi.Param(0, 0, 0), kModShift)); return;  // rxvt
-        case '^': add(TildeEvent(decoder, csi.Param(0, 0, 0), kModCtrl)); return;
-        case '@': add(TildeEvent(decoder, csi.Param(0, 0, 0), kModCtrl | kModShift)); return;
+        case '$': add(TildeEvent(decoder, csi.Param(0, 0, 0), csi.Held(kModShift))); return;
+        case '^': add(TildeEvent(decoder, csi.Param(0, 0, 0), csi.Held(kModCtrl))); return;
+        case '@':
+            add(TildeEvent(decoder, csi.Param(0, 0, 0), csi.Held(kModCtrl | kModShift)));
+            return;
         case 'M': {
             auto byte = [&](size_t k) { return static_cast<unsigned char>(s[at + 3 + k]); };
             int code = byte(0) - 32;
@@ -474,6 +480,18 @@ std::vector<InputEvent> Run(KeyDecoder& decoder, bool final) {
                 // A sequence cut short by the pause: Alt with the '[' or 'O' that began it.
             }
             if (next == kEsc) {
+                // rxvt's Meta before a key that sends a sequence: that key with Alt.
+                if (at + 2 < s.size() && (s[at + 2] == '[' || s[at + 2] == 'O')) {
+                    Csi csi;
+                    csi.prefixMods = kModAlt;
+                    Parse parse = ParseSequence(s, at + 1, csi);
+                    if (parse == Parse::Incomplete && !final) break;
+                    if (parse == Parse::Done) {
+                        SequenceEvents(decoder, s, at + 1, csi, out);
+                        at += 1 + csi.length;
+                        continue;
+                    }
+                }
                 out.push_back(KeyEvent(0x011B, 0));
                 ++at;
                 continue;

@@ -133,6 +133,13 @@ const KeyCase kKeyCases[] = {
     {"rxvt", "\x1bOc", 0x7400, kCtrl},
     {"rxvt", "\x1b[5^", 0x8400, kCtrl},
     {"rxvt", "\x1b[8^", 0x7500, kCtrl},
+    // rxvt's Meta: an ESC before the key's own sequence.
+    {"rxvt", "\x1b\x1b[11~", 0x6800, kAlt},
+    {"rxvt", "\x1b\x1b[21~", 0x7100, kAlt},
+    {"rxvt", "\x1b\x1b[23~", 0x6800, kShift | kAlt},
+    {"rxvt", "\x1b\x1b[11^", 0x6800, kCtrl | kAlt},
+    {"rxvt", "\x1b\x1b[A", 0x4800, kAlt},
+    {"rxvt", "\x1b\x1bOd", 0x7300, kCtrl | kAlt},
     // The Linux console.
     {"linux", "\x1b[[A", 0x3B00, 0},
     {"linux", "\x1b[[E", 0x3F00, 0},
@@ -230,6 +237,16 @@ TEST(KeyDecode, PastedTextAndKeysComeInOrder) {
     std::vector<uint16_t> words;
     for (const InputEvent& event : events) words.push_back(event.keyWord);
     EXPECT_EQ(words, (std::vector<uint16_t>{0x1E61, 0x3062, 0x4800, 0x2E63, 0x2000, 0x1C0D}));
+}
+
+TEST(KeyDecode, EscBeforeEscOrTextStaysEsc) {
+    KeyDecoder decoder;
+    std::vector<uint16_t> words;
+    for (const InputEvent& event : DecodeAll(decoder, "\x1b\x1bx\x1b\x1b"))
+        words.push_back(event.keyWord);
+    EXPECT_EQ(words, (std::vector<uint16_t>{0x011B, 0x2D00, 0x011B, 0x011B}));
+    EXPECT_TRUE(frontend::Decode(decoder, "\x1b\x1b[1").empty());  // the rest may follow
+    EXPECT_EQ(frontend::Decode(decoder, "1~").at(0).keyWord, 0x6800);
 }
 
 TEST(KeyDecode, KittyReleasesAndModifierKeys) {
