@@ -38,25 +38,26 @@ InputEvent KeyEvent(uint16_t word, int mods) {
     return event;
 }
 
-// The cursor and editing keys. With Shift (and Numlock off, as terminals deliver them) they are
-// the keypad's shifted digit keys.
+// The cursor and editing keys. With Shift (and Numlock off, as terminals deliver them) the cursor
+// keys are the keypad's shifted digit keys; Ins and Del stay themselves, as the grey keys that
+// send them do.
 enum class Nav { Up, Down, Left, Right, Home, End, PgUp, PgDn, Centre, Ins, Del };
 
 struct NavKey {
     uint16_t plain, ctrl;
-    char shiftedDigit;
+    char shiftedDigit;  // 0: none
 };
 
 constexpr NavKey kNavKeys[] = {
     {0x4800, 0x8D00, '8'}, {0x5000, 0x9100, '2'}, {0x4B00, 0x7300, '4'}, {0x4D00, 0x7400, '6'},
     {0x4700, 0x7700, '7'}, {0x4F00, 0x7500, '1'}, {0x4900, 0x8400, '9'}, {0x5100, 0x7600, '3'},
-    {0x4C00, 0x8F00, '5'}, {0x5200, 0x9200, '0'}, {0x5300, 0x9300, '.'},
+    {0x4C00, 0x8F00, '5'}, {0x5200, 0x9200, 0},   {0x5300, 0x9300, 0},
 };
 
 InputEvent NavEvent(Nav nav, int mods) {
     const NavKey& key = kNavKeys[static_cast<int>(nav)];
     if (mods & kModCtrl) return KeyEvent(key.ctrl, mods);
-    if ((mods & kModShift) && !(mods & kModAlt))
+    if ((mods & kModShift) && !(mods & kModAlt) && key.shiftedDigit)
         return KeyEvent(static_cast<uint16_t>((key.plain & 0xFF00) | key.shiftedDigit), mods);
     return KeyEvent(key.plain, mods);
 }

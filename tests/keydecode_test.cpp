@@ -109,6 +109,8 @@ const KeyCase kKeyCases[] = {
     {"xterm", "\x1b[1;2C", 0x4D36, kShift},
     {"xterm", "\x1b[1;2H", 0x4737, kShift},
     {"xterm", "\x1b[1;2A", 0x4838, kShift},
+    {"xterm", "\x1b[2;2~", 0x5200, kShift},  // Shift with Ins and Del: the keys themselves
+    {"xterm", "\x1b[3;2~", 0x5300, kShift},
     {"xterm", "\x1b[5;2~", 0x4939, kShift},
     {"xterm", "\x1b[Z", 0x0F00, kShift},
     // tmux (TERM=screen or tmux-256color).
@@ -129,6 +131,7 @@ const KeyCase kKeyCases[] = {
     {"rxvt", "\x1b[a", 0x4838, kShift},
     {"rxvt", "\x1b[7$", 0x4737, kShift},
     {"rxvt", "\x1b[6$", 0x5133, kShift},
+    {"rxvt", "\x1b[3$", 0x5300, kShift},  // Shift-Del stays Del
     {"rxvt", "\x1bOd", 0x7300, kCtrl},
     {"rxvt", "\x1bOc", 0x7400, kCtrl},
     {"rxvt", "\x1b[5^", 0x8400, kCtrl},
