@@ -368,6 +368,9 @@ bool TerminalFrontEnd::TakeInput(double deadline) {
     for (;;) {
         HandleSignals();
         double now = Now();
+        // Bytes that came while the program was busy may finish the sequence: they are read
+        // before the pause is taken as over.
+        if (!decoder_.pending.empty() && now >= pendingSince_ + kEscTimeout) ReadInput(queued);
         if (!decoder_.pending.empty() && now >= pendingSince_ + kEscTimeout)
             for (const InputEvent& event : FlushPending(decoder_)) queued |= Deliver(event);
         if (presentPending_ && now >= lastPresent_ + kRefreshSeconds) Present();
@@ -400,10 +403,12 @@ bool TerminalFrontEnd::ReadInput(bool& queued) {
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         got = true;
-        bool wasPending = !decoder_.pending.empty();
+        size_t held = decoder_.pending.size();
         for (const InputEvent& event : Decode(decoder_, std::string_view(buffer, n)))
             queued |= Deliver(event);
-        if (!wasPending && !decoder_.pending.empty()) pendingSince_ = Now();
+        // The pause is timed from the bytes of the sequence now unfinished.
+        bool heldTaken = held + static_cast<size_t>(n) - decoder_.pending.size() >= held;
+        if (!decoder_.pending.empty() && heldTaken) pendingSince_ = Now();
     }
     return got;
 }

@@ -86,6 +86,16 @@ TEST_F(TerminalFrontEndTest, EscAloneArrivesAfterThePause) {
     EXPECT_EQ(machine::m.keys.front(), 0x011B);
 }
 
+TEST_F(TerminalFrontEndTest, SequenceFinishedWhileTheProgramWasBusyIsOneKey) {
+    Type("\x1b");
+    terminal_->Wait(0.005);  // the ESC is read and held
+    Type("[A");
+    usleep(60000);  // the program is busy past the pause; the rest of the arrow is waiting
+    LookUntilKey();
+    ASSERT_EQ(machine::m.keys.size(), 1u);
+    EXPECT_EQ(machine::m.keys.front(), 0x4800);
+}
+
 TEST_F(TerminalFrontEndTest, CtrlCIsABreak) {
     Type("\x03");
     LookUntilKey();
