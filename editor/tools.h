@@ -1,5 +1,5 @@
 // The entry procedures of the tools that the editing loop dispatches to. Each runs to
-// completion and returns; tools not yet built are empty in editor/stubs.cpp.
+// completion and returns.
 #pragma once
 
 #include <cstdint>
