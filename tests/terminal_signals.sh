@@ -4,19 +4,11 @@
 # and compares the pane's terminal modes (stty -g) with those from before.
 # Usage: terminal_signals.sh PATH-TO-KLIM
 set -euo pipefail
-unset TMUX  # our own server, even when the tests run inside tmux
-
 klim=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-socket="klim-signals-test-$$"
-tmux_() { tmux -L "$socket" -f "$work/tmux.conf" "$@"; }
-cleanup() {
-    tmux_ kill-server 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-printf 'set -g status off\nset -g escape-time 0\n' > "$work/tmux.conf"
+socket_name=klim-signals-test
+# shellcheck source=peers/tmux_server.sh
+source "$here/peers/tmux_server.sh"
 
 passed=0
 failed=0

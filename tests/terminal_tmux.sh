@@ -3,19 +3,11 @@
 # a script names, and the pane shows the page's characters in its VGA colours, in 24-bit colour
 # and in the 16-colour fallback. Usage: terminal_tmux.sh PATH-TO-KLIM
 set -euo pipefail
-unset TMUX  # our own server, even when the tests run inside tmux
-
 klim=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-socket="klim-tmux-test-$$"
-tmux_() { tmux -L "$socket" -f "$work/tmux.conf" "$@"; }
-cleanup() {
-    tmux_ kill-server 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-printf 'set -g status off\nset -g escape-time 0\n' > "$work/tmux.conf"
+socket_name=klim-tmux-test
+# shellcheck source=peers/tmux_server.sh
+source "$here/peers/tmux_server.sh"
 
 # The keys twice: as a script names them, and as tmux types them.
 script_keys='"Hello" Alt-= "B" Alt-= Enter Ctrl-F1 "ABC" Ctrl-F10 Enter
