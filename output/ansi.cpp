@@ -193,38 +193,32 @@ void ResetWithColours(Encoder& e, int f, int b) {
     if (b == 0) e.curBg = 0;
 }
 
-void ChangeBold(Encoder& e, int f, int b, int bold) {
-    e.curBold = bold;
+// Switches bold or blink (flag, with SGR code) to value; a reset that serves also clears the
+// other of the two (other).
+void ChangeFlag(Encoder& e, int f, int b, int& flag, int& other, char code, int value) {
+    flag = value;
     OpenSequence(e);
-    if (bold == 1) {
+    if (value == 1) {
         if (ResetHelps(e, f, b)) {
-            e.text += "0;1";
-            e.curBlink = 0;
+            e.text += "0;";
+            e.text += code;
+            other = 0;
             ResetWithColours(e, f, b);
         } else {
-            e.text += '1';
+            e.text += code;
         }
     } else {
-        e.curBlink = 0;
+        other = 0;
         ResetDisplayTo(e, f, b);
     }
 }
 
+void ChangeBold(Encoder& e, int f, int b, int bold) {
+    ChangeFlag(e, f, b, e.curBold, e.curBlink, '1', bold);
+}
+
 void ChangeBlink(Encoder& e, int f, int b, int bold, int blink) {
-    e.curBlink = blink;
-    OpenSequence(e);
-    if (blink == 1) {
-        if (ResetHelps(e, f, b)) {
-            e.text += "0;5";
-            e.curBold = 0;
-            ResetWithColours(e, f, b);
-        } else {
-            e.text += '5';
-        }
-    } else {
-        e.curBold = 0;
-        ResetDisplayTo(e, f, b);
-    }
+    ChangeFlag(e, f, b, e.curBlink, e.curBold, '5', blink);
     if (bold == 1 && e.curBold == 0) {
         e.text += ";1";
         e.curBold = 1;
