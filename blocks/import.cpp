@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "blocks/native.h"
+#include "blocks/xbin.h"
+#include "editor/look.h"
 #include "editor/screen.h"
 #include "editor/startup.h"
 #include "editor/state.h"
@@ -294,6 +296,7 @@ void ImportChosenFile(const std::string& name, char format) {
     editor::state.fileName = BaseName(path);
     editor::CopyScreenFrom(editor::screenCopy);
     if (!opened) return;
+    editor::pageLook = editor::PageLook{};
     ui::console::textAttr = kStartColour;
     ui::console::Clear();
     ImportTextFile(path);
@@ -370,6 +373,7 @@ void GetScreen(const std::string& name, char format) {
     }
     CopyScreenFrom(screenCopy);
     if (chosen == 'B') blocks::LoadChosenImage(name);
+    if (chosen == 'X') blocks::LoadXBin(name);
 }
 
 void LoadScreen(const std::string& name, char format) {

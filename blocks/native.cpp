@@ -1,6 +1,7 @@
 #include "blocks/native.h"
 
 #include "blocks/import.h"
+#include "editor/look.h"
 #include "editor/screen.h"
 #include "editor/startup.h"
 #include "editor/state.h"
@@ -38,6 +39,7 @@ bool LoadNativeImage(const std::string& path) {
     editor::PageCopy image;
     if (ReadImage(path, image)) {
         editor::CopyScreenFrom(image);
+        editor::pageLook = editor::PageLook{};
         return true;
     }
     if (editor::conversion.unattended) {

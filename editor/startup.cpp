@@ -23,9 +23,10 @@ struct ExtensionCode {
     char code;
 };
 
-constexpr ExtensionCode kInputFormats[] = {{"ANS", 'A'}, {"ASC", 'S'}, {"BIN", 'B'}};
-constexpr ExtensionCode kOutputFormats[] = {{"ANS", 'N'}, {"ASC", 'S'}, {"BIN", 'D'}, {"PAS", 'P'},
-                                            {"BAS", 'B'}, {"C", 'C'},   {"ASM", 'A'}};
+constexpr ExtensionCode kInputFormats[] = {{"ANS", 'A'}, {"ASC", 'S'}, {"BIN", 'B'}, {"XB", 'X'}};
+constexpr ExtensionCode kOutputFormats[] = {{"ANS", 'N'}, {"ASC", 'S'}, {"BIN", 'D'},
+                                            {"PAS", 'P'}, {"BAS", 'B'}, {"C", 'C'},
+                                            {"ASM", 'A'}, {"XB", 'X'},  {"PNG", 'I'}};
 
 // Up to three characters after the first "." of the last path component, upper-cased;
 // nothing when there is no ".".
@@ -60,6 +61,10 @@ void ConversionFailed(const std::string& message) {
     if (conversion.failed) return;  // the first failure is the one to report
     conversion.failed = true;
     conversion.message = message;
+}
+
+void ConversionNote(const std::string& message) {
+    std::fprintf(stderr, "klim: %s\n", message.c_str());
 }
 
 CommandLine ClassifyCommandLine(const std::vector<std::string>& args) {

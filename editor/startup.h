@@ -21,6 +21,8 @@ struct Conversion {
 };
 extern Conversion conversion;
 void ConversionFailed(const std::string& message);
+// Something the user should know that does not stop the conversion, on standard error.
+void ConversionNote(const std::string& message);
 
 // Classifies the first two arguments by their extensions; rejected names come back empty.
 CommandLine ClassifyCommandLine(const std::vector<std::string>& args);

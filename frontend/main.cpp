@@ -13,6 +13,7 @@
 #include "frontend/headless.h"
 #include "frontend/script.h"
 #include "frontend/terminal.h"
+#include "output/png.h"
 #include "platform/machine.h"
 
 namespace {
@@ -23,20 +24,58 @@ struct Options {
     std::vector<std::string> names;
     std::string script;
     frontend::DumpRequest dumps;
+    std::string pngSpacing, pngScale;
 };
+
+// An option with a value from a short list, such as --png-spacing 8|9.
+struct ChoiceOption {
+    const char* name;
+    std::string Options::*value;
+    const char* choices[2];
+    int* setting;
+};
+
+const ChoiceOption kChoiceOptions[] = {
+    {"--png-spacing", &Options::pngSpacing, {"8", "9"}, &output::pngSettings.spacing},
+    {"--png-scale", &Options::pngScale, {"1", "2"}, &output::pngSettings.scale},
+};
+
+bool ApplyChoices(const Options& options) {
+    for (const ChoiceOption& option : kChoiceOptions) {
+        const std::string& value = options.*option.value;
+        if (value.empty()) continue;
+        bool known = false;
+        for (const char* choice : option.choices) known = known || value == choice;
+        if (!known) {
+            std::fprintf(stderr, "klim: %s takes %s or %s, not %s\n", option.name,
+                         option.choices[0], option.choices[1], value.c_str());
+            return false;
+        }
+        *option.setting = std::stoi(value);
+    }
+    return true;
+}
 
 const char kUsage[] =
     "usage: klim [INPUT [OUTPUT]] [--script FILE [--dump SCREEN.bin] [--dump-text SCREEN.txt]"
-    " [--state STATE.json]]\n";
+    " [--state STATE.json]] [--png-spacing 8|9] [--png-scale 1|2]\n";
 
 bool ParseOptions(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         std::string* target = nullptr;
-        if (arg == "--script") target = &options.script;
-        else if (arg == "--dump") target = &options.dumps.binary;
-        else if (arg == "--dump-text") target = &options.dumps.text;
-        else if (arg == "--state") target = &options.dumps.state;
+        if (arg == "--script")
+            target = &options.script;
+        else if (arg == "--dump")
+            target = &options.dumps.binary;
+        else if (arg == "--dump-text")
+            target = &options.dumps.text;
+        else if (arg == "--state")
+            target = &options.dumps.state;
+        else if (arg == "--png-spacing")
+            target = &options.pngSpacing;
+        else if (arg == "--png-scale")
+            target = &options.pngScale;
         else if (arg == "--help") {
             std::fputs(kUsage, stdout);
             std::exit(0);
@@ -48,7 +87,9 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             continue;
         }
         if (i + 1 >= argc) {
-            std::fprintf(stderr, "klim: %s needs a file name\n", arg.c_str());
+            bool choice = target == &options.pngSpacing || target == &options.pngScale;
+            std::fprintf(stderr, "klim: %s needs %s\n", arg.c_str(),
+                         choice ? "a value" : "a file name");
             return false;
         }
         *target = argv[++i];
@@ -77,7 +118,7 @@ std::unique_ptr<machine::FrontEnd> ScriptFrontEnd(const Options& options) {
 
 int main(int argc, char** argv) {
     Options options;
-    if (!ParseOptions(argc, argv, options)) return kUsageError;
+    if (!ParseOptions(argc, argv, options) || !ApplyChoices(options)) return kUsageError;
     editor::CommandLine line = editor::ClassifyCommandLine(options.names);
     bool conversion = !line.outputName.empty();
 

@@ -7,8 +7,10 @@
 #include "editor/tools.h"
 #include "output/ansi.h"
 #include "output/assembler.h"
+#include "output/png.h"
 #include "output/source.h"
 #include "output/text.h"
+#include "output/xbin.h"
 #include "ui/prompt.h"
 #include "ui/screen.h"
 
@@ -20,8 +22,8 @@ OutputArea area;
 
 namespace {
 
-using ui::ascii::kTab;
 using ui::ascii::kEnter;
+using ui::ascii::kTab;
 
 constexpr int kPromptRow = 25;
 constexpr uint8_t kPromptAttr = 0x1E;
@@ -88,6 +90,8 @@ constexpr Format kFormats[] = {
     {'D', WriteNativeImage},
     {'S', WriteAsciiText},
     {'G', WriteNgSource},
+    {'X', WriteXBin},
+    {'I', WritePng},
 };
 
 const Format* FindFormat(char letter) {
