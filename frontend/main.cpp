@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "editor/startup.h"
+#include "frontend/batch.h"
 #include "frontend/headless.h"
 #include "frontend/script.h"
 #include "frontend/terminal.h"
@@ -25,6 +26,7 @@ struct Options {
     std::string script;
     frontend::DumpRequest dumps;
     std::string pngSpacing, pngScale;
+    frontend::BatchRequest batch;  // --to, --out-dir, --force; the names are its inputs
 };
 
 // An option with a value from a short list, such as --png-spacing 8|9.
@@ -58,24 +60,26 @@ bool ApplyChoices(const Options& options) {
 
 const char kUsage[] =
     "usage: klim [INPUT [OUTPUT]] [--script FILE [--dump SCREEN.bin] [--dump-text SCREEN.txt]"
-    " [--state STATE.json]] [--png-spacing 8|9] [--png-scale 1|2]\n";
+    " [--state STATE.json]] [--png-spacing 8|9] [--png-scale 1|2]\n"
+    "       klim --to EXT [--out-dir DIR] [--force] [--png-spacing 8|9] [--png-scale 1|2]"
+    " FILE...\n";
 
 bool ParseOptions(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         std::string* target = nullptr;
-        if (arg == "--script")
-            target = &options.script;
-        else if (arg == "--dump")
-            target = &options.dumps.binary;
-        else if (arg == "--dump-text")
-            target = &options.dumps.text;
-        else if (arg == "--state")
-            target = &options.dumps.state;
-        else if (arg == "--png-spacing")
-            target = &options.pngSpacing;
-        else if (arg == "--png-scale")
-            target = &options.pngScale;
+        if (arg == "--script") target = &options.script;
+        else if (arg == "--dump") target = &options.dumps.binary;
+        else if (arg == "--dump-text") target = &options.dumps.text;
+        else if (arg == "--state") target = &options.dumps.state;
+        else if (arg == "--png-spacing") target = &options.pngSpacing;
+        else if (arg == "--png-scale") target = &options.pngScale;
+        else if (arg == "--to") target = &options.batch.extension;
+        else if (arg == "--out-dir") target = &options.batch.outDir;
+        else if (arg == "--force") {
+            options.batch.force = true;
+            continue;
+        }
         else if (arg == "--help") {
             std::fputs(kUsage, stdout);
             std::exit(0);
@@ -87,9 +91,11 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             continue;
         }
         if (i + 1 >= argc) {
-            bool choice = target == &options.pngSpacing || target == &options.pngScale;
+            bool file = target == &options.script || target == &options.batch.outDir ||
+                        target == &options.dumps.binary || target == &options.dumps.text ||
+                        target == &options.dumps.state;
             std::fprintf(stderr, "klim: %s needs %s\n", arg.c_str(),
-                         choice ? "a value" : "a file name");
+                         file ? "a file name" : "a value");
             return false;
         }
         *target = argv[++i];
@@ -114,11 +120,40 @@ std::unique_ptr<machine::FrontEnd> ScriptFrontEnd(const Options& options) {
     return std::make_unique<frontend::ScriptFrontEnd>(std::move(*events), options.dumps);
 }
 
+// The single-file conversion, also what each file of a batch runs in its own process.
+int ConvertFile(const std::string& input, const std::string& output) {
+    frontend::HeadlessFrontEnd frontEnd;
+    machine::m.frontEnd = &frontEnd;
+    int code = editor::RunMain({input, output});
+    machine::m.frontEnd = nullptr;
+    return code;
+}
+
+int RunBatch(Options& options) {
+    frontend::BatchRequest& batch = options.batch;
+    if (!frontend::BatchFormatWritable(batch.extension)) {
+        std::fprintf(stderr, "klim: --to %s: klim does not write that format\n",
+                     batch.extension.c_str());
+        return kUsageError;
+    }
+    if (options.names.empty()) {
+        std::fprintf(stderr, "klim: --to needs the files to convert\n%s", kUsage);
+        return kUsageError;
+    }
+    batch.inputs = options.names;
+    return frontend::RunBatch(batch, ConvertFile);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, options) || !ApplyChoices(options)) return kUsageError;
+    if (!options.batch.extension.empty()) return RunBatch(options);
+    if (!options.batch.outDir.empty() || options.batch.force) {
+        std::fprintf(stderr, "klim: --out-dir and --force go with --to\n%s", kUsage);
+        return kUsageError;
+    }
     editor::CommandLine line = editor::ClassifyCommandLine(options.names);
     bool conversion = !line.outputName.empty();
 
