@@ -129,7 +129,7 @@ void ShutDown() {
     ui::console::Clear();
     RemoveFastTimer();
     RemoveScreenSaver();
-    SaveConfig();
+    if (!conversion.batchFile) SaveConfig();
 }
 
 int RunMain(const std::vector<std::string>& args) {

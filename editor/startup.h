@@ -16,6 +16,9 @@ struct CommandLine {
 // here instead of asking, and the program then exits non-zero without writing anything.
 struct Conversion {
     bool unattended = false;
+    // One file of a batch: the configuration file is left alone (a batch changes no setting,
+    // and thousands of rewrites would only race each other).
+    bool batchFile = false;
     bool failed = false;
     std::string message;  // for standard error
 };

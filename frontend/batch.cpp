@@ -3,11 +3,14 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sched.h>
+#include <strings.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +18,7 @@
 #include <set>
 
 #include "editor/startup.h"
+#include "output/png.h"
 #include "platform/dos.h"
 
 namespace frontend {
@@ -37,11 +41,18 @@ struct Job {
     std::string notes;    // what a successful conversion said
 };
 
-struct Child {
+// A worker's report on one file: which, how its conversion ended, then what it said.
+struct Report {
+    uint64_t job;
+    int32_t status;  // as waitpid gives it; kNotStarted when no child could be made
+    uint32_t length;
+};
+constexpr int32_t kNotStarted = -1;
+
+struct Worker {
     pid_t pid;
-    int pipe;  // its standard error
-    size_t job;
-    std::string said;
+    int reports;          // the read end of its report pipe
+    std::string pending;  // report bytes not yet complete
 };
 
 int CoreCount() {
@@ -117,43 +128,76 @@ struct Progress {
     }
 };
 
-// Starts the conversion of one job in a child whose standard error comes back through a pipe.
-bool StartChild(const Job& job, size_t index, ConvertOne convert, std::vector<Child>& running) {
+bool WriteAll(int fd, const void* data, size_t size) {
+    const char* at = static_cast<const char*>(data);
+    while (size > 0) {
+        ssize_t put = write(fd, at, size);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return false;
+        at += put;
+        size -= static_cast<size_t>(put);
+    }
+    return true;
+}
+
+std::string ReadToEnd(int fd) {
+    std::string text;
+    char buffer[4096];
+    for (;;) {
+        ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return text;
+        text.append(buffer, static_cast<size_t>(got));
+    }
+}
+
+// Converts one file in a fresh child, so that every conversion starts from a machine as the
+// program starts with; its standard error comes back in `said`.
+int32_t ConvertInChild(const Job& job, ConvertOne convert, int reports, std::string& said) {
     int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) return false;
-    std::fflush(stderr);
+    if (pipe2(fds, O_CLOEXEC) != 0) return kNotStarted;
     pid_t pid = fork();
     if (pid == 0) {
-        for (const Child& other : running) close(other.pipe);
+        close(reports);
         close(fds[0]);
         int null = open("/dev/null", O_RDWR);
         dup2(null, STDIN_FILENO);
         dup2(null, STDOUT_FILENO);
         dup2(fds[1], STDERR_FILENO);
+        editor::conversion.batchFile = true;
+        dos::syncNewFiles = false;
+        dos::foldCase = false;
         _exit(convert(job.input, job.output));
     }
     close(fds[1]);
     if (pid < 0) {
         close(fds[0]);
-        return false;
+        return kNotStarted;
     }
-    fcntl(fds[0], F_SETFL, fcntl(fds[0], F_GETFL) | O_NONBLOCK);
-    running.push_back(Child{pid, fds[0], index, {}});
-    return true;
+    said = ReadToEnd(fds[0]);
+    close(fds[0]);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return status;
 }
 
-// Reads what the child said; true once it has closed its end (it has finished).
-bool ReadChild(Child& child) {
-    char buffer[4096];
+// A worker takes the next file from the shared counter until none is left; forking each child
+// here rather than in the parent spreads the cost of the forks over the cores.
+[[noreturn]] void RunWorker(const std::vector<Job>& jobs, std::atomic<size_t>& next,
+                            ConvertOne convert, int reports) {
     for (;;) {
-        ssize_t got = read(child.pipe, buffer, sizeof buffer);
-        if (got > 0) {
-            child.said.append(buffer, static_cast<size_t>(got));
-            continue;
-        }
-        if (got < 0 && errno == EINTR) continue;
-        return got == 0 || errno != EAGAIN;
+        size_t index = next.fetch_add(1);
+        if (index >= jobs.size()) break;
+        if (!jobs[index].failure.empty()) continue;  // refused before the start
+        std::string said;
+        int32_t status = ConvertInChild(jobs[index], convert, reports, said);
+        Report report{index, status, static_cast<uint32_t>(said.size())};
+        if (!WriteAll(reports, &report, sizeof report) ||
+            !WriteAll(reports, said.data(), said.size()))
+            break;
     }
+    _exit(0);
 }
 
 // Refusals found before any conversion runs: unreadable formats, existing outputs, two inputs
@@ -170,6 +214,46 @@ void CheckJobs(std::vector<Job>& jobs, bool force) {
         } else if (!force && fs::exists(job.output)) {
             job.failure = job.output + " exists and was skipped (--force replaces it)";
         }
+    }
+}
+
+// The workers, each with its own report pipe, and the counter they share.
+std::vector<Worker> StartWorkers(const std::vector<Job>& jobs, ConvertOne convert, size_t count) {
+    void* shared = mmap(nullptr, sizeof(std::atomic<size_t>), PROT_READ | PROT_WRITE,
+                        MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    std::vector<Worker> workers;
+    if (shared == MAP_FAILED) return workers;
+    auto* next = new (shared) std::atomic<size_t>(0);
+    std::fflush(stderr);
+    for (size_t i = 0; i < count; ++i) {
+        int fds[2];
+        if (pipe2(fds, O_CLOEXEC) != 0) break;
+        pid_t pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            for (const Worker& other : workers) close(other.reports);
+            RunWorker(jobs, *next, convert, fds[1]);
+        }
+        close(fds[1]);
+        if (pid < 0) {
+            close(fds[0]);
+            break;
+        }
+        workers.push_back(Worker{pid, fds[0], {}});
+    }
+    return workers;
+}
+
+// Hands on every complete report in the bytes read so far, keeping the rest.
+template <typename Take>
+void TakeReports(std::string& pending, Take take) {
+    for (;;) {
+        if (pending.size() < sizeof(Report)) return;
+        Report report;
+        std::memcpy(&report, pending.data(), sizeof report);
+        if (pending.size() < sizeof report + report.length) return;
+        take(report, pending.substr(sizeof report, report.length));
+        pending.erase(0, sizeof report + report.length);
     }
 }
 
@@ -203,48 +287,66 @@ int RunBatch(const BatchRequest& request, ConvertOne convert) {
         jobs.push_back(
             Job{input, BatchOutputName(input, request.extension, request.outDir), {}, {}});
     CheckJobs(jobs, request.force);
+    // Every child then starts with the renderer in place instead of loading it again.
+    if (strcasecmp(request.extension.c_str(), output::kPngExtension) == 0)
+        output::PreparePictures();
 
     Progress progress;
     progress.total = jobs.size();
-    size_t next = 0;
-    int slots = CoreCount();
-    std::vector<Child> running;
     auto finish = [&](size_t index) {
         ++progress.done;
         if (!jobs[index].failure.empty()) ++progress.failed;
         progress.Show(progress.done == progress.total);
     };
-    while (next < jobs.size() || !running.empty()) {
-        while (next < jobs.size() && static_cast<int>(running.size()) < slots) {
-            size_t index = next++;
-            if (!jobs[index].failure.empty()) {
-                finish(index);
-            } else if (!StartChild(jobs[index], index, convert, running)) {
-                jobs[index].failure =
-                    std::string("cannot start its conversion: ") + std::strerror(errno);
-                finish(index);
-            }
-        }
-        if (running.empty()) continue;
+    size_t toConvert = 0;
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        if (jobs[i].failure.empty())
+            ++toConvert;
+        else
+            finish(i);
+    }
+    std::vector<Worker> workers =
+        StartWorkers(jobs, convert, std::min<size_t>(CoreCount(), toConvert));
+    std::vector<bool> reported(jobs.size(), false);
+    while (!workers.empty()) {
         std::vector<pollfd> fds;
-        for (const Child& child : running) fds.push_back(pollfd{child.pipe, POLLIN, 0});
+        for (const Worker& worker : workers) fds.push_back(pollfd{worker.reports, POLLIN, 0});
         if (poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) break;
-        for (size_t i = running.size(); i-- > 0;) {
-            if (fds[i].revents == 0 || !ReadChild(running[i])) continue;
-            Child child = running[i];
-            running.erase(running.begin() + static_cast<long>(i));
-            close(child.pipe);
-            int status = 0;
-            while (waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
+        for (size_t w = workers.size(); w-- > 0;) {
+            if (fds[w].revents == 0) continue;
+            Worker& worker = workers[w];
+            char buffer[4096];
+            ssize_t got = read(worker.reports, buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR) continue;
+            if (got > 0) {
+                worker.pending.append(buffer, static_cast<size_t>(got));
+                TakeReports(worker.pending, [&](const Report& report, std::string said) {
+                    Job& job = jobs[report.job];
+                    reported[report.job] = true;
+                    if (report.status == kNotStarted)
+                        job.failure = "cannot start its conversion";
+                    else if (!WIFEXITED(report.status) || WEXITSTATUS(report.status) != 0)
+                        job.failure = Why(said, report.status);
+                    else
+                        job.notes = said;
+                    finish(report.job);
+                });
+                continue;
             }
-            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-                jobs[child.job].failure = Why(child.said, status);
-            else
-                jobs[child.job].notes = child.said;
-            finish(child.job);
+            close(worker.reports);
+            while (waitpid(worker.pid, nullptr, 0) < 0 && errno == EINTR) {
+            }
+            workers.erase(workers.begin() + static_cast<long>(w));
+        }
+    }
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        if (jobs[i].failure.empty() && !reported[i]) {
+            jobs[i].failure = "its conversion never reported back";
+            finish(i);
         }
     }
 
+    sync();  // the new files are on the disk before they are reported converted
     progress.Clear();
     std::fprintf(stderr, "klim: converted %zu of %zu files in %.1f s\n",
                  progress.total - progress.failed, progress.total, progress.Elapsed());

@@ -1,6 +1,7 @@
 #include "output/png.h"
 
 #include <ansilove.h>
+#include <dlfcn.h>
 #include <sys/mman.h>
 
 #include "editor/startup.h"
@@ -12,25 +13,60 @@ namespace output {
 
 namespace {
 
-using Renderer = int (*)(ansilove_ctx*, ansilove_options*);
+// The renderer and the image libraries under it are loaded on the first picture: they are
+// dozens of shared libraries that every other start of the program would pay for.
+constexpr const char* kLibraryName = "libansilove.so.1";
+
+struct Library {
+    decltype(&ansilove_init) init = nullptr;
+    decltype(&ansilove_error) error = nullptr;
+    decltype(&ansilove_clean) clean = nullptr;
+    decltype(&ansilove_binary) binary = nullptr;
+    decltype(&ansilove_xbin) xbin = nullptr;
+};
+
+template <typename Function>
+bool Find(void* handle, const char* name, Function& function) {
+    function = reinterpret_cast<Function>(dlsym(handle, name));
+    return function != nullptr;
+}
+
+const Library* LoadLibrary(std::string& error) {
+    static Library library;
+    static bool loaded = false;
+    if (loaded) return &library;
+    void* handle = dlopen(kLibraryName, RTLD_NOW | RTLD_LOCAL);
+    if (handle != nullptr && Find(handle, "ansilove_init", library.init) &&
+        Find(handle, "ansilove_error", library.error) &&
+        Find(handle, "ansilove_clean", library.clean) &&
+        Find(handle, "ansilove_binary", library.binary) &&
+        Find(handle, "ansilove_xbin", library.xbin)) {
+        loaded = true;
+        return &library;
+    }
+    error = std::string("cannot draw pictures without ") + kLibraryName + " (package libansilove1)";
+    return nullptr;
+}
+
+using Renderer = decltype(&ansilove_binary);
 
 // The library takes its input as a mapped file; it reads our buffer instead and must not unmap
 // it when it cleans up.
-bool Render(Renderer renderer, const std::vector<uint8_t>& input, ansilove_options options,
-            std::vector<uint8_t>& png, std::string& error) {
+bool Render(const Library& library, Renderer renderer, const std::vector<uint8_t>& input,
+            ansilove_options options, std::vector<uint8_t>& png, std::string& error) {
     ansilove_ctx ctx;
     ansilove_options defaults;
-    ansilove_init(&ctx, &defaults);
+    library.init(&ctx, &defaults);
     ctx.buffer = const_cast<uint8_t*>(input.data());
     ctx.length = ctx.maplen = input.size();
     bool ok = renderer(&ctx, &options) == 0 && ctx.png.buffer != nullptr;
     if (ok) {
         png.assign(ctx.png.buffer, ctx.png.buffer + ctx.png.length);
     } else {
-        error = std::string("the picture could not be drawn: ") + ansilove_error(&ctx);
+        error = std::string("the picture could not be drawn: ") + library.error(&ctx);
     }
     ctx.buffer = static_cast<uint8_t*>(MAP_FAILED);
-    ansilove_clean(&ctx);
+    library.clean(&ctx);
     return ok;
 }
 
@@ -38,6 +74,11 @@ bool Render(Renderer renderer, const std::vector<uint8_t>& input, ansilove_optio
 uint8_t ScaleFactor(int scale) { return scale > 1 ? static_cast<uint8_t>(scale) : 0; }
 
 }  // namespace
+
+bool PreparePictures() {
+    std::string error;
+    return LoadLibrary(error) != nullptr;
+}
 
 bool RenderCellsPng(const std::vector<uint8_t>& cells, int columns, const PngOptions& options,
                     std::vector<uint8_t>& png, std::string& error) {
@@ -47,7 +88,8 @@ bool RenderCellsPng(const std::vector<uint8_t>& cells, int columns, const PngOpt
     library.columns = static_cast<int16_t>(columns);
     library.font = ANSILOVE_FONT_CP437;
     library.scale_factor = ScaleFactor(options.scale);
-    return Render(ansilove_binary, cells, library, png, error);
+    const Library* loaded = LoadLibrary(error);
+    return loaded != nullptr && Render(*loaded, loaded->binary, cells, library, png, error);
 }
 
 bool RenderXBinPng(const std::vector<uint8_t>& xbin, int scale, std::vector<uint8_t>& png,
@@ -56,7 +98,8 @@ bool RenderXBinPng(const std::vector<uint8_t>& xbin, int scale, std::vector<uint
     library.bits = 8;
     library.font = ANSILOVE_FONT_CP437;
     library.scale_factor = ScaleFactor(scale);
-    return Render(ansilove_xbin, xbin, library, png, error);
+    const Library* loaded = LoadLibrary(error);
+    return loaded != nullptr && Render(*loaded, loaded->xbin, xbin, library, png, error);
 }
 
 bool RenderPagePng(const editor::PageCopy& page, const editor::PageLook& look,

@@ -19,6 +19,10 @@ struct PngOptions {
     int scale = 1;            // 1, or 2 for every pixel doubled
 };
 
+// Loads the renderer now rather than at the first picture (a batch loads it once, before its
+// children start); false when it is missing.
+bool PreparePictures();
+
 // Draws cells (character and attribute bytes, row-major, `columns` wide) as a PNG; false with a
 // message when the library refuses.
 bool RenderCellsPng(const std::vector<uint8_t>& cells, int columns, const PngOptions& options,

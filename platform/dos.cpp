@@ -14,6 +14,7 @@
 #include <climits>
 #include <cstdlib>
 #include <ctime>
+#include <string_view>
 
 namespace dos {
 
@@ -30,7 +31,7 @@ constexpr const char* kExamplesFolder = "examples";
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool SameIgnoringCase(const std::string& a, const std::string& b) {
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
         if (Lower(a[i]) != Lower(b[i])) return false;
@@ -56,14 +57,18 @@ std::vector<std::string> DirectoryNames(const std::string& dir) {
 // case-insensitive match, else as written.
 std::string ResolvePart(const std::string& dir, const std::string& part) {
     if (part.empty() || part == "." || part == ".." || EntryExists(dir + part)) return part;
+    // One pass without sorting: a batch looks up thousands of new names in a full directory.
+    DIR* d = opendir(dir.empty() ? "." : dir.c_str());
+    if (!d) return part;
     std::string found;
     int matches = 0;
-    for (const std::string& name : DirectoryNames(dir)) {
-        if (SameIgnoringCase(name, part)) {
-            found = name;
+    while (dirent* e = readdir(d)) {
+        if (SameIgnoringCase(e->d_name, part)) {
+            found = e->d_name;
             ++matches;
         }
     }
+    closedir(d);
     return matches == 1 ? found : part;
 }
 
@@ -227,7 +232,7 @@ size_t ExtensionDot(const std::string& name) {
 }
 
 std::string ResolveName(const std::string& name) {
-    if (name.empty() || EntryExists(name)) return name;
+    if (name.empty() || !foldCase || EntryExists(name)) return name;
     std::string resolved;
     size_t start = 0;
     if (name[0] == '/') {
@@ -275,6 +280,7 @@ bool Create(const std::string& name, File& file) {
         // DOS refuses to create over a directory, a device or a read-only file.
         if (!S_ISREG(st.st_mode) || access(target.c_str(), W_OK) != 0) return false;
         mode = st.st_mode & 07777;
+        file.replacing = true;
     } else {
         mode_t mask = umask(0);
         umask(mask);
@@ -330,7 +336,8 @@ bool Close(File& file) {
         file = File{};
         return ok;
     }
-    bool ok = !file.failed && fsync(file.fd) == 0;
+    bool sync = file.replacing || syncNewFiles;
+    bool ok = !file.failed && (!sync || fsync(file.fd) == 0);
     ok = close(file.fd) == 0 && ok;
     ok = ok && rename(file.tempPath.c_str(), file.path.c_str()) == 0;
     if (!ok) unlink(file.tempPath.c_str());

@@ -34,7 +34,17 @@ struct File {
     std::string path;      // the file as the user knows it
     std::string tempPath;  // non-empty while a new file is being written
     bool failed = false;   // a write went wrong; Close then reports failure and keeps the old file
+    bool replacing = false;  // a file is there now: the new one reaches the disk before it goes
 };
+
+// Whether a name that does not exist as written is looked up ignoring case, as on DOS. A batch
+// conversion names every file exactly and turns this off: each lookup reads a whole directory,
+// and a batch fills one with thousands of new names.
+inline bool foldCase = true;
+
+// Whether a file that replaces nothing is also flushed to the disk when closed. A batch
+// conversion turns this off and flushes everything once at its end instead.
+inline bool syncNewFiles = true;
 
 // Opens an existing regular file for reading; false when it cannot be opened.
 bool Open(const std::string& name, File& file);
