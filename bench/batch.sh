@@ -39,7 +39,7 @@ seconds() {
     start=$(date +%s.%N)
     "$@" >/dev/null 2>"$dir/stderr" || { echo "failed: $*" >&2; tail -5 "$dir/stderr" >&2; }
     end=$(date +%s.%N)
-    echo "$end - $start" | bc
+    awk "BEGIN { print $end - $start }"
 }
 
 cd "$dir/art"
@@ -51,5 +51,5 @@ ansilove=$(seconds sh -c "ls | xargs -P $cores -I{} ansilove -q -b 9 {} -o '$dir
 echo "$count files, $cores cores"
 printf '%-28s %8.2f s\n' "klim --to PNG" "$png" "klim --to BIN" "$bin" \
     "ansilove by xargs -P $cores" "$ansilove"
-printf 'PNG / ansilove: %.2f (target at most 1.2)\n' "$(echo "$png / $ansilove" | bc -l)"
-printf 'PNG / BIN:      %.1f (target at least 5)\n' "$(echo "$png / $bin" | bc -l)"
+printf 'PNG / ansilove: %.2f (target at most 1.2)\n' "$(awk "BEGIN { print $png / $ansilove }")"
+printf 'PNG / BIN:      %.1f (target at least 5)\n' "$(awk "BEGIN { print $png / $bin }")"

@@ -46,6 +46,13 @@ char FormatCode(const ExtensionCode (&table)[N], const std::string& extension) {
     return 0;
 }
 
+template <size_t N>
+std::vector<std::string> Extensions(const ExtensionCode (&table)[N]) {
+    std::vector<std::string> extensions;
+    for (const ExtensionCode& entry : table) extensions.push_back(entry.extension);
+    return extensions;
+}
+
 uint32_t TimeOfDaySeed() {
     std::time_t now = machine::WallClock();
     std::tm local{};
@@ -66,6 +73,8 @@ void ConversionFailed(const std::string& message) {
 void ConversionNote(const std::string& message) {
     std::fprintf(stderr, "klim: %s\n", message.c_str());
 }
+std::vector<std::string> InputExtensions() { return Extensions(kInputFormats); }
+std::vector<std::string> OutputExtensions() { return Extensions(kOutputFormats); }
 
 CommandLine ClassifyCommandLine(const std::vector<std::string>& args) {
     CommandLine line;
