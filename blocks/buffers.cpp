@@ -10,6 +10,7 @@
 #include "editor/state.h"
 #include "editor/tools.h"
 #include "platform/dos.h"
+#include "platform/geometry.h"
 #include "platform/machine.h"
 #include "ui/prompt.h"
 #include "ui/screen.h"
@@ -20,7 +21,7 @@ std::array<BlockBuffer, kBufferCount> buffers;
 
 namespace {
 
-constexpr int kPromptRow = 25;
+using geometry::kPromptRow;
 constexpr int kPromptCol = 2;
 constexpr uint8_t kPromptAttr = 0x1F;
 constexpr uint8_t kMarkAttr = 0x13;

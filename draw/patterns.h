@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/geometry.h"
 #include "platform/x86.h"
 
 namespace draw {
@@ -57,7 +58,7 @@ bool InFillRegion(uint8_t seedChar, uint8_t seedAttr, uint8_t ch, uint8_t attr);
 // The cells of the region around (col, row), in the order a depth-first walk first reaches
 // them, trying the right, left, lower and upper neighbour; each cell once.
 struct FillRegion {
-    std::array<int16_t, 2000> cells;  // (row - 1) * 80 + (col - 1)
+    std::array<int16_t, geometry::kCells> cells;  // (row - 1) * 80 + (col - 1)
     int count = 0;
 };
 void CollectFillRegion(int col, int row, FillRegion& region);

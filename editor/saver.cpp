@@ -59,7 +59,6 @@ void FastHook() {
 }
 
 // Screen saver.
-constexpr int kSaverRows = 25;
 constexpr int kSaverSeconds = 60;
 constexpr uint8_t kSaverHoleAttr = 0x08;
 constexpr uint8_t kHoleChar = 0xDB;
@@ -237,7 +236,7 @@ void InstallScreenSaver(int rows, int seconds, uint8_t holeAttr) {
     SetTimerVector(SaverTimerHook);
 }
 
-void InstallScreenSaver() { InstallScreenSaver(kSaverRows, kSaverSeconds, kSaverHoleAttr); }
+void InstallScreenSaver() { InstallScreenSaver(kRows, kSaverSeconds, kSaverHoleAttr); }
 
 // A saver still showing at the end (a long unattended run) gives the display back too.
 void RemoveScreenSaver() {

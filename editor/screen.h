@@ -5,15 +5,17 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/geometry.h"
 #include "platform/machine.h"
 
 namespace editor {
 
-constexpr int kColumns = 80;
-constexpr int kRows = 25;
-constexpr int kPixelRows = 50;
-constexpr int kRowBytes = 160;
-constexpr int kScreenBytes = 4000;
+using geometry::kColumns;
+using geometry::kPixelRows;
+using geometry::kPromptRow;
+using geometry::kRowBytes;
+using geometry::kRows;
+using geometry::kScreenBytes;
 
 // The four characters of the pixel encoding.
 constexpr uint8_t kBlank = 0x20;

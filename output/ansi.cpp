@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "editor/screen.h"
+#include "platform/geometry.h"
 #include "ui/prompt.h"
 #include "ui/screen.h"
 
@@ -430,17 +431,16 @@ std::string FileExtension(AnsiTarget target) {
 // The writer's questions: clear, home or nothing, and the clear colour. False on Escape.
 bool AskStart(bool unattended, AnsiJob& job) {
     if (unattended) return true;  // a clear to black
-    constexpr int kRow = 25;
     constexpr uint8_t kAttr = 0x1E;
     ui::OpenPromptBar();
-    uint8_t answer = ui::ChooseKey(" Save with [C]learscreen, [H]ome command, [N]one", kRow, 1,
+    uint8_t answer = ui::ChooseKey(" Save with [C]learscreen, [H]ome command, [N]one", geometry::kPromptRow, 1,
                                    kAttr, ui::Chars("\033CHN"));
     if (answer == 'H') job.start = AnsiStart::kHome;
     if (answer == 'N') job.start = AnsiStart::kNone;
     if (answer != 'C') return answer == 'H' || answer == 'N';
     ui::OpenPromptBar();
     answer = ui::ChooseKey(
-        " Colour [B]lack, [R]ed, [G]reen, [Y]ellow, B[l]ue, [M]agenta, [C]yan, [W]hite", kRow, 1,
+        " Colour [B]lack, [R]ed, [G]reen, [Y]ellow, B[l]ue, [M]agenta, [C]yan, [W]hite", editor::kPromptRow, 1,
         kAttr, ui::Chars("\033BCGLMRWY"));
     for (const ClearColour& clear : kClearColours) {
         if (clear.letter != answer) continue;

@@ -3,15 +3,17 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/geometry.h"
 #include "platform/machine.h"
 
 namespace ui {
 
 namespace {
 
-constexpr int kColumns = 80;
-constexpr int kRows = 25;
-constexpr int kCells = kColumns * kRows;
+using geometry::kCells;
+using geometry::kColumns;
+using geometry::kPromptRow;
+using geometry::kRows;
 constexpr uint8_t kHiddenCursorStart = 0x20;
 
 uint8_t pendingScan = 0;
@@ -177,8 +179,8 @@ void ToneOn(int hz) {
 void ToneOff() { machine::ToneOff(); }
 
 void OpenPromptBar() {
-    WriteAt(std::string(kColumns, '\xDC'), 24, 1, 0x09);
-    WriteAt(std::string(kColumns, ' '), 25, 1, 0x1F);
+    WriteAt(std::string(kColumns, '\xDC'), kPromptRow - 1, 1, 0x09);
+    WriteAt(std::string(kColumns, ' '), kPromptRow, 1, 0x1F);
     ToneOn(500);
     WaitMs(10);
     ToneOn(50);
