@@ -1,7 +1,6 @@
 // Pattern fill (Alt-L) and fill patterns (Shift-Alt-L): the region around the cursor, chosen by
 // the kind of character under it, is filled cell by cell with what the loaded pattern gives for
-// each position. The entry procedures LoadPattern and PatternFill are declared in
-// editor/tools.h.
+// each position.
 #pragma once
 
 #include <array>
@@ -81,3 +80,11 @@ bool ReadPatternFile(const std::string& path, Pattern& into);
 int PickTitledFile(const std::string& mask, std::string& path);
 
 }  // namespace draw
+
+// The entry procedures the key tables call.
+namespace editor {
+
+void LoadPattern();
+void PatternFill(int col, int row);
+
+}  // namespace editor
