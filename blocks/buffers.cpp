@@ -12,6 +12,7 @@
 #include "platform/dos.h"
 #include "platform/geometry.h"
 #include "platform/machine.h"
+#include "platform/vga.h"
 #include "ui/prompt.h"
 #include "ui/screen.h"
 
@@ -406,7 +407,7 @@ uint8_t TurnClockwise(uint8_t ch) { return Exchange(kTurnTo, kTurnFrom, ch); }
 
 bool TransparentCell(uint8_t ch, uint8_t attr, uint8_t colour) {
     uint8_t clear = colour & 0x0F;
-    if (ch == 0x00 || ch == editor::kBlank || ch == 0xFF) return (attr >> 4) == clear;
+    if (vga::BlankGlyph(ch)) return (attr >> 4) == clear;
     return ch == editor::kFullBlock && (attr & 0x0F) == clear;
 }
 
