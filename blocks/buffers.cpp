@@ -35,7 +35,7 @@ constexpr uint8_t kCharsOnly = 'M';
 constexpr const char* kPatternFile = "pattern.asm";
 constexpr const char* kWriteFailure = " Invalid filename or disk write failure ";
 constexpr int kFailureWaitMs = 1000;
-constexpr size_t kCellBytes = 2, kPixelBytes = 1;
+constexpr size_t kCellBytes = geometry::kCellBytes, kPixelBytes = 1;
 constexpr int kQuarterTurns = 4;
 constexpr int kAngleStep = 15, kFullTurn = 360;
 constexpr int kHoleLevels = 6;
@@ -150,7 +150,7 @@ void CopyOrMoveBlock(bool move) {
     if (!TakeBlockMemory(b, r, kCellBytes)) return;
     for (int y = r.y1; y <= r.y2; ++y) {
         const uint8_t* row = editor::Screen() + editor::CellOffset(r.x1, y);
-        b.data.insert(b.data.end(), row, row + (r.x2 - r.x1 + 1) * 2);
+        b.data.insert(b.data.end(), row, row + (r.x2 - r.x1 + 1) * kCellBytes);
     }
     if (move) FillRectangleWithBlanks(r, s.colour);
     Fill(b, r, true);

@@ -100,12 +100,14 @@ int GroupEnd(int x, int y) {
 }
 
 void InsertAt(int x, int y, int end) {
-    if (end > x) std::memmove(CellAt(x + 1, y), CellAt(x, y), static_cast<size_t>(end - x) * 2);
+    if (end > x)
+        std::memmove(CellAt(x + 1, y), CellAt(x, y), static_cast<size_t>(end - x) * kCellBytes);
     CellAt(x, y)[0] = kBlank;
 }
 
 void DeleteAt(int x, int y, int end) {
-    if (end > x) std::memmove(CellAt(x, y), CellAt(x + 1, y), static_cast<size_t>(end - x) * 2);
+    if (end > x)
+        std::memmove(CellAt(x, y), CellAt(x + 1, y), static_cast<size_t>(end - x) * kCellBytes);
     if (end != x) CellAt(end, y)[0] = kBlank;
 }
 
@@ -116,7 +118,7 @@ void ShiftScreen(int digit) {
             for (int row = 1; row <= kRows; ++row) {
                 if (x < kColumns)
                     std::memmove(CellAt(x + 1, row), CellAt(x, row),
-                                 static_cast<size_t>(kColumns - x) * 2);
+                                 static_cast<size_t>(kColumns - x) * kCellBytes);
                 PutCell(x, row, state.colour, kBlank);
             }
             break;
@@ -124,7 +126,7 @@ void ShiftScreen(int digit) {
             for (int row = 1; row <= kRows; ++row) {
                 if (x < kColumns)
                     std::memmove(CellAt(x, row), CellAt(x + 1, row),
-                                 static_cast<size_t>(kColumns - x) * 2);
+                                 static_cast<size_t>(kColumns - x) * kCellBytes);
                 PutCell(kColumns, row, state.colour, kBlank);
             }
             break;

@@ -10,6 +10,7 @@
 
 namespace editor {
 
+using geometry::kCellBytes;
 using geometry::kColumns;
 using geometry::kPixelRows;
 using geometry::kPromptRow;
@@ -30,7 +31,7 @@ extern PageCopy undoCopy;    // F6 exchanges it with the working screen
 extern PageCopy helpImage;   // drawn once at start-up
 
 inline uint8_t* Screen() { return machine::WorkingScreen(); }
-inline int CellOffset(int x, int y) { return (y - 1) * kRowBytes + (x - 1) * 2; }
+inline int CellOffset(int x, int y) { return (y - 1) * kRowBytes + (x - 1) * kCellBytes; }
 inline bool OnScreen(int x, int y) { return x >= 1 && x <= kColumns && y >= 1 && y <= kRows; }
 
 uint8_t GetChar(int x, int y);
