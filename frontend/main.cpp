@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/loop.h"
 #include "editor/startup.h"
 #include "frontend/batch.h"
 #include "frontend/headless.h"
@@ -271,6 +272,7 @@ int main(int argc, char** argv) {
         return kUsageError;
     }
     machine::m.frontEnd = frontEnd.get();
+    commands::InstallMainSteps();
     int code = editor::RunMain(options.names);
     machine::m.frontEnd = nullptr;
     return code;
