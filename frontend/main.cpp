@@ -250,6 +250,7 @@ int main(int argc, char** argv) {
         options.help ? PrintHelp() : PrintVersion();
         return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
     }
+    commands::InstallMainSteps();
     if (!options.batch.extension.empty()) return RunBatch(options);
     if (!options.batch.outDir.empty() || options.batch.force) {
         std::fprintf(stderr, "klim: --out-dir and --force go with --to\n");
@@ -272,7 +273,6 @@ int main(int argc, char** argv) {
         return kUsageError;
     }
     machine::m.frontEnd = frontEnd.get();
-    commands::InstallMainSteps();
     int code = editor::RunMain(options.names);
     machine::m.frontEnd = nullptr;
     return code;
