@@ -52,6 +52,13 @@ batch --to xb --out-dir out/pics one.BIN art.ANS "$dir/two.BIN" || fail "--out-d
 [[ -f out/pics/one.xb && -f out/pics/art.xb && -f out/pics/two.xb ]] || fail "out/pics holds $(ls -R out)"
 grep -q "converted 3 of 3 files" stderr || fail "no count for --out-dir: $(cat stderr)"
 
+# On a terminal the progress is a bar redrawn in place, cleared before the report.
+if command -v script >/dev/null; then
+  timeout 60 script -qec "'$klim' --to BIN --out-dir bar one.BIN two.BIN" /dev/null >terminal </dev/null
+  grep -q $'\r\[#*-*\] [0-9]/2 done, 0 failed' terminal || fail "no progress bar: $(od -c terminal | head)"
+  grep -q $'\033\[Kklim: converted 2 of 2 files' terminal || fail "the bar was not cleared: $(od -c terminal | head)"
+fi
+
 # Two inputs for one output: the second is refused, not raced.
 if batch --to BIN --out-dir same one.BIN ./one.BIN; then fail "two inputs for one output exited 0"; fi
 grep -q "another input is converted to" stderr || fail "the clash is not named: $(cat stderr)"
