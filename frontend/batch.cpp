@@ -15,11 +15,13 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <set>
 
 #include "editor/startup.h"
 #include "output/png.h"
 #include "platform/dos.h"
+#include "platform/machine.h"
 
 namespace frontend {
 
@@ -41,18 +43,21 @@ struct Job {
     std::string notes;    // what a successful conversion said
 };
 
-// A worker's report on one file: which, how its conversion ended, then what it said.
+// A worker's report: a file it starts (status kStarted, no text), or one it finished, with the
+// conversion's exit code and what it said.
 struct Report {
     uint64_t job;
-    int32_t status;  // as waitpid gives it; kNotStarted when no child could be made
+    int32_t status;
     uint32_t length;
 };
-constexpr int32_t kNotStarted = -1;
+constexpr int32_t kStarted = -1;
 
 struct Worker {
-    pid_t pid;
-    int reports;          // the read end of its report pipe
+    pid_t pid = -1;
+    int reports = -1;     // the read end of its report pipe
+    int said = -1;        // its standard error: a memory file, emptied before each conversion
     std::string pending;  // report bytes not yet complete
+    std::optional<size_t> converting;  // the file it has started and not finished
 };
 
 int CoreCount() {
@@ -61,19 +66,15 @@ int CoreCount() {
     return static_cast<int>(std::max(1L, sysconf(_SC_NPROCESSORS_ONLN)));
 }
 
-// What a refused file is called in the report.
-std::string Why(const std::string& said, int status) {
+// What a failed conversion said last, without the program's prefix; otherwise the fallback.
+std::string Why(const std::string& said, const std::string& fallback) {
     std::string text = said;
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
     size_t last = text.rfind('\n');
-    if (last != std::string::npos) text.erase(0, last + 1);  // the last word is the failure
+    if (last != std::string::npos) text.erase(0, last + 1);
     if (text.compare(0, std::strlen(kChildPrefix), kChildPrefix) == 0)
         text.erase(0, std::strlen(kChildPrefix));
-    if (WIFSIGNALED(status))
-        return "the conversion stopped on signal " + std::to_string(WTERMSIG(status));
-    if (text.empty())
-        return "the conversion failed (exit status " + std::to_string(WEXITSTATUS(status)) + ")";
-    return text;
+    return text.empty() ? fallback : text;
 }
 
 // The progress display on standard error: a bar redrawn in place on a terminal, a plain line
@@ -140,61 +141,45 @@ bool WriteAll(int fd, const void* data, size_t size) {
     return true;
 }
 
-std::string ReadToEnd(int fd) {
+// Everything in the memory file that stands in for a worker's standard error.
+std::string ReadSaid(int said) {
     std::string text;
     char buffer[4096];
-    for (;;) {
-        ssize_t got = read(fd, buffer, sizeof buffer);
+    for (off_t at = 0;;) {
+        ssize_t got = pread(said, buffer, sizeof buffer, at);
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) return text;
         text.append(buffer, static_cast<size_t>(got));
+        at += got;
     }
 }
 
-// Converts one file in a fresh child, so that every conversion starts from a machine as the
-// program starts with; its standard error comes back in `said`.
-int32_t ConvertInChild(const Job& job, ConvertOne convert, int reports, std::string& said) {
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) return kNotStarted;
-    pid_t pid = fork();
-    if (pid == 0) {
-        close(reports);
-        close(fds[0]);
-        int null = open("/dev/null", O_RDWR);
-        dup2(null, STDIN_FILENO);
-        dup2(null, STDOUT_FILENO);
-        dup2(fds[1], STDERR_FILENO);
-        editor::conversion.batchFile = true;
-        dos::syncNewFiles = false;
-        dos::foldCase = false;
-        _exit(convert(job.input, job.output));
-    }
-    close(fds[1]);
-    if (pid < 0) {
-        close(fds[0]);
-        return kNotStarted;
-    }
-    said = ReadToEnd(fds[0]);
-    close(fds[0]);
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    return status;
-}
-
-// A worker takes the next file from the shared counter until none is left; forking each child
-// here rather than in the parent spreads the cost of the forks over the cores.
+// A worker takes the next file from the shared counter until none is left and converts it in
+// its own process, one after another: each conversion starts from a machine reset as the
+// program starts. A conversion that kills the worker costs that file only; the parent starts
+// another worker for the rest.
 [[noreturn]] void RunWorker(const std::vector<Job>& jobs, std::atomic<size_t>& next,
-                            ConvertOne convert, int reports) {
+                            ConvertOne convert, int reports, int said) {
+    int null = open("/dev/null", O_RDWR);
+    dup2(null, STDIN_FILENO);
+    dup2(null, STDOUT_FILENO);
+    dup2(said, STDERR_FILENO);
+    dos::syncNewFiles = false;
+    dos::foldCase = false;
     for (;;) {
         size_t index = next.fetch_add(1);
         if (index >= jobs.size()) break;
         if (!jobs[index].failure.empty()) continue;  // refused before the start
-        std::string said;
-        int32_t status = ConvertInChild(jobs[index], convert, reports, said);
-        Report report{index, status, static_cast<uint32_t>(said.size())};
-        if (!WriteAll(reports, &report, sizeof report) ||
-            !WriteAll(reports, said.data(), said.size()))
+        Report start{index, kStarted, 0};
+        if (!WriteAll(reports, &start, sizeof start)) break;
+        if (ftruncate(said, 0) != 0) break;
+        machine::Reset();
+        editor::conversion = editor::Conversion{};
+        editor::conversion.batchFile = true;
+        int32_t code = convert(jobs[index].input, jobs[index].output);
+        std::string text = ReadSaid(said);
+        Report done{index, code, static_cast<uint32_t>(text.size())};
+        if (!WriteAll(reports, &done, sizeof done) || !WriteAll(reports, text.data(), text.size()))
             break;
     }
     _exit(0);
@@ -217,31 +202,46 @@ void CheckJobs(std::vector<Job>& jobs, bool force) {
     }
 }
 
-// The workers, each with its own report pipe, and the counter they share.
-std::vector<Worker> StartWorkers(const std::vector<Job>& jobs, ConvertOne convert, size_t count) {
+// The counter of the next file, shared by the workers.
+std::atomic<size_t>* SharedCounter() {
     void* shared = mmap(nullptr, sizeof(std::atomic<size_t>), PROT_READ | PROT_WRITE,
                         MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-    std::vector<Worker> workers;
-    if (shared == MAP_FAILED) return workers;
-    auto* next = new (shared) std::atomic<size_t>(0);
-    std::fflush(stderr);
-    for (size_t i = 0; i < count; ++i) {
-        int fds[2];
-        if (pipe2(fds, O_CLOEXEC) != 0) break;
-        pid_t pid = fork();
-        if (pid == 0) {
-            close(fds[0]);
-            for (const Worker& other : workers) close(other.reports);
-            RunWorker(jobs, *next, convert, fds[1]);
-        }
+    return shared == MAP_FAILED ? nullptr : new (shared) std::atomic<size_t>(0);
+}
+
+// Starts a worker with its own report pipe and standard error; false when it cannot.
+bool StartWorker(const std::vector<Job>& jobs, std::atomic<size_t>& next, ConvertOne convert,
+                 std::vector<Worker>& workers) {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return false;
+    int said = memfd_create("klim-batch", MFD_CLOEXEC);
+    if (said < 0) {
+        close(fds[0]);
         close(fds[1]);
-        if (pid < 0) {
-            close(fds[0]);
-            break;
-        }
-        workers.push_back(Worker{pid, fds[0], {}});
+        return false;
     }
-    return workers;
+    std::fflush(stderr);
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        for (const Worker& other : workers) {
+            close(other.reports);
+            close(other.said);
+        }
+        RunWorker(jobs, next, convert, fds[1], said);
+    }
+    close(fds[1]);
+    if (pid < 0) {
+        close(fds[0]);
+        close(said);
+        return false;
+    }
+    Worker worker;
+    worker.pid = pid;
+    worker.reports = fds[0];
+    worker.said = said;
+    workers.push_back(std::move(worker));
+    return true;
 }
 
 // Hands on every complete report in the bytes read so far, keeping the rest.
@@ -305,9 +305,21 @@ int RunBatch(const BatchRequest& request, ConvertOne convert) {
         else
             finish(i);
     }
-    std::vector<Worker> workers =
-        StartWorkers(jobs, convert, std::min<size_t>(CoreCount(), toConvert));
     std::vector<bool> reported(jobs.size(), false);
+    auto record = [&](size_t index, const std::string& failure, const std::string& said) {
+        reported[index] = true;
+        if (failure.empty())
+            jobs[index].notes = said;
+        else
+            jobs[index].failure = failure;
+        finish(index);
+    };
+    std::atomic<size_t>* next = SharedCounter();
+    std::vector<Worker> workers;
+    size_t wanted = std::min<size_t>(CoreCount(), toConvert);
+    while (next != nullptr && workers.size() < wanted &&
+           StartWorker(jobs, *next, convert, workers)) {
+    }
     while (!workers.empty()) {
         std::vector<pollfd> fds;
         for (const Worker& worker : workers) fds.push_back(pollfd{worker.reports, POLLIN, 0});
@@ -320,23 +332,37 @@ int RunBatch(const BatchRequest& request, ConvertOne convert) {
             if (got < 0 && errno == EINTR) continue;
             if (got > 0) {
                 worker.pending.append(buffer, static_cast<size_t>(got));
-                TakeReports(worker.pending, [&](const Report& report, std::string said) {
-                    Job& job = jobs[report.job];
-                    reported[report.job] = true;
-                    if (report.status == kNotStarted)
-                        job.failure = "cannot start its conversion";
-                    else if (!WIFEXITED(report.status) || WEXITSTATUS(report.status) != 0)
-                        job.failure = Why(said, report.status);
-                    else
-                        job.notes = said;
-                    finish(report.job);
+                TakeReports(worker.pending, [&](const Report& report, const std::string& said) {
+                    if (report.status == kStarted) {
+                        worker.converting = report.job;
+                        return;
+                    }
+                    worker.converting.reset();
+                    std::string failure;
+                    if (report.status != 0)
+                        failure = Why(said, "the conversion failed (exit status " +
+                                                std::to_string(report.status) + ")");
+                    record(report.job, failure, said);
                 });
                 continue;
             }
-            close(worker.reports);
-            while (waitpid(worker.pid, nullptr, 0) < 0 && errno == EINTR) {
+            // The worker has gone: at the end of the files, or killed by the one it converted.
+            int status = 0;
+            while (waitpid(worker.pid, &status, 0) < 0 && errno == EINTR) {
             }
+            if (worker.converting) {
+                std::string failure =
+                    WIFSIGNALED(status)
+                        ? "the conversion stopped on signal " + std::to_string(WTERMSIG(status))
+                        : Why(ReadSaid(worker.said), "the conversion stopped (exit status " +
+                                                         std::to_string(WEXITSTATUS(status)) + ")");
+                record(*worker.converting, failure, "");
+            }
+            bool killed = worker.converting.has_value();
+            close(worker.reports);
+            close(worker.said);
             workers.erase(workers.begin() + static_cast<long>(w));
+            if (killed && next->load() < jobs.size()) StartWorker(jobs, *next, convert, workers);
         }
     }
     for (size_t i = 0; i < jobs.size(); ++i) {
