@@ -194,7 +194,7 @@ void CheckJobs(std::vector<Job>& jobs, bool force) {
             job.failure = "not a format klim reads";
         } else if (!fs::is_regular_file(job.input)) {
             job.failure = "cannot read it";
-        } else if (!outputs.insert(fs::weakly_canonical(job.output).string()).second) {
+        } else if (!outputs.insert(fs::absolute(job.output).lexically_normal().string()).second) {
             job.failure = "another input is converted to " + job.output;
         } else if (!force && fs::exists(job.output)) {
             job.failure = job.output + " exists and was skipped (--force replaces it)";
