@@ -341,7 +341,7 @@ size_t SauceTrailerBytes(const uint8_t* tail, size_t length) {
 
 std::string BaseName(const std::string& path) {
     std::string name = dos::LastComponent(path);
-    return name.substr(0, name.find('.'));
+    return name.substr(0, dos::ExtensionDot(name));
 }
 
 void ImportTextFile(const std::string& path) {
