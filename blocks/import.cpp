@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "blocks/native.h"
+#include "editor/formats.h"
 #include "editor/screen.h"
 #include "editor/startup.h"
 #include "editor/state.h"
@@ -281,12 +282,12 @@ void StopForUnopenedFile(const std::string& path, const dos::File& file) {
 
 // Step by step until a file opens or the picker is cancelled; false when it was cancelled or,
 // in a conversion, when the named file cannot be opened.
-bool ChooseImportFile(std::string name, const std::string& extension, std::string& path) {
+bool ChooseImportFile(std::string name, const std::string& mask, std::string& path) {
     for (;;) {
         if (!name.empty()) {
             path = name;
             name.clear();
-        } else if (ui::PickFile("*." + extension, path) != ui::kPickChosen) {
+        } else if (ui::PickFile(mask, path) != ui::kPickChosen) {
             path.clear();
             return false;
         }
@@ -305,19 +306,24 @@ bool ChooseImportFile(std::string name, const std::string& extension, std::strin
     }
 }
 
+// "  Enter file format : [A]nsi [B]inary A[S]CII ", from the format table.
 char AskFormat() {
-    return static_cast<char>(ui::ChooseKey("  Enter file format : [A]nsi [B]inary A[S]CII ",
-                                           kPromptRow, 1, kPromptAttr,
-                                           ui::Chars(std::string(1, kEsc) + "ABS")));
+    std::string prompt = "  Enter file format :";
+    for (const editor::InputFormat& format : editor::kInputFormats)
+        prompt += std::string(" ") + format.label;
+    prompt += " ";
+    return static_cast<char>(ui::ChooseKey(prompt, kPromptRow, 1, kPromptAttr,
+                                           ui::Chars(editor::FormatKeys(editor::kInputFormats))));
 }
 
-// The text file named, or chosen in the picker, played onto a cleared screen.
-void ImportChosenFile(const std::string& name, char format) {
+}  // namespace
+
+void ReadTextFile(const std::string& name, const editor::InputFormat& format) {
     ui::OpenPromptBar();
     ui::WriteAt("  Choose file to import - Wrong type may cause bizarre results", kPromptRow, 5,
                 kPromptAttr);
     std::string path;
-    bool opened = ChooseImportFile(name, format == 'A' ? "ANS" : "ASC", path);
+    bool opened = ChooseImportFile(name, editor::PickerMask(format.extension), path);
     editor::state.fileName = BaseName(path);
     editor::CopyScreenFrom(editor::screenCopy);
     if (!opened) return;
@@ -325,14 +331,6 @@ void ImportChosenFile(const std::string& name, char format) {
     ui::console::Clear();
     ImportTextFile(path);
 }
-
-void LoadChosenImage(const std::string& name) {
-    std::string path = name;
-    if (path.empty() && ui::PickFile("*.BIN", path) != ui::kPickChosen) return;
-    LoadNativeImage(path);
-}
-
-}  // namespace
 
 Parameters ExtractParameters(std::string text) {
     Parameters p;
@@ -438,12 +436,12 @@ void GetScreen(const std::string& name, char format) {
     CopyScreenTo(screenCopy);
     ui::OpenPromptBar();
     char chosen = name.empty() ? blocks::AskFormat() : format;
-    if (chosen == 'A' || chosen == 'S') {
-        blocks::ImportChosenFile(name, chosen);
+    const InputFormat* reader = FindInputFormat(chosen);
+    if (reader == nullptr) {
+        CopyScreenFrom(screenCopy);  // Escape
         return;
     }
-    CopyScreenFrom(screenCopy);
-    if (chosen == 'B') blocks::LoadChosenImage(name);
+    reader->read(name, *reader);
 }
 
 void LoadScreen(const std::string& name, char format) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "editor/document.h"
+#include "editor/formats.h"
 
 namespace blocks {
 
@@ -70,6 +71,10 @@ void FinishAnsi(AnsiDecoder& decoder);
 // pen, when given, receives where the play ended.
 editor::Document DecodeAnsi(const uint8_t* bytes, size_t count, AnsiDecodeOptions options,
                             AnsiPen* pen = nullptr);
+
+// The reader of ANSI and ASCII files: the file named, or chosen in the picker with the format's
+// mask, played onto a cleared screen.
+void ReadTextFile(const std::string& name, const editor::InputFormat& format);
 
 // Plays the file onto the screen from the console cursor in the console text colour, up to a
 // SAUCE trailer. The screen never scrolls: what runs past the last cell overwrites it. A file

@@ -5,6 +5,7 @@
 #include "editor/startup.h"
 #include "editor/state.h"
 #include "platform/dos.h"
+#include "ui/picker.h"
 #include "ui/screen.h"
 
 namespace blocks {
@@ -48,6 +49,14 @@ bool LoadNativeImage(const std::string& path) {
     ui::WaitMs(kMessageMs);
     editor::CopyScreenFrom(before);
     return false;
+}
+
+void ReadNativeImage(const std::string& name, const editor::InputFormat& format) {
+    editor::CopyScreenFrom(editor::screenCopy);
+    std::string path = name;
+    if (path.empty() && ui::PickFile(editor::PickerMask(format.extension), path) != ui::kPickChosen)
+        return;
+    LoadNativeImage(path);
 }
 
 }  // namespace blocks

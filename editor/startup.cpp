@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "blocks/buffers.h"
+#include "editor/formats.h"
 #include "editor/keys.h"
 #include "editor/loop.h"
 #include "editor/screen.h"
@@ -17,33 +18,6 @@
 namespace editor {
 
 namespace {
-
-struct ExtensionCode {
-    const char* extension;
-    char code;
-};
-
-constexpr ExtensionCode kInputFormats[] = {{"ANS", 'A'}, {"ASC", 'S'}, {"BIN", 'B'}};
-constexpr ExtensionCode kOutputFormats[] = {{"ANS", 'N'}, {"ASC", 'S'}, {"BIN", 'D'}, {"PAS", 'P'},
-                                            {"BAS", 'B'}, {"C", 'C'},   {"ASM", 'A'}};
-
-// Up to three characters after the first "." of the last path component, upper-cased;
-// nothing when there is no ".".
-bool ExtensionOf(const std::string& name, std::string& extension) {
-    size_t dot = dos::ExtensionDot(name);
-    if (dot == std::string::npos) return false;
-    extension = name.substr(dot + 1, 3);
-    for (char& c : extension)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return true;
-}
-
-template <size_t N>
-char FormatCode(const ExtensionCode (&table)[N], const std::string& extension) {
-    for (const ExtensionCode& entry : table)
-        if (extension == entry.extension) return entry.code;
-    return 0;
-}
 
 uint32_t TimeOfDaySeed() {
     std::time_t now = machine::WallClock();
@@ -66,16 +40,13 @@ CommandLine ClassifyCommandLine(const std::vector<std::string>& args) {
     CommandLine line;
     if (!args.empty()) line.inputName = args[0];
     if (args.size() >= 2) line.outputName = args[1];
-    std::string extension;
-    if (!ExtensionOf(line.inputName, extension) ||
-        (line.inputFormat = FormatCode(kInputFormats, extension)) == 0) {
-        return CommandLine{};
-    }
-    if (!ExtensionOf(line.outputName, extension) ||
-        (line.outputFormat = FormatCode(kOutputFormats, extension)) == 0) {
+    const InputFormat* input = InputFormatOfName(line.inputName);
+    if (input == nullptr) return CommandLine{};
+    line.inputFormat = input->letter;
+    if (const OutputFormat* output = OutputFormatOfName(line.outputName))
+        line.outputFormat = output->letter;
+    else
         line.outputName.clear();
-        line.outputFormat = 0;
-    }
     return line;
 }
 
