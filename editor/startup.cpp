@@ -36,6 +36,19 @@ void ConversionFailed(const std::string& message) {
     conversion.message = message;
 }
 
+std::vector<std::string> InputExtensions() {
+    std::vector<std::string> extensions;
+    for (const InputFormat& format : kInputFormats) extensions.push_back(format.extension);
+    return extensions;
+}
+
+std::vector<std::string> OutputExtensions() {
+    std::vector<std::string> extensions;
+    for (const OutputFormat& format : kOutputFormats)
+        if (format.fromCommandLine) extensions.push_back(format.extension);
+    return extensions;
+}
+
 CommandLine ClassifyCommandLine(const std::vector<std::string>& args) {
     CommandLine line;
     if (!args.empty()) line.inputName = args[0];
