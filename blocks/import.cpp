@@ -11,7 +11,9 @@
 #include "editor/state.h"
 #include "editor/tools.h"
 #include "platform/dos.h"
+#include "platform/geometry.h"
 #include "platform/machine.h"
+#include "platform/vga.h"
 #include "ui/picker.h"
 #include "ui/prompt.h"
 #include "ui/screen.h"
@@ -29,9 +31,6 @@ constexpr uint8_t kBackspace = 0x08;
 constexpr uint8_t kFirstFinalByte = 0x41;  // "A"
 constexpr uint8_t kLastFinalByte = 0x7A;   // "z"
 constexpr uint8_t kStartColour = 0x0F;
-constexpr uint8_t kBlinkBit = 0x80;
-constexpr uint8_t kBrightBit = 0x08;
-constexpr int kPromptRow = 25;
 constexpr uint8_t kPromptAttr = 0x1E;
 
 const char kSauceId[] = "SAUCE00";
@@ -169,9 +168,6 @@ void EraseLine(AnsiDecoder& d, const Parameters&) {
         editor::CellAt(d.document, col, d.pen.row) = editor::Cell{editor::kBlank, d.pen.colour};
 }
 
-// ANSI colour numbers 0..7 as PC colours.
-constexpr uint8_t kAnsiColours[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
 void SetRendition(AnsiDecoder& d, uint8_t value) {
     uint8_t& colour = d.pen.colour;
     switch (value) {
@@ -181,7 +177,7 @@ void SetRendition(AnsiDecoder& d, uint8_t value) {
             return;
         case 1:
             d.bold = true;
-            colour |= kBrightBit;
+            colour |= vga::kBrightBit;
             return;
         case 4: colour = 0x01; return;
         case 5: d.blink = true; return;
@@ -190,10 +186,10 @@ void SetRendition(AnsiDecoder& d, uint8_t value) {
         default: break;
     }
     if (value >= 30 && value <= 37) {
-        uint8_t foreground = kAnsiColours[value - 30] | (d.bold ? kBrightBit : 0);
+        int foreground = vga::AnsiToVga(value - 30) | (d.bold ? vga::kBrightBit : 0);
         colour = static_cast<uint8_t>((colour & 0x70) | foreground);
     } else if (value >= 40 && value <= 47) {
-        colour = static_cast<uint8_t>((colour & 0x8F) | kAnsiColours[value - 40] << 4);
+        colour = static_cast<uint8_t>((colour & 0x8F) | vga::AnsiToVga(value - 40) << 4);
     }
 }
 
@@ -225,7 +221,7 @@ bool IsFinalByte(uint8_t byte) { return byte >= kFirstFinalByte && byte <= kLast
 
 // One byte of text, outside any escape.
 void PlayByte(AnsiDecoder& d, uint8_t byte) {
-    if (d.blink) d.pen.colour |= kBlinkBit;
+    if (d.blink) d.pen.colour |= vga::kBlinkBit;
     switch (byte) {
         case kCr: d.pen.col = 1; return;
         case kLf:
@@ -302,7 +298,7 @@ bool ChooseImportFile(std::string name, const std::string& mask, std::string& pa
             return false;
         }
         ui::OpenPromptBar();
-        ui::WriteAt("  Error - File not found", kPromptRow, 5, kPromptAttr);
+        ui::WriteAt("  Error - File not found", geometry::kPromptRow, 5, kPromptAttr);
     }
 }
 
@@ -312,7 +308,7 @@ char AskFormat() {
     for (const editor::InputFormat& format : editor::kInputFormats)
         prompt += std::string(" ") + format.label;
     prompt += " ";
-    return static_cast<char>(ui::ChooseKey(prompt, kPromptRow, 1, kPromptAttr,
+    return static_cast<char>(ui::ChooseKey(prompt, geometry::kPromptRow, 1, kPromptAttr,
                                            ui::Chars(editor::FormatKeys(editor::kInputFormats))));
 }
 
@@ -320,8 +316,8 @@ char AskFormat() {
 
 void ReadTextFile(const std::string& name, const editor::InputFormat& format) {
     ui::OpenPromptBar();
-    ui::WriteAt("  Choose file to import - Wrong type may cause bizarre results", kPromptRow, 5,
-                kPromptAttr);
+    ui::WriteAt("  Choose file to import - Wrong type may cause bizarre results",
+                geometry::kPromptRow, 5, kPromptAttr);
     std::string path;
     bool opened = ChooseImportFile(name, editor::PickerMask(format.extension), path);
     editor::state.fileName = BaseName(path);
