@@ -4,12 +4,12 @@
 #include <cstring>
 #include <utility>
 
+#include "blocks/load.h"
 #include "blocks/native.h"
 #include "editor/formats.h"
 #include "editor/screen.h"
 #include "editor/startup.h"
 #include "editor/state.h"
-#include "editor/tools.h"
 #include "platform/dos.h"
 #include "platform/geometry.h"
 #include "platform/machine.h"
