@@ -4,10 +4,13 @@
 #include <cstring>
 
 #include "blocks/import.h"
+#include "editor/document.h"
 #include "editor/screen.h"
 #include "editor/startup.h"
 #include "editor/state.h"
 #include "platform/dos.h"
+#include "platform/geometry.h"
+#include "ui/picker.h"
 #include "ui/screen.h"
 
 namespace blocks {
@@ -151,7 +154,6 @@ void CompressRow(std::vector<uint8_t>& out, const uint8_t* row, int width) {
     flushLiteral(width);
 }
 
-constexpr int kMessageRow = 25;
 constexpr uint8_t kMessageAttr = 0x1F;
 constexpr int kMessageMs = 1000;
 constexpr uint8_t kBlankAttr = 0x07;
@@ -168,7 +170,8 @@ void Tell(const std::string& message, bool failure) {
     }
     editor::PageCopy page;
     editor::CopyScreenTo(page);
-    ui::WriteAt((" " + message + " ").substr(0, editor::kColumns), kMessageRow, 1, kMessageAttr);
+    ui::WriteAt((" " + message + " ").substr(0, editor::kColumns), geometry::kPromptRow, 1,
+                kMessageAttr);
     ui::WaitMs(kMessageMs);
     editor::CopyScreenFrom(page);
 }
@@ -184,15 +187,12 @@ std::optional<XBin> ReadXBin(const std::string& path, std::string& error) {
     return xbin;
 }
 
+// The rows of the page the XBin fills; below a short one, blank rows.
 void ShowOnPage(const XBin& xbin) {
-    editor::PageCopy page;
-    for (size_t i = 0; i < page.size(); i += 2) {
-        page[i] = editor::kBlank;
-        page[i + 1] = kBlankAttr;
-    }
-    size_t shown = std::min(page.size(), xbin.cells.size());
-    std::copy(xbin.cells.begin(), xbin.cells.begin() + static_cast<long>(shown), page.begin());
-    editor::CopyScreenFrom(page);
+    editor::Document page = editor::BlankDocument(editor::kColumns, editor::kRows, kBlankAttr);
+    size_t shown = std::min(page.cells.size() * sizeof(editor::Cell), xbin.cells.size());
+    std::memcpy(page.cells.data(), xbin.cells.data(), shown);
+    editor::ShowPage(page);
 }
 
 }  // namespace
@@ -218,6 +218,14 @@ bool LoadXBin(const std::string& path) {
              false);
     }
     return true;
+}
+
+void ReadXBin(const std::string& name, const editor::InputFormat& format) {
+    editor::CopyScreenFrom(editor::screenCopy);
+    std::string path = name;
+    if (path.empty() && ui::PickFile(editor::PickerMask(format.extension), path) != ui::kPickChosen)
+        return;
+    LoadXBin(path);
 }
 
 std::optional<XBin> ParseXBin(const uint8_t* data, size_t size, std::string& error) {

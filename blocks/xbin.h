@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/formats.h"
 #include "editor/look.h"
 
 namespace blocks {
@@ -38,5 +39,8 @@ std::vector<uint8_t> EncodeXBin(const XBin& xbin);
 // conversion) and changes nothing. Rows below the page are left out, and the user is told how
 // many; rows the file lacks are blank.
 bool LoadXBin(const std::string& path);
+
+// The XBin format's reader: the file named, or one chosen in the picker.
+void ReadXBin(const std::string& name, const editor::InputFormat& format);
 
 }  // namespace blocks

@@ -4,6 +4,8 @@
 #include <dlfcn.h>
 #include <sys/mman.h>
 
+#include <cstring>
+
 #include "editor/startup.h"
 #include "output/save.h"
 #include "output/xbin.h"
@@ -102,36 +104,37 @@ bool RenderXBinPng(const std::vector<uint8_t>& xbin, int scale, std::vector<uint
     return loaded != nullptr && Render(*loaded, loaded->xbin, xbin, library, png, error);
 }
 
-bool RenderPagePng(const editor::PageCopy& page, const editor::PageLook& look,
-                   const PngSettings& settings, std::vector<uint8_t>& png, std::string& error) {
-    if (look.fromXBin) return RenderXBinPng(PageAsXBin(page, look), settings.scale, png, error);
+bool RenderDocumentPng(const editor::Document& document, const editor::PageLook& look,
+                       const PngSettings& settings, std::vector<uint8_t>& png, std::string& error) {
+    if (look.fromXBin)
+        return RenderXBinPng(DocumentAsXBin(document, look), settings.scale, png, error);
     PngOptions options;
     options.spacing = settings.spacing != 0 ? settings.spacing : kDefaultSpacing;
     options.iceColours = look.iceColours;
     options.scale = settings.scale;
-    std::vector<uint8_t> cells(page.begin(), page.end());
-    return RenderCellsPng(cells, editor::kColumns, options, png, error);
+    std::vector<uint8_t> cells(document.cells.size() * sizeof(editor::Cell));
+    std::memcpy(cells.data(), document.cells.data(), cells.size());
+    return RenderCellsPng(cells, document.width, options, png, error);
 }
 
 // The picture is drawn before the file is started, so that a refusal leaves nothing behind.
-void WritePng(bool unattended) {
-    std::string extension = std::string(".") + kPngExtension;
-    if (!ConfirmOverwrite(extension, unattended)) return;
-    RestoreSaveCopy();
+void WritePng(SaveJob& job) {
+    if (!ConfirmOverwrite(job)) return;
+    RestoreSaveCopy(job);
     std::vector<uint8_t> png;
     std::string error;
-    if (!RenderPagePng(saveCopy, editor::pageLook, pngSettings, png, error)) {
-        if (unattended)
+    if (!RenderDocumentPng(job.page, editor::pageLook, pngSettings, png, error)) {
+        if (job.unattended)
             editor::ConversionFailed(error);
         else
-            ReportWriteFailure(false, "");
-        RestoreSaveCopy();
+            ReportWriteFailure(job, TargetPath(job), dos::File{});
+        RestoreSaveCopy(job);
         return;
     }
     dos::File file;
-    if (!StartOutputFile(extension, unattended, file)) return;
+    if (!StartOutputFile(job, file)) return;
     dos::Write(file, png.data(), png.size());
-    FinishOutputFile(file, unattended);
+    FinishOutputFile(file, job);
 }
 
 }  // namespace output

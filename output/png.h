@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "editor/document.h"
 #include "editor/look.h"
-#include "editor/screen.h"
 
 namespace output {
 
@@ -41,10 +41,11 @@ inline PngSettings pngSettings;
 
 constexpr int kDefaultSpacing = 9;
 
-// The picture of the page with its look: drawn as its XBin when it came from one.
-bool RenderPagePng(const editor::PageCopy& page, const editor::PageLook& look,
-                   const PngSettings& settings, std::vector<uint8_t>& png, std::string& error);
+// The picture of the document with its look: drawn as its XBin when it came from one.
+bool RenderDocumentPng(const editor::Document& document, const editor::PageLook& look,
+                       const PngSettings& settings, std::vector<uint8_t>& png, std::string& error);
 
-void WritePng(bool unattended);
+struct SaveJob;
+void WritePng(SaveJob& job);
 
 }  // namespace output

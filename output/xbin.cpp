@@ -1,28 +1,32 @@
 #include "output/xbin.h"
 
+#include <cstring>
+
 #include "blocks/xbin.h"
 #include "output/save.h"
 #include "platform/dos.h"
 
 namespace output {
 
-std::vector<uint8_t> PageAsXBin(const editor::PageCopy& page, const editor::PageLook& look) {
+std::vector<uint8_t> DocumentAsXBin(const editor::Document& document,
+                                    const editor::PageLook& look) {
     blocks::XBin xbin;
-    xbin.width = editor::kColumns;
-    xbin.height = editor::kRows;
+    xbin.width = document.width;
+    xbin.height = document.height;
     xbin.iceColours = look.iceColours;
     if (look.fromXBin) xbin.look = look.xbin;
-    xbin.cells.assign(page.begin(), page.end());
+    xbin.cells.resize(document.cells.size() * sizeof(editor::Cell));
+    std::memcpy(xbin.cells.data(), document.cells.data(), xbin.cells.size());
     return blocks::EncodeXBin(xbin);
 }
 
-void WriteXBin(bool unattended) {
+void WriteXBin(SaveJob& job) {
     dos::File file;
-    if (!CreateOutputFile(std::string(".") + blocks::kXBinExtension, unattended, file)) return;
-    RestoreSaveCopy();
-    std::vector<uint8_t> bytes = PageAsXBin(saveCopy, editor::pageLook);
+    if (!CreateOutputFile(job, file)) return;
+    RestoreSaveCopy(job);
+    std::vector<uint8_t> bytes = DocumentAsXBin(job.page, editor::pageLook);
     dos::Write(file, bytes.data(), bytes.size());
-    FinishOutputFile(file, unattended);
+    FinishOutputFile(file, job);
 }
 
 }  // namespace output

@@ -5,14 +5,16 @@
 #include <cstdint>
 #include <vector>
 
+#include "editor/document.h"
 #include "editor/look.h"
-#include "editor/screen.h"
 
 namespace output {
 
-// The page and its look as the bytes of an XBin file.
-std::vector<uint8_t> PageAsXBin(const editor::PageCopy& page, const editor::PageLook& look);
+struct SaveJob;
 
-void WriteXBin(bool unattended);
+// The document and its look as the bytes of an XBin file.
+std::vector<uint8_t> DocumentAsXBin(const editor::Document& document, const editor::PageLook& look);
+
+void WriteXBin(SaveJob& job);
 
 }  // namespace output

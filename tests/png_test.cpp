@@ -23,13 +23,16 @@ using testing_support::Saw;
 using testing_support::WriteFile;
 
 // Every character over every attribute, blink and bright backgrounds included.
-editor::PageCopy EveryCell() {
-    editor::PageCopy page;
-    for (int i = 0; i < editor::kScreenBytes / 2; ++i) {
-        page[2 * i] = static_cast<uint8_t>(i);
-        page[2 * i + 1] = static_cast<uint8_t>(i * 7 / 3);
-    }
+editor::Document EveryCell() {
+    editor::Document page;
+    for (size_t i = 0; i < page.cells.size(); ++i)
+        page.cells[i] = editor::Cell{static_cast<uint8_t>(i), static_cast<uint8_t>(i * 7 / 3)};
     return page;
+}
+
+std::string Bytes(const editor::Document& page) {
+    return std::string(reinterpret_cast<const char*>(page.cells.data()),
+                       page.cells.size() * sizeof(editor::Cell));
 }
 
 std::string Ansilove(const std::string& dir, const std::string& file, const std::string& options) {
@@ -59,32 +62,32 @@ const OptionCase kOptionCases[] = {
 
 TEST(PngPicture, IsAnsilovesPictureOfTheSameCellsAndOptions) {
     std::string dir = FreshTempDir();
-    editor::PageCopy page = EveryCell();
-    WriteFile(dir + "/page.bin", std::string(page.begin(), page.end()));
+    editor::Document page = EveryCell();
+    WriteFile(dir + "/page.bin", Bytes(page));
     for (const OptionCase& c : kOptionCases) {
         editor::PageLook look;
         look.iceColours = c.ice;
         std::vector<uint8_t> png;
         std::string error;
-        ASSERT_TRUE(RenderPagePng(page, look, c.settings, png, error)) << error;
+        ASSERT_TRUE(RenderDocumentPng(page, look, c.settings, png, error)) << error;
         EXPECT_EQ(Text(png), Ansilove(dir, "page.bin", c.ansilove)) << c.ansilove;
     }
 }
 
 TEST(PngPicture, APageFromAnXBinIsDrawnAsThatXBin) {
     std::string dir = FreshTempDir();
-    editor::PageCopy page = EveryCell();
+    editor::Document page = EveryCell();
     editor::PageLook look;
     look.fromXBin = true;
     for (int i = 0; i < 48; ++i) look.xbin.palette.push_back(static_cast<uint8_t>(63 - i));
     look.xbin.fontHeight = 8;
     for (int i = 0; i < 256 * 8; ++i) look.xbin.font.push_back(static_cast<uint8_t>(i * 13));
-    std::vector<uint8_t> xbin = PageAsXBin(page, look);
+    std::vector<uint8_t> xbin = DocumentAsXBin(page, look);
     WriteFile(dir + "/page.xb", Text(xbin));
     for (int scale : {1, 2}) {
         std::vector<uint8_t> png;
         std::string error;
-        ASSERT_TRUE(RenderPagePng(page, look, PngSettings{9, scale}, png, error)) << error;
+        ASSERT_TRUE(RenderDocumentPng(page, look, PngSettings{9, scale}, png, error)) << error;
         EXPECT_EQ(Text(png), Ansilove(dir, "page.xb", scale == 2 ? "-r" : "")) << scale;
     }
 }
