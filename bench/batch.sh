@@ -47,9 +47,16 @@ mkdir "$dir/ansilove"
 png=$(seconds "$klim" --to PNG --out-dir "$dir/png" ./*.ANS)
 bin=$(seconds "$klim" --to BIN --out-dir "$dir/bin" ./*.ANS)
 ansilove=$(seconds sh -c "ls | xargs -P $cores -I{} ansilove -q -b 9 {} -o '$dir/ansilove/{}.png'")
+# Until the editor holds more than one page, klim draws the first 25 rows of each file; ansilove
+# over those pages (the native images klim wrote) is the same work as klim's pictures.
+mkdir "$dir/ansilove_pages"
+cd "$dir/bin"
+pages=$(seconds sh -c "ls | xargs -P $cores -I{} ansilove -q -c 80 -b 9 {} -o '$dir/ansilove_pages/{}.png'")
 
 echo "$count files, $cores cores"
-printf '%-28s %8.2f s\n' "klim --to PNG" "$png" "klim --to BIN" "$bin" \
-    "ansilove by xargs -P $cores" "$ansilove"
-printf 'PNG / ansilove: %.2f (target at most 1.2)\n' "$(awk "BEGIN { print $png / $ansilove }")"
+printf '%-40s %8.2f s\n' "klim --to PNG (first 25 rows)" "$png" "klim --to BIN" "$bin" \
+    "ansilove by xargs -P $cores (all rows)" "$ansilove" \
+    "ansilove by xargs -P $cores (klim's pages)" "$pages"
+printf 'PNG / ansilove: %.2f, over the same pages %.2f (target at most 1.2)\n' \
+    "$(awk "BEGIN { print $png / $ansilove }")" "$(awk "BEGIN { print $png / $pages }")"
 printf 'PNG / BIN:      %.1f (target at least 5)\n' "$(awk "BEGIN { print $png / $bin }")"
