@@ -6,11 +6,11 @@
 """
 import pathlib
 import re
-import struct
 import sys
-import zlib
 
 SOURCE = pathlib.Path(__file__).resolve().parent.parent
+sys.path.insert(0, str(SOURCE / "tests" / "peers"))
+from png_cells import read_png  # noqa: E402  (the tests' one PNG reader)
 
 
 def glyph_table():
@@ -45,72 +45,10 @@ def golden_bin(path, table):
     return bytes(image)
 
 
-def paeth(a, b, c):
-    p = a + b - c
-    pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-    if pa <= pb and pa <= pc:
-        return a
-    return b if pb <= pc else c
-
-
-def unfilter(kind, line, previous, step):
-    if kind == 0:
-        return line
-    for i in range(len(line)):
-        a = line[i - step] if i >= step else 0
-        b = previous[i]
-        c = previous[i - step] if i >= step else 0
-        line[i] = (line[i] + (0, a, b, (a + b) // 2, paeth(a, b, c))[kind]) & 0xFF
-    return line
-
-
-def samples(line, depth, count):
-    """The samples of a row of depth 1, 2, 4 or 8 bits, one byte each."""
-    if depth == 8:
-        return bytes(line)
-    per_byte = 8 // depth
-    mask = (1 << depth) - 1
-    out = bytearray()
-    for byte in line:
-        out.extend(byte >> (8 - depth * (k + 1)) & mask for k in range(per_byte))
-    return bytes(out[:count])
-
-
-def decode(path):
-    """Width, height and each row's red, green and blue bytes of a non-interlaced PNG."""
-    data = pathlib.Path(path).read_bytes()
-    assert data[:8] == b"\x89PNG\r\n\x1a\n", f"{path}: not a PNG"
-    at, idat, palette = 8, b"", b""
-    while at < len(data):
-        length, kind = struct.unpack(">I4s", data[at:at + 8])
-        body = data[at + 8:at + 8 + length]
-        at += 12 + length
-        if kind == b"IHDR":
-            width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
-            assert interlace == 0, f"{path}: interlaced"
-        elif kind == b"PLTE":
-            palette = body
-        elif kind == b"IDAT":
-            idat += body
-    assert colour in (2, 3, 6), f"{path}: colour type {colour}"
-    channels = {2: 3, 3: 1, 6: 4}[colour]
-    stride = (width * depth * channels + 7) // 8
-    step = max(1, depth * channels // 8)
-    raw = zlib.decompress(idat)
-    if colour == 3:
-        padded = palette + bytes(768 - len(palette))
-        tables = [bytes(padded[3 * i + c] for i in range(256)) for c in range(3)]
-    rows, previous = [], bytearray(stride)
-    for y in range(height):
-        start = y * (stride + 1)
-        line = unfilter(raw[start], bytearray(raw[start + 1:start + 1 + stride]), previous, step)
-        previous = line
-        if colour == 3:
-            indices = samples(line, depth, width)
-            rows.append(tuple(indices.translate(table) for table in tables))
-        else:
-            rows.append(tuple(bytes(line[c::channels]) for c in range(3)))
-    return width, height, rows
+def same_pixels(a, b):
+    if pathlib.Path(a).read_bytes() == pathlib.Path(b).read_bytes():
+        return True
+    return read_png(a, sys.maxsize) == read_png(b, sys.maxsize)
 
 
 def main():
@@ -125,8 +63,7 @@ def main():
     names = sys.argv[2:]
     failures = 0
     for a, b in zip(names[0::2], names[1::2]):
-        same_file = pathlib.Path(a).read_bytes() == pathlib.Path(b).read_bytes()
-        if not same_file and decode(a) != decode(b):
+        if not same_pixels(a, b):
             print(f"{a} and {b} differ", file=sys.stderr)
             failures += 1
     return 1 if failures else 0
