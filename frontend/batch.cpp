@@ -30,8 +30,8 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr const char* kChildPrefix =
-    "klim: ";  // what the single-file conversion's messages start with
+// What the single-file conversion's messages start with.
+constexpr const char* kChildPrefix = "klim: ";
 constexpr double kBarRefreshSeconds = 0.05;
 constexpr double kLineRefreshSeconds = 1.0;
 constexpr int kDefaultWidth = 80;

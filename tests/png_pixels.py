@@ -3,9 +3,13 @@
 
   png_pixels.py bins GOLDEN_DIR OUT_DIR     native images of every golden screen
   png_pixels.py same A.png B.png [...]      pairs of pictures hold the same pixels (exit 1 if not)
+  png_pixels.py sauce FLAGS IN OUT          OUT is the native image IN with a SAUCE record whose
+                                            text flags are FLAGS (bit 0 iCE colours, bits 1-2
+                                            letter spacing: 1 eight pixels, 2 nine)
 """
 import pathlib
 import re
+import struct
 import sys
 
 SOURCE = pathlib.Path(__file__).resolve().parent.parent
@@ -51,7 +55,20 @@ def same_pixels(a, b):
     return read_png(a, sys.maxsize) == read_png(b, sys.maxsize)
 
 
+def with_sauce(image, flags):
+    """A native image followed by the end-of-file byte and a SAUCE record for 80 x 25 cells."""
+    record = b"SAUCE00" + b"klim test".ljust(35) + b" " * 40 + b"20260101"
+    record += struct.pack("<IBB4HBB", len(image), 5, 40, 0, 0, 0, 0, 0, flags)
+    record += b"IBM VGA".ljust(22, b"\0")
+    assert len(record) == 128
+    return image + b"\x1a" + record
+
+
 def main():
+    if sys.argv[1] == "sauce":
+        image = pathlib.Path(sys.argv[3]).read_bytes()
+        pathlib.Path(sys.argv[4]).write_bytes(with_sauce(image, int(sys.argv[2])))
+        return 0
     if sys.argv[1] == "bins":
         table = glyph_table()
         out = pathlib.Path(sys.argv[3])
