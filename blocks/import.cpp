@@ -7,6 +7,7 @@
 #include "editor/screen.h"
 #include "editor/startup.h"
 #include "editor/state.h"
+#include "editor/status.h"
 #include "editor/tools.h"
 #include "platform/dos.h"
 #include "ui/picker.h"
@@ -353,6 +354,7 @@ void ImportTextFile(const std::string& path) {
     in.unread = PlayedLength(in.file);
     Play(in);
     dos::Close(in.file);
+    editor::NotePageLoaded();
     if (in.failed && editor::conversion.unattended) editor::ConversionFailed("cannot read " + path);
 }
 

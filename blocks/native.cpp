@@ -4,6 +4,7 @@
 #include "editor/screen.h"
 #include "editor/startup.h"
 #include "editor/state.h"
+#include "editor/status.h"
 #include "platform/dos.h"
 #include "ui/screen.h"
 
@@ -38,6 +39,7 @@ bool LoadNativeImage(const std::string& path) {
     editor::PageCopy image;
     if (ReadImage(path, image)) {
         editor::CopyScreenFrom(image);
+        editor::NotePageLoaded();
         return true;
     }
     if (editor::conversion.unattended) {

@@ -8,11 +8,12 @@
 #include <string>
 
 #include "frontend/keydecode.h"
+#include "frontend/statusline.h"
 #include "platform/machine.h"
 
 namespace frontend {
 
-enum class ColourMode { TrueColour, Sixteen, LinuxConsole };
+enum class ColourMode { TrueColour, Sixteen, LinuxConsole, Palette256 };
 
 // What the environment tells of the terminal.
 struct TerminalKind {
@@ -21,6 +22,37 @@ struct TerminalKind {
     ShiftedFunctionKeys shiftedFunctionKeys = ShiftedFunctionKeys::FromF13;
 };
 TerminalKind KindFromEnvironment(const char* term, const char* colorterm);
+
+// What is known of the terminal's colours, from every source there is.
+struct ColourFacts {
+    ColourMode named = ColourMode::Sixteen;  // by COLORTERM and TERM (KindFromEnvironment)
+    bool knownTrueColour = false;  // a terminal known to have 24-bit colour (KnownTrueColour)
+    bool terminfoRgb = false;      // terminfo's RGB or Tc flag
+    int terminfoColours = 0;       // terminfo's colors
+    bool queryAnswered = false;    // the terminal repeated a 24-bit colour asked back (DECRQSS)
+};
+ColourMode ChooseColours(const ColourFacts& facts);
+
+// The terminal's own variables that tell a terminal with 24-bit colour: VTE_VERSION (0.36 on),
+// KONSOLE_VERSION, XTERM_VERSION (patch 282 on), TERM_PROGRAM WezTerm, and TERM of kitty, foot,
+// Alacritty and WezTerm. Inside tmux or screen the outer terminal's variables say nothing.
+struct TerminalVariables {
+    const char* term = nullptr;
+    const char* vteVersion = nullptr;
+    const char* konsoleVersion = nullptr;
+    const char* xtermVersion = nullptr;
+    const char* termProgram = nullptr;
+    const char* tmux = nullptr;
+};
+bool KnownTrueColour(const TerminalVariables& vars);
+
+// The 256-colour palette entry nearest to this colour, outside the first 16 (those are the
+// terminal's own, which are what goes wrong).
+int Nearest256(uint32_t rgb);
+
+// The wheel turned in the page (rows: -1 up, 1 down); a tall document moves its window.
+using WheelHook = void (*)(int rows);
+extern WheelHook wheelHook;
 
 class TerminalFrontEnd : public machine::FrontEnd {
 public:
@@ -38,6 +70,8 @@ public:
     void Bell() override;
     void MouseReports(bool on) override;
 
+    ColourMode Colours() const { return kind_.colours; }
+
 private:
     double Now() const;
     void SyncClock();
@@ -48,6 +82,13 @@ private:
     bool ReadInput(bool& queued);
     // Hands one event to the machine; true when it reached the key queue.
     bool Deliver(const InputEvent& event);
+    // A mouse report while the picker is not running: the page's cursor goes to the cell (in
+    // tiny block mode the pixel), and a drag in tiny block mode paints; true when keys were queued.
+    bool PageMouse(const InputEvent& event);
+    // Alt-Y: the last marked block to the system clipboard (OSC 52).
+    void CopyBlockToClipboard();
+    // Asks whether 24-bit colour works and waits 100 ms at most for the answer.
+    bool AskForTrueColour();
     // The bytes that take the terminal over and put it back, kept where the signal handlers
     // find them.
     void BuildSequences();
@@ -57,6 +98,11 @@ private:
     void Present();
     // Appends the cells that changed since the last frame; gives their number.
     int DrawCells(std::string& out);
+    // The status line and key hints below the page, where the terminal has the rows.
+    int StatusRowsShown() const;
+    void BuildStatusRows(uint8_t* cells);
+    // The page and the rows below it may change by themselves (blinking, a notice running out).
+    bool FrameMayChange() const;
     // Appends the SGR sequence that sets these colours, only the parts that change.
     void AppendColours(std::string& out, int colours);
     void DrawCursor(std::string& out);
@@ -90,9 +136,18 @@ private:
 
     // What the terminal shows: per cell the character and colours (-1 unknown), the position
     // the terminal's cursor is at, the colours set, and the hardware cursor drawn.
-    std::array<int, machine::kColumns * machine::kRows> shown_{};
-    std::array<uint8_t, machine::kScreenBytes> page_{};  // the displayed page being drawn
-    std::array<std::string, 16> foreground_;             // SGR parameters of the VGA colours
+    static constexpr int kDrawnRows = machine::kRows + kStatusRows;
+    std::array<int, machine::kColumns * kDrawnRows> shown_{};
+    // The displayed page being drawn, then the status rows.
+    std::array<uint8_t, machine::kColumns * kDrawnRows * 2> page_{};
+    Notice notice_;
+    bool pageBlinks_ = false;  // the last frame had blinking cells
+    double statusChangesAt_ = -1;
+    // Page mouse: the last cell (pixel row in tiny block mode) the pointer drew or moved to.
+    bool dragging_ = false;
+    int dragCol_ = 0, dragRow_ = 0;
+    int cellPixelsHigh_ = 0;                  // the terminal's cell height in pixels, 0 unknown
+    std::array<std::string, 16> foreground_;  // SGR parameters of the VGA colours
     std::array<std::string, 8> background_;
     std::array<std::string, 256> glyphs_;  // code page 437 as UTF-8
     std::string frame_;

@@ -4,6 +4,7 @@
 #include "editor/loop.h"
 #include "editor/startup.h"
 #include "editor/state.h"
+#include "editor/status.h"
 #include "editor/tools.h"
 #include "output/ansi.h"
 #include "output/assembler.h"
@@ -183,6 +184,7 @@ void ReportWriteFailure(bool unattended, const std::string& path) {
         editor::ConversionFailed("Invalid filename or disk write failure: " + path);
         return;
     }
+    editor::NoteSaveFailed(path);
     ui::OpenPromptBar();
     ui::WriteAt(kWriteFailure, kPromptRow, 1, kMessageAttr);
     ui::WaitMs(kFailureWaitMs);
@@ -220,6 +222,7 @@ void SaveScreen(const std::string& name, char letter) {
         if (unattended) editor::ConversionFailed("no writer for this output format");
         return;
     }
+    editor::NoteSaveFormat(letter);
     format->writer(unattended);
 }
 
@@ -261,7 +264,11 @@ bool StartOutputFile(const std::string& extension, bool unattended, dos::File& f
 
 void FinishOutputFile(dos::File& file, bool unattended) {
     std::string path = file.path;
-    if (dos::Close(file)) return;
+    long bytes = dos::Size(file);
+    if (dos::Close(file)) {
+        editor::NoteSaved(path, bytes);
+        return;
+    }
     // The working screen is what was saved (the ANSI writer rewrites it): keep it.
     editor::PageCopy saved;
     editor::CopyScreenTo(saved);

@@ -31,6 +31,11 @@ constexpr double kBiosTickHz = kPitHz / 65536.0;
 constexpr double kFastTickHz = kPitHz / 2048.0;
 constexpr double kFrameSeconds = 1.0 / 30.0;
 
+// The scan code of a glyph key: a character below 32 typed or pasted as the glyph it shows, not
+// as the control key that shares its code. No key of the keyboard has this scan code.
+constexpr uint8_t kGlyphScan = 0xFF;
+constexpr uint16_t GlyphKeyWord(uint8_t ch) { return static_cast<uint16_t>(kGlyphScan << 8 | ch); }
+
 struct Crtc {
     uint16_t startAddress = 0;   // register 0Ch/0Dh, in cells: page n starts at n * 2048
     uint16_t cursorAddress = 0;  // registers 0Eh/0Fh, in cells from the start of video memory

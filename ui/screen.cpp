@@ -15,6 +15,7 @@ constexpr int kCells = kColumns * kRows;
 constexpr uint8_t kHiddenCursorStart = 0x20;
 
 uint8_t pendingScan = 0;
+bool rawKeyGlyph = false;
 
 uint8_t* Video() { return machine::WorkingScreen(); }
 
@@ -138,7 +139,8 @@ void GotoCursor(int row, int col) {
     machine::m.crtc.cursorAddress = static_cast<uint16_t>(CellIndex(row, col));
 }
 
-uint8_t ReadRawKey() {
+uint8_t ReadRawKey(bool takesGlyphs) {
+    rawKeyGlyph = false;
     if (pendingScan) {
         uint8_t scan = pendingScan;
         pendingScan = 0;
@@ -146,11 +148,15 @@ uint8_t ReadRawKey() {
     }
     machine::m.breakRecorded = false;  // a break request is ignored: the program goes on
     uint16_t key = machine::TakeKey();
+    while (!takesGlyphs && IsGlyphKeyWord(key)) key = machine::TakeKey();
+    rawKeyGlyph = IsGlyphKeyWord(key);
     if (key == 0) return 3;
     uint8_t ch = key & 0xFF;
     if (ch == 0) pendingScan = key >> 8;
     return ch;
 }
+
+bool RawKeyWasGlyph() { return rawKeyGlyph; }
 
 bool KeyWaiting() {
     if (pendingScan) return true;
