@@ -31,7 +31,9 @@ constexpr double kEscTimeout = 0.03;          // a lone ESC is the Esc key after
 constexpr double kRefreshSeconds = 1.0 / 60;  // at most one frame per display refresh
 constexpr double kBlinkPeriod = 32.0 / 70;    // the VGA blinks text every 32 frames at 70 Hz
 constexpr double kLongTone = 0.05;            // shorter tones are clicks, and stay silent
+constexpr double kLongestSleep = 3600;        // waiting for a key with nothing to show
 constexpr int kCells = machine::kColumns * machine::kRows;  // the page's
+constexpr int kStatusColours = 0x100;  // a cell's colours in the status rows' codes
 constexpr int kVideoBytes = machine::kPageBytes * machine::kPageCount;
 constexpr uint8_t kHiddenCursor = 0x20;
 
@@ -367,9 +369,13 @@ TerminalFrontEnd::TerminalFrontEnd(int in, int out)
         facts.queryAnswered = AskForTrueColour();
     }
     kind_.colours = ChooseColours(facts);
+    // The rows below the page are no art: the short 16-colour codes keep a keystroke's bytes few.
+    ColourMode statusMode = kind_.linuxConsole ? ColourMode::LinuxConsole : ColourMode::Sixteen;
     for (int vga = 0; vga < 16; ++vga) {
         foreground_[vga] = ColourParameters(kind_.colours, vga, false);
         background_[vga & 7] = ColourParameters(kind_.colours, vga & 7, true);
+        statusForeground_[vga] = ColourParameters(statusMode, vga, false);
+        statusBackground_[vga & 7] = ColourParameters(statusMode, vga & 7, true);
     }
     CheckSize();
     Invalidate();
@@ -450,13 +456,17 @@ void TerminalFrontEnd::SyncClock() {
 
 std::time_t TerminalFrontEnd::StartTime() { return wallStart_; }
 
-void TerminalFrontEnd::LookAtEmptyQueue() {
+void TerminalFrontEnd::StartLook() {
     // A key's modifiers are held until the program finds the queue empty again.
     keyFlags_ = 0;
     machine::m.shiftFlags = decoder_.kittyModifiers;
     // So is a button pressed and let go in one report burst, so that the click is seen.
     mousePressed_ = 0;
     machine::m.mouse.buttons = decoder_.mouseButtons;
+}
+
+void TerminalFrontEnd::LookAtEmptyQueue() {
+    StartLook();
     double start = Now();
     if (!TakeInput(start)) {
         PresentIfDue();
@@ -464,6 +474,19 @@ void TerminalFrontEnd::LookAtEmptyQueue() {
     }
     SyncClock();
     HoldTone(Now() - start);
+}
+
+void TerminalFrontEnd::WaitForKey() {
+    PresentIfDue();
+    bool still = !presentPending_ && lastFrameEmpty_ && !FrameMayChange() && !toneOn_ &&
+                 decoder_.pending.empty();
+    if (!still) return LookAtEmptyQueue();
+    StartLook();
+    double now = Now(), until = now + kLongestSleep;
+    for (double at : {machine::m.timerDeadline, statusChangesAt_})
+        if (at >= 0) until = std::min(until, now + std::max(0.0, at - machine::m.seconds));
+    TakeInput(until);
+    SyncClock();
 }
 
 void TerminalFrontEnd::Wait(double seconds) {
@@ -489,7 +512,11 @@ bool TerminalFrontEnd::TakeInput(double deadline) {
         if (!decoder_.pending.empty() && now >= pendingSince_ + kEscTimeout)
             for (const InputEvent& event : FlushPending(decoder_)) queued |= Deliver(event);
         if (presentPending_ && now >= lastPresent_ + kRefreshSeconds) Present();
-        if (queued || now >= deadline) return queued;
+        // A new notice ends a sleep, whose end did not allow for the notice's.
+        if (queued || now >= deadline || noticeMade_) {
+            noticeMade_ = false;
+            return queued;
+        }
         double until = deadline;
         if (!decoder_.pending.empty()) until = std::min(until, pendingSince_ + kEscTimeout);
         if (presentPending_) until = std::min(until, lastPresent_ + kRefreshSeconds);
@@ -576,6 +603,7 @@ bool TerminalFrontEnd::Deliver(const InputEvent& event) {
             if (event.skipped > 0)
                 notice_ = {machine::m.seconds,
                            "paste: " + std::to_string(event.skipped) + " without a glyph skipped"};
+            noticeMade_ = event.skipped > 0;
             presentPending_ = true;
             return false;
     }
@@ -636,6 +664,7 @@ void TerminalFrontEnd::CopyBlockToClipboard() {
         Send("\x1b]52;c;" + Base64(text) + "\a");
         notice_ = {machine::m.seconds, "block copied to the clipboard"};
     }
+    noticeMade_ = true;
     presentPending_ = true;
 }
 
@@ -699,11 +728,13 @@ void TerminalFrontEnd::PresentIfDue() {
 void TerminalFrontEnd::Present() {
     presentPending_ = false;
     lastPresent_ = Now();
+    lastFrameEmpty_ = true;
     if (tooSmall_) return;
     std::string& out = frame_;
     out.clear();
     int cells = DrawCells(out);
     DrawCursor(out);
+    lastFrameEmpty_ = out.empty();
     if (out.empty()) return;
     // Where the terminal knows synchronized output, a frame of many cells appears at once.
     if (cells > 1 && !kind_.linuxConsole) out = "\x1b[?2026h" + out + "\x1b[?2026l";
@@ -711,12 +742,14 @@ void TerminalFrontEnd::Present() {
 }
 
 void TerminalFrontEnd::AppendColours(std::string& out, int colours) {
-    bool fg = termColours_ < 0 || (colours & 15) != (termColours_ & 15);
-    bool bg = termColours_ < 0 || (colours >> 4) != (termColours_ >> 4);
+    bool status = colours & kStatusColours;
+    bool other = termColours_ < 0 || status != ((termColours_ & kStatusColours) != 0);
+    bool fg = other || (colours & 15) != (termColours_ & 15);
+    bool bg = other || ((colours >> 4) & 7) != ((termColours_ >> 4) & 7);
     out += "\x1b[";
-    if (fg) out += foreground_[colours & 15];
+    if (fg) out += (status ? statusForeground_ : foreground_)[colours & 15];
     if (fg && bg) out += ';';
-    if (bg) out += background_[colours >> 4];
+    if (bg) out += (status ? statusBackground_ : background_)[(colours >> 4) & 7];
     out += 'm';
     termColours_ = colours;
 }
@@ -734,11 +767,16 @@ int TerminalFrontEnd::DrawCells(std::string& out) {
     bool blinkVisible = std::fmod(Now() - start_, kBlinkPeriod) < kBlinkPeriod / 2;
     int drawn = 0;
     pageBlinks_ = false;
-    for (int i = 0; i < kCells + statusRows * machine::kColumns; ++i) {
+    // The rows below the page first: the page's colours are then the ones left set, and the
+    // flashing cursor's next frame changes only what it changes.
+    int total = kCells + statusRows * machine::kColumns;
+    for (int n = 0; n < total; ++n) {
+        int i = (n + kCells) % total;
         uint8_t ch = page_[i * 2], attr = page_[i * 2 + 1];
         pageBlinks_ |= (attr & 0x80) != 0;
         int colours = attr & 0x7F;
         if ((attr & 0x80) && !blinkVisible) colours = (colours & 0x70) | (colours >> 4);
+        if (i >= kCells) colours |= kStatusColours;
         int cell = ch | colours << 8;
         if (shown_[i] == cell) continue;
         shown_[i] = cell;

@@ -63,6 +63,9 @@ public:
     TerminalFrontEnd& operator=(const TerminalFrontEnd&) = delete;
 
     void LookAtEmptyQueue() override;
+    // Sleeps until input, a timer deadline or a notice's end when the last frame changed
+    // nothing and nothing blinks; otherwise looks as LookAtEmptyQueue does.
+    void WaitForKey() override;
     void Wait(double seconds) override;
     std::time_t StartTime() override;
     void ToneOn(int hz) override;
@@ -75,6 +78,8 @@ public:
 private:
     double Now() const;
     void SyncClock();
+    // The held modifiers and buttons let go, as each look at the empty queue does first.
+    void StartLook();
     // Reads and queues what the terminal has sent, waiting for it until the deadline at most;
     // true when something reached the key queue.
     bool TakeInput(double deadline);
@@ -121,6 +126,7 @@ private:
     double pendingSince_ = 0;  // when the decoder began holding an unfinished sequence
     double lastPresent_ = -1;
     bool presentPending_ = false;
+    bool lastFrameEmpty_ = false;  // the last frame had nothing to draw
 
     uint8_t keyFlags_ = 0;  // shift flags held with the last key delivered
     bool mouseOn_ = false;
@@ -141,6 +147,7 @@ private:
     // The displayed page being drawn, then the status rows.
     std::array<uint8_t, machine::kColumns * kDrawnRows * 2> page_{};
     Notice notice_;
+    bool noticeMade_ = false;
     bool pageBlinks_ = false;  // the last frame had blinking cells
     double statusChangesAt_ = -1;
     // Page mouse: the last cell (pixel row in tiny block mode) the pointer drew or moved to.
@@ -149,6 +156,8 @@ private:
     int cellPixelsHigh_ = 0;                  // the terminal's cell height in pixels, 0 unknown
     std::array<std::string, 16> foreground_;  // SGR parameters of the VGA colours
     std::array<std::string, 8> background_;
+    std::array<std::string, 16> statusForeground_;  // the same for the rows below the page
+    std::array<std::string, 8> statusBackground_;
     std::array<std::string, 256> glyphs_;  // code page 437 as UTF-8
     std::string frame_;
     int termRow_ = -1, termCol_ = -1;

@@ -234,7 +234,7 @@ EditAction ClassifyEditKey(uint16_t keyWord) {
 uint16_t ReadKeyWord() {
     uint16_t key = 0;
     do {
-        while (!machine::LookForKey()) {
+        while (!machine::AwaitKey()) {
         }
         key = machine::TakeKey();
     } while (IsGlyphKeyWord(key));
