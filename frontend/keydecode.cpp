@@ -16,6 +16,8 @@ constexpr char kEsc = '\x1b';
 
 // Bracketed paste: the text comes between "ESC [ 200 ~" and "ESC [ 201 ~".
 constexpr int kPasteStartNumber = 200;
+// The mouse mode that reports pixels rather than cells (asked with DECRQM).
+constexpr int kPixelMouseMode = 1016;
 constexpr std::string_view kPasteEnd = "\x1b[201~";
 // A device control string ends with ST, "ESC \\" (or BEL).
 constexpr std::string_view kStringTerminator = "\x1b\\";
@@ -374,6 +376,11 @@ void SequenceEvents(KeyDecoder& decoder, const std::string& s, size_t at, const 
     if (csi.marker == '?') {
         if (csi.final == 'u') out.push_back({InputKind::KittyFlags});
         if (csi.final == 'c') out.push_back({InputKind::Attributes});
+        if (csi.final == 'y' && csi.Param(0) == kPixelMouseMode) {  // DECRQM's answer
+            InputEvent reply{InputKind::PixelMouse};
+            reply.answer = csi.Param(1) == 1 || csi.Param(1) == 2;
+            out.push_back(reply);
+        }
         return;
     }
     if (csi.marker == '<') {

@@ -19,6 +19,7 @@ enum class InputKind {
     Wheel,        // the mouse wheel turned at col, row: wheel -1 up, 1 down
     ColourReply,  // the terminal answered the 24-bit colour query: answer tells whether it has them
     Pasted,       // a paste ended; skipped characters had no code page 437 glyph
+    PixelMouse,   // the terminal answered whether it reports the mouse in pixels (answer)
 };
 
 struct InputEvent {
@@ -29,6 +30,7 @@ struct InputEvent {
     int buttons = 0;       // mouse: bit 0 left, bit 1 right, held after this report
     int pressed = -1;      // mouse: the button this report pressed, -1 none
     int wheel = 0;
+    bool lowerHalf = false;  // mouse: in the lower half of the cell (known from pixel reports)
     bool answer = false;
     int skipped = 0;
 };

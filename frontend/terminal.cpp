@@ -236,6 +236,11 @@ constexpr const char* kPickerMouseOff = "\x1b[?1003l";
 constexpr const char* kPageMouseOn = "\x1b[?1002h\x1b[?1006h";
 constexpr const char* kMouseOff = "\x1b[?1003l\x1b[?1002l\x1b[?1006l";
 constexpr const char* kPasteOn = "\x1b[?2004h";
+// Pixel reports (where the terminal has them and tells its size in pixels) find the half of a
+// cell that a click in tiny block mode means.
+constexpr const char* kPixelMouseQuery = "\x1b[?1016$p";
+constexpr const char* kPixelMouseOn = "\x1b[?1016h";
+constexpr const char* kPixelMouseOff = "\x1b[?1016l";
 constexpr const char* kPasteOff = "\x1b[?2004l";
 
 constexpr uint16_t kAltY = 0x1500;
@@ -364,7 +369,7 @@ TerminalFrontEnd::TerminalFrontEnd(int in, int out)
     if (ChooseColours(facts) != ColourMode::Sixteen || kind_.linuxConsole) {
         // Terminals that know the kitty keyboard protocol answer the first query before the
         // device attributes; the others answer only the second.
-        if (!kind_.linuxConsole) Send("\x1b[?u\x1b[c");
+        if (!kind_.linuxConsole) Send(std::string("\x1b[?u") + kPixelMouseQuery + "\x1b[c");
     } else {
         facts.queryAnswered = AskForTrueColour();
     }
@@ -382,7 +387,7 @@ TerminalFrontEnd::TerminalFrontEnd(int in, int out)
 }
 
 bool TerminalFrontEnd::AskForTrueColour() {
-    Send(std::string("\x1b[?u") + kTrueColourQuery + "\x1b[c");
+    Send(std::string("\x1b[?u") + kPixelMouseQuery + kTrueColourQuery + "\x1b[c");
     decoder_.expectingReplies = true;
     bool answered = false, done = false;
     double deadline = Now() + kQuerySeconds;
@@ -417,6 +422,7 @@ void TerminalFrontEnd::BuildSequences() {
     std::string enter = "\x1b[?1049h";
     std::string leave;
     if (machine::m.mouse.present) leave += kMouseOff;
+    if (pixelMouse_) leave += kPixelMouseOff;
     leave += kPasteOff;
     if (kittyPushed_) leave += "\x1b[<u";
     leave += "\x1b[0m";
@@ -434,6 +440,7 @@ void TerminalFrontEnd::BuildSequences() {
     if (kittyPushed_) enter += "\x1b[>" + std::to_string(kKittyFlags) + "u";
     enter += kPasteOn;
     if (machine::m.mouse.present) enter += mouseOn_ ? kPickerMouseOn : kPageMouseOn;
+    if (pixelMouse_) enter += kPixelMouseOn;
     if (askedSize_) {
         enter += "\x1b[8;25;80t";
         leave += "\x1b[8;" + std::to_string(askedRows_) + ";" + std::to_string(askedColumns_) + "t";
@@ -555,8 +562,20 @@ bool TerminalFrontEnd::ReadInput(bool& queued) {
     return got;
 }
 
-bool TerminalFrontEnd::Deliver(const InputEvent& event) {
+InputEvent TerminalFrontEnd::InCells(const InputEvent& report) const {
+    InputEvent event = report;
+    if (!pixelMouse_ || cellWidth_ <= 0 || cellHeight_ <= 0) return event;
+    int x = std::max(0, report.col - 1), y = std::max(0, report.row - 1);
+    event.col = x / cellWidth_ + 1;
+    event.row = y / cellHeight_ + 1;
+    event.lowerHalf = y % cellHeight_ >= cellHeight_ / 2;
+    return event;
+}
+
+bool TerminalFrontEnd::Deliver(const InputEvent& report) {
     machine::Mouse& mouse = machine::m.mouse;
+    bool pointer = report.kind == InputKind::Mouse || report.kind == InputKind::Wheel;
+    const InputEvent event = pointer ? InCells(report) : report;
     switch (event.kind) {
         case InputKind::Key:
             if (event.keyWord == kAltY && editor::ReadStatus().waitingForCommand) {
@@ -596,6 +615,13 @@ bool TerminalFrontEnd::Deliver(const InputEvent& event) {
             return false;
         case InputKind::Attributes:
         case InputKind::ColourReply: return false;
+        case InputKind::PixelMouse:
+            if (event.answer && cellWidth_ > 0 && cellHeight_ > 0 && !pixelMouse_) {
+                pixelMouse_ = true;
+                Send(kPixelMouseOn);
+                BuildSequences();
+            }
+            return false;
         case InputKind::Wheel:
             if (wheelHook && !mouseOn_) wheelHook(event.wheel);
             return false;
@@ -621,7 +647,7 @@ bool TerminalFrontEnd::PageMouse(const InputEvent& event) {
     bool drag = event.pressed != 0;
     if (event.pressed > 0 || (event.pressed < 0 && !(tiny && dragging_ && left))) return false;
     // A cell of the page; in tiny block mode the upper pixel of it (a terminal reports cells).
-    int col = event.col, row = tiny ? event.row * 2 - 1 : event.row;
+    int col = event.col, row = tiny ? event.row * 2 - (event.lowerHalf ? 0 : 1) : event.row;
     if (drag && col == dragCol_ && row == dragRow_) return false;
     int fromCol = drag ? dragCol_ : view.col, fromRow = drag ? dragRow_ : view.row;
     // The cursor keys the editor knows take the cursor there, one cell or pixel at a time;
@@ -637,9 +663,9 @@ bool TerminalFrontEnd::PageMouse(const InputEvent& event) {
         while (fromCol != col) step(col > fromCol ? 1 : -1, 0);
         while (fromRow != row) step(0, row > fromRow ? 1 : -1);
         dragging_ = tiny;
-        if (tiny) machine::QueueKey(kPaintKey);
     } else {
-        // Along the line from where the drag was, as a pen would go.
+        // The pen goes down where the drag began, then along the line, as a pen would go.
+        if (dragStart_) machine::QueueKey(kPaintKey);
         int dx = std::abs(col - fromCol), dy = std::abs(row - fromRow);
         int sx = col > fromCol ? 1 : -1, sy = row > fromRow ? 1 : -1;
         int error = dx - dy;
@@ -650,6 +676,7 @@ bool TerminalFrontEnd::PageMouse(const InputEvent& event) {
             step(dc, dr);
         }
     }
+    dragStart_ = event.pressed == 0;
     dragCol_ = col;
     dragRow_ = row;
     machine::m.shiftFlags = 0;
@@ -687,6 +714,8 @@ void TerminalFrontEnd::CheckSize() {
     if (ioctl(out_, TIOCGWINSZ, &size) != 0) return;
     columns_ = size.ws_col;
     rows_ = size.ws_row;
+    cellWidth_ = columns_ > 0 ? size.ws_xpixel / columns_ : 0;
+    cellHeight_ = rows_ > 0 ? size.ws_ypixel / rows_ : 0;
     tooSmall_ = columns_ < machine::kColumns || rows_ < machine::kRows;
 }
 

@@ -86,7 +86,9 @@ private:
     // Reads what is there, setting queued when a key reached the queue; false when nothing was.
     bool ReadInput(bool& queued);
     // Hands one event to the machine; true when it reached the key queue.
-    bool Deliver(const InputEvent& event);
+    bool Deliver(const InputEvent& report);
+    // A mouse report in cells, and the half of the cell, where the terminal reports pixels.
+    InputEvent InCells(const InputEvent& report) const;
     // A mouse report while the picker is not running: the page's cursor goes to the cell (in
     // tiny block mode the pixel), and a drag in tiny block mode paints; true when keys were queued.
     bool PageMouse(const InputEvent& event);
@@ -152,8 +154,10 @@ private:
     double statusChangesAt_ = -1;
     // Page mouse: the last cell (pixel row in tiny block mode) the pointer drew or moved to.
     bool dragging_ = false;
+    bool dragStart_ = false;  // the drag has not moved from where it was pressed yet
     int dragCol_ = 0, dragRow_ = 0;
-    int cellPixelsHigh_ = 0;                  // the terminal's cell height in pixels, 0 unknown
+    bool pixelMouse_ = false;                 // mouse reports come in pixels
+    int cellWidth_ = 0, cellHeight_ = 0;      // a cell in pixels, 0 unknown
     std::array<std::string, 16> foreground_;  // SGR parameters of the VGA colours
     std::array<std::string, 8> background_;
     std::array<std::string, 16> statusForeground_;  // the same for the rows below the page

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -86,8 +88,27 @@ TEST_F(TerminalPageTest, ADragInTinyBlockModePaintsEachPixel) {
     editor::state.col = 1;
     editor::state.row = 1;
     Type("\x1b[<0;2;1M\x1b[<32;4;1M\x1b[<0;4;1m");
-    // To column 2 and paint, then right, paint, right, paint.
+    // To column 2, the pen down there as the drag moves, then right, paint, right, paint.
     std::deque<uint16_t> want = {0x4D00, 0x0635, 0x4D00, 0x0635, 0x4D00, 0x0635};
+    EXPECT_EQ(TakeKeys(), want);
+}
+
+TEST_F(TerminalPageTest, PixelReportsFindTheLowerHalfOfACell) {
+    winsize size{};
+    size.ws_row = 25;
+    size.ws_col = 80;
+    size.ws_xpixel = 640;  // cells of 8 x 16 pixels
+    size.ws_ypixel = 400;
+    ASSERT_EQ(ioctl(slave_, TIOCSWINSZ, &size), 0);
+    raise(SIGWINCH);
+    Type("\x1b[?1016;2$y");  // the terminal has pixel reports
+    EXPECT_NE(Output().find("\x1b[?1016h"), std::string::npos);
+    editor::state.tiny = true;
+    editor::state.col = 1;
+    editor::state.row = 1;
+    Type("\x1b[<0;33;45M\x1b[<0;33;45m");  // column 5, row 3, 12 pixels down: its lower half
+    std::deque<uint16_t> want = {0x4D00, 0x4D00, 0x4D00, 0x4D00, 0x5000,
+                                 0x5000, 0x5000, 0x5000, 0x5000};
     EXPECT_EQ(TakeKeys(), want);
 }
 
