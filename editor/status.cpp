@@ -1,5 +1,6 @@
 #include "editor/status.h"
 
+#include "editor/formats.h"
 #include "editor/keys.h"
 #include "editor/screen.h"
 #include "editor/state.h"
@@ -21,20 +22,10 @@ struct StatusRecord {
 };
 StatusRecord record;
 
-struct FormatName {
-    char letter;
-    const char* name;
-};
-constexpr FormatName kFormatNames[] = {
-    {'N', "ANSI"},     {'O', "DOS prompt"},           {'H', "COM prompt"}, {'P', "Pascal source"},
-    {'C', "C source"}, {'B', "BASIC source"},         {'A', "assembler"},  {'D', "native image"},
-    {'S', "ASCII"},    {'G', "Norton Guides source"},
-};
-
+// The format's name as the save menu gives it.
 const char* FormatNameOf(char letter) {
-    for (const FormatName& f : kFormatNames)
-        if (f.letter == letter) return f.name;
-    return "?";
+    const OutputFormat* format = FindOutputFormat(letter);
+    return format ? format->menuName : "?";
 }
 
 // The working screen as the user sees it: without the cursor's borrowed cell, and without the
