@@ -20,6 +20,7 @@
 #include "frontend/terminfo.h"
 #include "platform/cp437.h"
 #include "platform/vga.h"
+#include "ui/picker.h"
 
 namespace frontend {
 
@@ -236,14 +237,14 @@ constexpr const char* kPickerMouseOff = "\x1b[?1003l";
 constexpr const char* kPageMouseOn = "\x1b[?1002h\x1b[?1006h";
 constexpr const char* kMouseOff = "\x1b[?1003l\x1b[?1002l\x1b[?1006l";
 constexpr const char* kPasteOn = "\x1b[?2004h";
+constexpr const char* kPasteOff = "\x1b[?2004l";
 // Pixel reports (where the terminal has them and tells its size in pixels) find the half of a
 // cell that a click in tiny block mode means.
 constexpr const char* kPixelMouseQuery = "\x1b[?1016$p";
 constexpr const char* kPixelMouseOn = "\x1b[?1016h";
 constexpr const char* kPixelMouseOff = "\x1b[?1016l";
-constexpr const char* kPasteOff = "\x1b[?2004l";
 
-constexpr uint16_t kAltY = 0x1500;
+constexpr uint16_t kAltY = 0x1500, kEnterKey = 0x1C0D;
 constexpr uint16_t kLeftKey = 0x4B00, kRightKey = 0x4D00, kUpKey = 0x4800, kDownKey = 0x5000;
 constexpr uint16_t kPaintKey = 0x0635;  // "5": the pixel pen paints where the cursor is
 
@@ -600,6 +601,7 @@ bool TerminalFrontEnd::Deliver(const InputEvent& report) {
             mouseKnown_ = true;
             mouseCol_ = event.col;
             mouseRow_ = event.row;
+            if (event.pressed == 0 && OpenEntryAt(event.col, event.row)) return true;
             if (event.pressed >= 0) {
                 ++mouse.presses[event.pressed];
                 mousePressed_ |= 1 << event.pressed;
@@ -680,6 +682,16 @@ bool TerminalFrontEnd::PageMouse(const InputEvent& event) {
     dragCol_ = col;
     dragRow_ = row;
     machine::m.shiftFlags = 0;
+    return true;
+}
+
+bool TerminalFrontEnd::OpenEntryAt(int col, int row) {
+    ui::PickerSpot spot = ui::PickerEntryAt(col, row);
+    if (spot.index == 0) return false;
+    // The highlight goes there a step at a time (all within the window), and Enter opens it.
+    for (int i = spot.current; i != spot.index; i += spot.index > i ? 1 : -1)
+        machine::QueueKey(spot.index > i ? kRightKey : kLeftKey);
+    machine::QueueKey(kEnterKey);
     return true;
 }
 

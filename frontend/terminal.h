@@ -92,6 +92,8 @@ private:
     // A mouse report while the picker is not running: the page's cursor goes to the cell (in
     // tiny block mode the pixel), and a drag in tiny block mode paints; true when keys were queued.
     bool PageMouse(const InputEvent& event);
+    // A click in the file picker: the entry under the pointer opens; false where there is none.
+    bool OpenEntryAt(int col, int row);
     // Alt-Y: the last marked block to the system clipboard (OSC 52).
     void CopyBlockToClipboard();
     // Asks whether 24-bit colour works and waits 100 ms at most for the answer.

@@ -89,6 +89,17 @@ size=$(stat -c %s "$run/LOGO.ANS")
 row_has 26 "$size bytes)"
 poll_until "the report going after three seconds" sh -c "! tmux -L '$socket' capture-pane -p -t klim | sed -n 26p | grep -qF saved"
 
+# In the file picker a click opens the entry under the pointer, not the highlighted one.
+for name in aaa bbb ccc; do head -c 4000 /dev/zero | tr '\0' "${name:0:1}" > "$run/$name.bin"; done
+tmux_ send-keys -t klim M-g
+poll_until "the format question" row_has 25 "Enter file format"
+tmux_ send-keys -t klim B
+poll_until "the picker" sh -c "tmux -L '$socket' capture-pane -p -t klim | grep -q ccc.bin"
+line=$(tmux_ capture-pane -p -t klim | grep -n ccc.bin | cut -d: -f1)
+mouse "0;20;${line}M"; mouse "0;20;${line}m"
+poll_until "the clicked file" row_has 26 " ccc"
+row_is 1 "$(printf 'c%.0s' $(seq 80))"
+
 tmux_ send-keys -t klim M-x
 tmux_ send-keys -t klim y
 poll_until "the end" sh -c "tmux -L '$socket' capture-pane -p -t klim | grep -q klim-exit-0"
