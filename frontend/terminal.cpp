@@ -367,7 +367,7 @@ TerminalFrontEnd::TerminalFrontEnd(int in, int out)
         {term, std::getenv("VTE_VERSION"), std::getenv("KONSOLE_VERSION"),
          std::getenv("XTERM_VERSION"), std::getenv("TERM_PROGRAM"), std::getenv("TMUX")});
     ReadTerminfo(term, facts.terminfoRgb, facts.terminfoColours);
-    if (ChooseColours(facts) != ColourMode::Sixteen || kind_.linuxConsole) {
+    if (ChooseColours(facts) == ColourMode::TrueColour || kind_.linuxConsole) {
         // Terminals that know the kitty keyboard protocol answer the first query before the
         // device attributes; the others answer only the second.
         if (!kind_.linuxConsole) Send(std::string("\x1b[?u") + kPixelMouseQuery + "\x1b[c");

@@ -103,4 +103,15 @@ row_is 1 "$(printf 'c%.0s' $(seq 80))"
 tmux_ send-keys -t klim M-x
 tmux_ send-keys -t klim y
 poll_until "the end" sh -c "tmux -L '$socket' capture-pane -p -t klim | grep -q klim-exit-0"
+tmux_ kill-server 2>/dev/null || true
+
+# A terminal of 256 colours (terminfo's colors, no answer to the 24-bit query) gets the nearest
+# entries of the 256-colour cube: bright white is 231.
+mkdir -p "$work/run256"
+tmux_ new-session -d -s klim -x 80 -y 25 -c "$work/run256" \
+    "env KLIM='$work/run256' COLORTERM= TERM=screen-256color '$klim'; sleep 60"
+poll_until "the alternate screen" sh -c "[ \"\$(tmux -L '$socket' display -p -t klim '#{alternate_on}')\" = 1 ]"
+tmux_ send-keys -t klim -l "xy"
+poll_until "the typed text" row_is 1 "xy"
+coloured_row_has 1 "38;5;231"
 echo "terminal_status_tmux: passed"
