@@ -113,8 +113,9 @@ StatusCells StatusLine(const editor::StatusView& view, double now, const Notice&
     w.Text(Format(" %02X ", view.colour) + (view.colour & 0x80 ? "blink " : ""), kLineAttr);
     w.Text(" ", kLineAttr);
     w.Put(view.ch, view.attr & 0x7F);
-    w.Text(Format(" %d ", view.ch), kLineAttr);
-    std::string where = Format(" %d,%d", view.col, view.row);
+    // Fields of fixed width, so that a change in one does not shift the rest along the line.
+    w.Text(Format(" %3d ", view.ch), kLineAttr);
+    std::string where = Format(" %2d,%-2d", view.col, view.row);
     if (view.mode == Mode::Tiny) where += view.upperHalf ? " upper" : " lower";
     if (view.windowTop > 0) where += Format(" window %d", view.windowTop);
     w.Text(where + "  ", kLineAttr);

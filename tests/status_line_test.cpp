@@ -28,14 +28,14 @@ editor::StatusView View() {
 
 TEST(StatusLine, ShowsModeColourCellPositionAndFile) {
     editor::StatusView view = View();
-    EXPECT_EQ(Text(frontend::StatusLine(view, 0, {})), " normal  Ab 1E  ♥ 3  12,5  LOGO");
+    EXPECT_EQ(Text(frontend::StatusLine(view, 0, {})), " normal  Ab 1E  ♥   3  12,5   LOGO");
     view.modified = true;
     view.mode = editor::Mode::Tiny;
     view.upperHalf = false;
     view.recording = 4;
     view.windowTop = 30;  // a tall document's window
     EXPECT_EQ(Text(frontend::StatusLine(view, 0, {})),
-              " tiny block  recording macro 4  Ab 1E  ♥ 3  12,5 lower window 30  LOGO*");
+              " tiny block  recording macro 4  Ab 1E  ♥   3  12,5  lower window 30  LOGO*");
 }
 
 TEST(StatusLine, TheSwatchAndTheCellShowTheirOwnColours) {
