@@ -8,6 +8,7 @@
 #include "editor/screen.h"
 #include "editor/startup.h"
 #include "editor/state.h"
+#include "editor/status.h"
 #include "platform/dos.h"
 #include "platform/geometry.h"
 #include "ui/picker.h"
@@ -56,6 +57,7 @@ bool LoadNativeImage(const std::string& path) {
     std::string failure;
     if (std::optional<editor::Document> image = ReadImage(path, failure)) {
         editor::ShowPage(*image);
+        editor::NotePageLoaded();
         editor::pageLook = editor::PageLook{};
         return true;
     }

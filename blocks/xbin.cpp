@@ -8,6 +8,7 @@
 #include "editor/screen.h"
 #include "editor/startup.h"
 #include "editor/state.h"
+#include "editor/status.h"
 #include "platform/dos.h"
 #include "platform/geometry.h"
 #include "ui/picker.h"
@@ -212,6 +213,7 @@ bool LoadXBin(const std::string& path) {
     editor::state.fileName = BaseName(path);
     ShowOnPage(*xbin);
     editor::pageLook = editor::PageLook{true, xbin->look, xbin->iceColours};
+    editor::NotePageLoaded();
     if (xbin->height > editor::kRows) {
         Tell(std::to_string(xbin->height - editor::kRows) + " rows of " + path +
                  " below row 25 were not loaded",
