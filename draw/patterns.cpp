@@ -9,6 +9,7 @@
 #include "editor/state.h"
 #include "editor/tools.h"
 #include "platform/dos.h"
+#include "platform/machine.h"
 #include "ui/picker.h"
 #include "ui/screen.h"
 
@@ -33,6 +34,21 @@ constexpr FailureMessage kFailureMessages[] = {
     {x86::CallEnd::kTooLong, "ERROR : FILL PATTERN NEVER RETURNED"},
     {x86::CallEnd::kPort, "ERROR : FILL PATTERN TOUCHED THE HARDWARE"},
 };
+
+// A long fill looks at the keyboard this often (in steps of the body's work, about a fiftieth
+// of a second): Esc or Ctrl-Break stops it. The shipped bodies fill a whole page in far fewer
+// steps, so an ordinary fill never looks.
+constexpr uint64_t kStopCheckSteps = 1 << 20;
+constexpr uint16_t kEscKey = 0x011B, kBreakKey = 0x0000;
+
+bool StopKeyTyped() {
+    if (!machine::LookForKey()) return false;
+    uint16_t key = machine::m.keys.front();
+    if (key != kEscKey && key != kBreakKey) return false;
+    machine::TakeKey();
+    machine::m.breakRecorded = false;
+    return true;
+}
 
 bool IsBlank(uint8_t ch) { return ch == 0x00 || ch == 0x20 || ch == 0xFF; }
 bool IsShade(uint8_t ch) { return ch >= 0xB0 && ch <= 0xB2; }
@@ -187,10 +203,11 @@ void LoadPattern() {
 }
 
 // The body runs in its own memory image, fresh for each fill, which keeps what the body writes
-// from one cell to the next.
+// from one cell to the next. A fill stopped from the keyboard puts the page back silently.
 void PatternFill(int col, int row) {
     if (!draw::pattern.loaded) return;
     x86::SessionPtr session = x86::OpenSession(draw::pattern.body.data(), draw::pattern.size);
+    x86::SetStopCheck(*session, draw::kStopCheckSteps, draw::StopKeyTyped);
     x86::CallEnd failure = x86::CallEnd::kReturned;
     auto runBody = [&](const draw::PatternCall& call) -> std::optional<uint16_t> {
         x86::CallResult result = draw::CallPatternBody(*session, call);
