@@ -13,7 +13,9 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <vector>
 
 namespace dos {
 
@@ -96,23 +98,31 @@ void PackModificationTime(std::time_t mtime, FindEntry& entry) {
 }
 
 // Glob match where "?" takes one character, or nothing once the name part has run out (DOS
-// pads names with blanks that "?" matches).
+// pads names with blanks that "?" matches). The mask runs as the set of positions it can be at,
+// in one pass over the name, so that no mask makes the match backtrack.
 bool MatchPart(const char* mask, const char* name) {
-    for (; *mask; ++mask) {
-        if (*mask == '*') {
-            for (const char* rest = name;; ++rest) {
-                if (MatchPart(mask + 1, rest)) return true;
-                if (!*rest) return false;
-            }
+    size_t length = std::strlen(mask);
+    std::vector<char> live(length + 1, 0), next(length + 1, 0);
+    // A "*" can match nothing, and so can a "?" at the end of the name.
+    auto passEmpty = [&](std::vector<char>& positions, bool atEnd) {
+        for (size_t i = 0; i < length; ++i)
+            if (positions[i] && (mask[i] == '*' || (atEnd && mask[i] == '?'))) positions[i + 1] = 1;
+    };
+    live[0] = 1;
+    passEmpty(live, *name == '\0');
+    for (; *name; ++name) {
+        std::fill(next.begin(), next.end(), 0);
+        for (size_t i = 0; i < length; ++i) {
+            if (!live[i]) continue;
+            if (mask[i] == '*')
+                next[i] = 1;
+            else if (mask[i] == '?' || Lower(mask[i]) == Lower(*name))
+                next[i + 1] = 1;
         }
-        if (*mask == '?') {
-            if (*name) ++name;
-            continue;
-        }
-        if (Lower(*mask) != Lower(*name)) return false;
-        ++name;
+        live.swap(next);
+        passEmpty(live, name[1] == '\0');
     }
-    return *name == '\0';
+    return live[length] != 0;
 }
 
 // A name's base and extension for mask matching: split at the last dot, so "a.tar.bin" is a
