@@ -5,7 +5,7 @@ namespace vtguard {
 namespace {
 
 constexpr char kEsc = 0x1B;
-constexpr char kBell = 0x07;
+constexpr char kBell = 0x07, kCancel = 0x18, kSubstitute = 0x1A;
 constexpr unsigned char kC1Lead = 0xC2;  // U+0080..U+009F are C2 80..C2 9F
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -20,8 +20,23 @@ void PassDigit(Guard& guard, char c, std::string& out) {
 
 void Take(Guard& guard, char c, std::string& out) {
     auto byte = static_cast<unsigned char>(c);
+    // An escape inside a string may end it or start a sequence: either way it is taken as the
+    // start of a sequence, which the guard checks more strictly than the emulator needs.
     if (c == kEsc) {
         guard.state = State::kEscape;
+        guard.intermediates = false;
+        out += c;
+        return;
+    }
+    if (c == kCancel || c == kSubstitute) {
+        guard.state = State::kText;
+        out += c;
+        return;
+    }
+    // Other controls are carried out inside a sequence without ending it.
+    bool control = byte < 0x20 || byte == 0x7F;
+    bool inString = guard.state == State::kString || guard.state == State::kCommand;
+    if (control && !(c == kBell && inString)) {
         out += c;
         return;
     }
@@ -34,9 +49,18 @@ void Take(Guard& guard, char c, std::string& out) {
             out += c;
             return;
         case State::kEscape:
-            guard.separators = guard.digits = 0;
-            guard.state = c == '[' ? State::kControl : c == ']' ? State::kCommand : State::kText;
             out += c;
+            if (byte >= 0x20 && byte <= 0x2F) {
+                guard.intermediates = true;
+                return;
+            }
+            if (byte >= 0x80) return;  // the emulator skips it and stays in the escape
+            guard.separators = guard.digits = 0;
+            guard.state = State::kText;
+            if (guard.intermediates) return;
+            if (c == '[') guard.state = State::kControl;
+            if (c == ']') guard.state = State::kCommand;
+            if (c == 'P' || c == 'X' || c == '^' || c == '_') guard.state = State::kString;
             return;
         case State::kControl:
             if (guard.separators >= kMaxParameters && byte >= 0x30 && byte <= 0x3F) return;

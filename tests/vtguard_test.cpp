@@ -32,6 +32,13 @@ const GuardCase kGuardCases[] = {
      "a?b\xc2\xa9"},  // NEL in UTF-8 becomes a mark; the copyright sign stays
     {"\xc2", ""},     // held until the next byte shows what it is
     {"12345678;;;;;;;;;;;;;;;;;;", "12345678;;;;;;;;;;;;;;;;;;"},  // text is left alone
+    // The emulator skips bytes past 7Fh after an ESC, and carries out controls inside a
+    // sequence, without ending it: the sequence still counts its parameters.
+    {"\x1b\xc9[" + std::string(20, ';') + "m", "\x1b\xc9[" + std::string(15, ';') + "m"},
+    {"\x1b\x01[" + std::string(20, ';') + "m", "\x1b\x01[" + std::string(15, ';') + "m"},
+    {"\x1b[\x0d" + std::string(20, ';') + "m", "\x1b[\x0d" + std::string(15, ';') + "m"},
+    {"\x1b]0;t\x1b[" + std::string(20, ';') + "m", "\x1b]0;t\x1b[" + std::string(15, ';') + "m"},
+    {"\x1b[" + std::string(20, ';') + "\x18;;", "\x1b[" + std::string(15, ';') + "\x18;;"},
 };
 
 TEST(OutputGuard, PassesWhatTheEmulatorHandlesAndTrimsTheRest) {
@@ -48,6 +55,19 @@ TEST(OutputGuard, KeepsItsPlaceAcrossReads) {
     for (char c : sequence) pieces += vtguard::Filter(split, std::string(1, c));
     EXPECT_EQ(pieces, expected);
     EXPECT_EQ(expected, "\x1b[" + std::string(15, ';') + "m?x");
+}
+
+// Inputs that broke the emulator before the guard knew how it reads escapes.
+TEST(OutputGuard, TheEmulatorSurvivesWhatTheFuzzerFound) {
+    const std::string kFound[] = {
+        "\x1b[2J\x1b[HT\x1b[" + std::string(30, ';') + "\xbb" + std::string(50, ';') + "r" +
+            "\x1b\xc9[0;30;40" + std::string(50, ';') + "\xe9\xe9;;2Hrow\x80\x03\x0f",
+        "\x1b\xc9\xc9[" + std::string(200, ';') + "H\x1b\x01[" + std::string(200, ':') + "m",
+    };
+    for (const std::string& bytes : kFound) {
+        machine::Reset();
+        child::PlayDetached(bytes);
+    }
 }
 
 TEST(OutputGuard, TheEmulatorPlaysGuardedOutput) {
