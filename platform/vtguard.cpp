@@ -24,7 +24,6 @@ void Take(Guard& guard, char c, std::string& out) {
     // start of a sequence, which the guard checks more strictly than the emulator needs.
     if (c == kEsc) {
         guard.state = State::kEscape;
-        guard.intermediates = false;
         out += c;
         return;
     }
@@ -50,14 +49,11 @@ void Take(Guard& guard, char c, std::string& out) {
             return;
         case State::kEscape:
             out += c;
-            if (byte >= 0x20 && byte <= 0x2F) {
-                guard.intermediates = true;
-                return;
-            }
-            if (byte >= 0x80) return;  // the emulator skips it and stays in the escape
+            // The emulator skips bytes past 7Fh and stays in the escape; intermediates may still
+            // be followed by a control sequence.
+            if (byte >= 0x80 || (byte >= 0x20 && byte <= 0x2F)) return;
             guard.separators = guard.digits = 0;
             guard.state = State::kText;
-            if (guard.intermediates) return;
             if (c == '[') guard.state = State::kControl;
             if (c == ']') guard.state = State::kCommand;
             if (c == 'P' || c == 'X' || c == '^' || c == '_') guard.state = State::kString;

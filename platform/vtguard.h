@@ -11,10 +11,9 @@ namespace vtguard {
 
 struct Guard {
     enum class State { kText, kEscape, kControl, kCommand, kString } state = State::kText;
-    int separators = 0;          // in the current control sequence
-    int digits = 0;              // in the current number
-    bool intermediates = false;  // an escape sequence has them, so it starts no control sequence
-    bool heldLead = false;       // a UTF-8 lead byte that may start a C1 control, held back
+    int separators = 0;     // in the current control sequence
+    int digits = 0;         // in the current number
+    bool heldLead = false;  // a UTF-8 lead byte that may start a C1 control, held back
 };
 
 // Parameters past this many in one control sequence are dropped.

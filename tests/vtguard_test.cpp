@@ -36,6 +36,7 @@ const GuardCase kGuardCases[] = {
     // sequence, without ending it: the sequence still counts its parameters.
     {"\x1b\xc9[" + std::string(20, ';') + "m", "\x1b\xc9[" + std::string(15, ';') + "m"},
     {"\x1b\x01[" + std::string(20, ';') + "m", "\x1b\x01[" + std::string(15, ';') + "m"},
+    {"\x1b [" + std::string(20, ':') + "m", "\x1b [" + std::string(15, ':') + "m"},
     {"\x1b[\x0d" + std::string(20, ';') + "m", "\x1b[\x0d" + std::string(15, ';') + "m"},
     {"\x1b]0;t\x1b[" + std::string(20, ';') + "m", "\x1b]0;t\x1b[" + std::string(15, ';') + "m"},
     {"\x1b[" + std::string(20, ';') + "\x18;;", "\x1b[" + std::string(15, ';') + "\x18;;"},
@@ -63,6 +64,7 @@ TEST(OutputGuard, TheEmulatorSurvivesWhatTheFuzzerFound) {
         "\x1b[2J\x1b[HT\x1b[" + std::string(30, ';') + "\xbb" + std::string(50, ';') + "r" +
             "\x1b\xc9[0;30;40" + std::string(50, ';') + "\xe9\xe9;;2Hrow\x80\x03\x0f",
         "\x1b\xc9\xc9[" + std::string(200, ';') + "H\x1b\x01[" + std::string(200, ':') + "m",
+        "\x1b [" + std::string(20, ':'),
     };
     for (const std::string& bytes : kFound) {
         machine::Reset();
