@@ -281,7 +281,8 @@ bool Create(const std::string& name, File& file) {
     std::string target = ReplacementTarget(path);
     mode_t mode = 0666;
     struct stat st;
-    if (stat(target.c_str(), &st) == 0) {
+    bool replacing = stat(target.c_str(), &st) == 0;
+    if (replacing) {
         // DOS refuses to create over a directory, a device or a read-only file.
         if (!S_ISREG(st.st_mode) || access(target.c_str(), W_OK) != 0) return false;
         mode = st.st_mode & 07777;
@@ -300,6 +301,7 @@ bool Create(const std::string& name, File& file) {
     file.fd = fd;
     file.path = target;
     file.tempPath = buf.data();
+    file.replacing = replacing;
     return true;
 }
 
@@ -340,7 +342,9 @@ bool Close(File& file) {
         file = File{};
         return ok;
     }
-    bool ok = !file.failed && fsync(file.fd) == 0;
+    // The new contents reach the disk before they take the old file's place, so that a crash
+    // leaves one or the other whole; a file new under its name has nothing to lose.
+    bool ok = !file.failed && (!file.replacing || fsync(file.fd) == 0);
     ok = close(file.fd) == 0 && ok;
     ok = ok && rename(file.tempPath.c_str(), file.path.c_str()) == 0;
     if (!ok) unlink(file.tempPath.c_str());

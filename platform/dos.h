@@ -34,6 +34,7 @@ struct File {
     std::string path;      // the file as the user knows it
     std::string tempPath;  // non-empty while a new file is being written
     bool failed = false;   // a write went wrong; Close then reports failure and keeps the old file
+    bool replacing = false;  // a created file takes the place of an existing one
 };
 
 // Opens an existing regular file for reading; false when it cannot be opened.
