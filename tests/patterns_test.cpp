@@ -341,8 +341,7 @@ TEST(PatternBody, WorkIsBoundedInRealSteps) {
         Bytes body;
         x86::CallEnd end;
     };
-    Bytes prefixRun = {0x00};
-    prefixRun.insert(prefixRun.end(), 51, 0xF3);
+    Bytes prefixRun(51, 0xF3);  // rep rep ... retf
     prefixRun.push_back(0xCB);
     Bytes fourteen(14, 0x2E);  // cs: cs: ... mov ax,bx; retf
     fourteen.insert(fourteen.end(), {0x89, 0xD8, 0xCB});
