@@ -34,8 +34,10 @@ for target in "$dir"/*_fuzz; do
   mkdir -p "$dir/corpus/$name"
   corpora=("$dir/corpus/$name")
   for extra in "fuzz/corpus/$name" "$seeds/$name"; do [[ -d $extra ]] && corpora+=("$extra"); done
-  nice "$target" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="$dir/findings/$name-" "${corpora[@]}" > "$dir/logs/$name.log" 2>&1 &
+  options=(-max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 -print_final_stats=1
+    -artifact_prefix="$dir/findings/$name-")
+  [[ -f fuzz/$name.dict ]] && options+=(-dict="fuzz/$name.dict")
+  nice "$target" "${options[@]}" "${corpora[@]}" > "$dir/logs/$name.log" 2>&1 &
   names+=("$name") pids+=($!)
 done
 
