@@ -9,7 +9,6 @@
 #include "editor/state.h"
 #include "editor/tools.h"
 #include "platform/dos.h"
-#include "platform/machine.h"
 #include "platform/vga.h"
 #include "ui/picker.h"
 #include "ui/screen.h"
@@ -36,20 +35,12 @@ constexpr FailureMessage kFailureMessages[] = {
     {x86::CallEnd::kPort, "ERROR : FILL PATTERN TOUCHED THE HARDWARE"},
 };
 
-// A long fill looks at the keyboard this often (in steps of the body's work, about a fiftieth
-// of a second): Esc or Ctrl-Break stops it. The shipped bodies fill a whole page in far fewer
-// steps, so an ordinary fill never looks.
+// A long fill can be stopped with Esc or Ctrl-Break. Its body's work is checked every so many
+// steps (about a fiftieth of a second), and the keyboard looked at on the first check and every
+// few after it, since each look may wait for a frame. The shipped bodies fill a whole page in far
+// fewer steps, so an ordinary fill never looks.
 constexpr uint64_t kStopCheckSteps = 1 << 20;
-constexpr uint16_t kEscKey = 0x011B, kBreakKey = 0x0000;
-
-bool StopKeyTyped() {
-    if (!machine::LookForKey()) return false;
-    uint16_t key = machine::m.keys.front();
-    if (key != kEscKey && key != kBreakKey) return false;
-    machine::TakeKey();
-    machine::m.breakRecorded = false;
-    return true;
-}
+constexpr int kChecksPerLook = 8;
 
 using vga::BlankGlyph;
 
@@ -209,7 +200,10 @@ void LoadPattern() {
 void PatternFill(int col, int row) {
     if (!draw::pattern.loaded) return;
     x86::SessionPtr session = x86::OpenSession(draw::pattern.body.data(), draw::pattern.size);
-    x86::SetStopCheck(*session, draw::kStopCheckSteps, draw::StopKeyTyped);
+    int checks = 0;
+    x86::SetStopCheck(*session, draw::kStopCheckSteps, [&checks] {
+        return checks++ % draw::kChecksPerLook == 0 && ui::StopKeyTyped();
+    });
     x86::CallEnd failure = x86::CallEnd::kReturned;
     auto runBody = [&](const draw::PatternCall& call) -> std::optional<uint16_t> {
         x86::CallResult result = draw::CallPatternBody(*session, call);

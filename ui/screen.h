@@ -62,6 +62,9 @@ bool KeyWaiting();
 bool KeyReady();
 // Either Shift key is held (BIOS shift state).
 bool ShiftHeld();
+// For long work that can be stopped: gives the machine a turn, and takes an Esc or Ctrl-Break
+// that is first in the queue (true); any other key stays for its reader.
+bool StopKeyTyped();
 void WaitMs(int ms);
 void ToneOn(int hz);
 void ToneOff();
@@ -80,7 +83,7 @@ namespace console {
 extern uint8_t textAttr;  // mirrors the editor's current colour
 void Write(uint8_t ch);   // BEL rings, BS, CR and LF move, others print; wraps and scrolls
 void Write(const std::string& text);
-void Clear();             // blanks in the text colour, cursor home
+void Clear();  // blanks in the text colour, cursor home
 void ClearToEndOfLine();
 void GotoXY(int col, int row);
 int Column();
