@@ -1,5 +1,7 @@
 #include "platform/vtguard.h"
 
+#include <algorithm>
+
 namespace vtguard {
 
 namespace {
@@ -16,6 +18,31 @@ using State = Guard::State;
 // A digit of a number: kept while the number is short enough.
 void PassDigit(Guard& guard, char c, std::string& out) {
     if (guard.digits++ < kMaxDigits) out += c;
+}
+
+// A byte of text: it starts the last character shown, or continues it.
+void ShowText(Guard& guard, char c, std::string& out) {
+    constexpr size_t kMaxCharBytes = 4;
+    auto byte = static_cast<unsigned char>(c);
+    out += c;
+    if (byte < 0x20 || byte == 0x7F) return;
+    if ((byte & 0xC0) != 0x80)
+        guard.lastChar.assign(1, c);
+    else if (guard.lastChar.size() < kMaxCharBytes)
+        guard.lastChar += c;
+}
+
+// The end of a control sequence; a repeat is carried out here.
+void FinishControl(Guard& guard, char c, std::string& out) {
+    guard.state = State::kText;
+    if (c != 'b' || !guard.plain) {
+        out += c;
+        return;
+    }
+    out += kIgnoredFinal;
+    long count = std::clamp(guard.firstParameter, 1L, kMaxRepeat);
+    if (guard.lastChar.empty()) return;
+    for (long i = 0; i < count; ++i) out += guard.lastChar;
 }
 
 void Take(Guard& guard, char c, std::string& out) {
@@ -45,7 +72,7 @@ void Take(Guard& guard, char c, std::string& out) {
                 guard.heldLead = true;
                 return;
             }
-            out += c;
+            ShowText(guard, c, out);
             return;
         case State::kEscape:
             out += c;
@@ -53,6 +80,8 @@ void Take(Guard& guard, char c, std::string& out) {
             // be followed by a control sequence.
             if (byte >= 0x80 || (byte >= 0x20 && byte <= 0x2F)) return;
             guard.separators = guard.digits = 0;
+            guard.plain = true;
+            guard.firstParameter = -1;
             guard.state = State::kText;
             if (c == '[') guard.state = State::kControl;
             if (c == ']') guard.state = State::kCommand;
@@ -60,13 +89,20 @@ void Take(Guard& guard, char c, std::string& out) {
             return;
         case State::kControl:
             if (guard.separators >= kMaxParameters && byte >= 0x30 && byte <= 0x3F) return;
-            if (IsDigit(c)) return PassDigit(guard, c, out);
+            if (IsDigit(c)) {
+                if (guard.separators == 0)
+                    guard.firstParameter =
+                        std::min(std::max(guard.firstParameter, 0L) * 10 + (c - '0'), kMaxRepeat);
+                return PassDigit(guard, c, out);
+            }
             if (c == ';' || c == ':') {
                 guard.digits = 0;
                 if (++guard.separators < kMaxParameters) out += c;
                 return;
             }
-            if (IsFinal(c)) guard.state = State::kText;
+            if (IsFinal(c)) return FinishControl(guard, c, out);
+            if ((byte >= 0x20 && byte <= 0x2F) || (byte >= 0x3C && byte <= 0x3F))
+                guard.plain = false;
             out += c;
             return;
         case State::kCommand:  // "ESC ] number ;" and then the string
@@ -91,10 +127,10 @@ std::string Filter(Guard& guard, std::string_view bytes) {
             guard.heldLead = false;
             auto byte = static_cast<unsigned char>(c);
             if (byte >= 0x80 && byte <= 0x9F) {
-                out += kControlStandIn;
+                ShowText(guard, kControlStandIn, out);
                 continue;
             }
-            out += static_cast<char>(kC1Lead);
+            ShowText(guard, static_cast<char>(kC1Lead), out);
         }
         Take(guard, c, out);
     }

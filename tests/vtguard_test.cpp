@@ -40,6 +40,12 @@ const GuardCase kGuardCases[] = {
     {"\x1b[\x0d" + std::string(20, ';') + "m", "\x1b[\x0d" + std::string(15, ';') + "m"},
     {"\x1b]0;t\x1b[" + std::string(20, ';') + "m", "\x1b]0;t\x1b[" + std::string(15, ';') + "m"},
     {"\x1b[" + std::string(20, ';') + "\x18;;", "\x1b[" + std::string(15, ';') + "\x18;;"},
+    // Repeats are carried out here, as the character again; with none before, nothing.
+    {"AB\x1b[3b", "AB\x1b[3yBBB"},
+    {"\xc3\xa9\x1b[2b", "\xc3\xa9\x1b[2y\xc3\xa9\xc3\xa9"},
+    {"x\x1b[b", "x\x1b[yx"},
+    {"\x1b[5b", "\x1b[5y"},
+    {"A\x1b[?5b\x1b[5 b", "A\x1b[?5b\x1b[5 b"},  // not repeats
 };
 
 TEST(OutputGuard, PassesWhatTheEmulatorHandlesAndTrimsTheRest) {
@@ -65,11 +71,25 @@ TEST(OutputGuard, TheEmulatorSurvivesWhatTheFuzzerFound) {
             "\x1b\xc9[0;30;40" + std::string(50, ';') + "\xe9\xe9;;2Hrow\x80\x03\x0f",
         "\x1b\xc9\xc9[" + std::string(200, ';') + "H\x1b\x01[" + std::string(200, ':') + "m",
         "\x1b [" + std::string(20, ':'),
+        "\x1b[5b",  // a repeat with nothing to repeat looped for ever
+        "\x1b[1;33r\x1b[1;37b",
+        "\xe5\xa4\x1b[1b",
     };
     for (const std::string& bytes : kFound) {
         machine::Reset();
         child::PlayDetached(bytes);
     }
+}
+
+TEST(OutputGuard, RepeatsFillTheLineUpToAScreenful) {
+    vtguard::Guard guard;
+    std::string out = vtguard::Filter(guard, "A\x1b[999999b");
+    EXPECT_EQ(out, "A\x1b[999999y" + std::string(vtguard::kMaxRepeat, 'A'));
+    machine::Reset();
+    child::PlayDetached("\x1b[HAB\x1b[3b");
+    const uint8_t* page = machine::Page(0);
+    for (int col = 0; col < 5; ++col) EXPECT_EQ(page[col * 2], "ABBBB"[col]) << col;
+    EXPECT_EQ(page[10], ' ');
 }
 
 TEST(OutputGuard, TheEmulatorPlaysGuardedOutput) {
