@@ -45,8 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         size_t tab = line.find('\t');
         std::string name = HostName(line.substr(0, tab));
         std::string body = tab == std::string::npos ? "" : line.substr(tab + 1);
-        fuzz_support::WriteScratch("listing/" + name,
-                                   reinterpret_cast<const uint8_t*>(body.data()), body.size());
+        fuzz_support::WriteScratch("listing/" + name, reinterpret_cast<const uint8_t*>(body.data()),
+                                   body.size());
         ++files;
     }
     fuzz_support::FreshMachine();
