@@ -164,7 +164,6 @@ std::string ReadSaid(int said) {
     dup2(null, STDIN_FILENO);
     dup2(null, STDOUT_FILENO);
     dup2(said, STDERR_FILENO);
-    dos::syncNewFiles = false;
     dos::foldCase = false;
     for (;;) {
         size_t index = next.fetch_add(1);
@@ -372,7 +371,6 @@ int RunBatch(const BatchRequest& request, ConvertOne convert) {
         }
     }
 
-    sync();  // the new files are on the disk before they are reported converted
     progress.Clear();
     std::fprintf(stderr, "klim: converted %zu of %zu files in %.1f s\n",
                  progress.total - progress.failed, progress.total, progress.Elapsed());

@@ -41,7 +41,7 @@ struct File {
     std::string tempPath;  // non-empty while a new file is being written
     bool failed = false;   // a write went wrong; Close then reports failure and keeps the old file
     int error = 0;         // errno of the first failure of this handle, 0 when none
-    bool replacing = false;  // a file is there now: the new one reaches the disk before it goes
+    bool replacing = false;  // a created file takes the place of an existing one
 
     File() = default;
     File(File&& other) noexcept;
@@ -55,10 +55,6 @@ struct File {
 // conversion names every file exactly and turns this off: each lookup reads a whole directory,
 // and a batch fills one with thousands of new names.
 inline bool foldCase = true;
-
-// Whether a file that replaces nothing is also flushed to the disk when closed. A batch
-// conversion turns this off and flushes everything once at its end instead.
-inline bool syncNewFiles = true;
 
 // What went wrong with the file, in the host's words ("No space left on device").
 std::string FailureText(const File& file);
