@@ -172,38 +172,46 @@ void EraseLine(AnsiDecoder& d, const Parameters&) {
 // ANSI colour numbers 0..7 as PC colours.
 constexpr uint8_t kAnsiColours[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-void SetRendition(AnsiDecoder& d, uint8_t value) {
-    uint8_t& colour = d.pen.colour;
+// The pen's colour with its bold and blink states, as one rendition after another changes them.
+struct Rendition {
+    uint8_t colour;
+    bool bold, blink;
+};
+
+void SetRendition(Rendition& r, uint8_t value) {
     switch (value) {
-        case 0:
-            colour = 0x07;
-            d.blink = d.bold = false;
-            return;
+        case 0: r = Rendition{0x07, false, false}; return;
         case 1:
-            d.bold = true;
-            colour |= kBrightBit;
+            r.bold = true;
+            r.colour |= kBrightBit;
             return;
-        case 4: colour = 0x01; return;
-        case 5: d.blink = true; return;
-        case 7: colour = 0x70; return;
-        case 9: colour = 0x00; return;
+        case 4: r.colour = 0x01; return;
+        case 5: r.blink = true; return;
+        case 7: r.colour = 0x70; return;
+        case 9: r.colour = 0x00; return;
         default: break;
     }
     if (value >= 30 && value <= 37) {
-        uint8_t foreground = kAnsiColours[value - 30] | (d.bold ? kBrightBit : 0);
-        colour = static_cast<uint8_t>((colour & 0x70) | foreground);
+        uint8_t foreground = kAnsiColours[value - 30] | (r.bold ? kBrightBit : 0);
+        r.colour = static_cast<uint8_t>((r.colour & 0x70) | foreground);
     } else if (value >= 40 && value <= 47) {
-        colour = static_cast<uint8_t>((colour & 0x8F) | kAnsiColours[value - 40] << 4);
+        r.colour = static_cast<uint8_t>((r.colour & 0x8F) | kAnsiColours[value - 40] << 4);
     }
 }
 
 void GraphicRendition(AnsiDecoder& d, const Parameters& p) {
-    for (int i = 0; i < p.count; ++i) SetRendition(d, p.values[i]);
+    Rendition r{d.pen.colour, d.bold, d.blink};
+    for (int i = 0; i < p.count; ++i) SetRendition(r, p.values[i]);
+    d.pen.colour = r.colour;
+    d.bold = r.bold;
+    d.blink = r.blink;
 }
+
+using SequenceRun = void (*)(AnsiDecoder&, const Parameters&);
 
 struct Sequence {
     uint8_t finalByte;
-    void (*run)(AnsiDecoder&, const Parameters&);
+    SequenceRun run;
 };
 
 constexpr Sequence kSequences[] = {
@@ -212,56 +220,158 @@ constexpr Sequence kSequences[] = {
     {'n', ReportPosition}, {'J', EraseScreen},    {'K', EraseLine},   {'m', GraphicRendition},
 };
 
-void RunSequence(AnsiDecoder& d, uint8_t finalByte) {
-    for (const Sequence& sequence : kSequences) {
-        if (sequence.finalByte == finalByte) {
-            sequence.run(d, ExtractParameters(d.sequence));
-            return;
-        }
-    }
+using SequenceRuns = std::array<SequenceRun, kLastFinalByte - kFirstFinalByte + 1>;
+
+// The sequence table by final byte, so that a sequence finds its step in one look.
+constexpr SequenceRuns RunsByFinalByte() {
+    SequenceRuns runs{};
+    for (const Sequence& sequence : kSequences)
+        runs[sequence.finalByte - kFirstFinalByte] = sequence.run;
+    return runs;
 }
+constexpr SequenceRuns kRunsByFinalByte = RunsByFinalByte();
 
 bool IsFinalByte(uint8_t byte) { return byte >= kFirstFinalByte && byte <= kLastFinalByte; }
+bool IsDigit(uint8_t byte) { return byte >= '0' && byte <= '9'; }
+bool IsCursorMove(uint8_t byte) { return byte >= 'A' && byte <= 'D'; }
 
-// One byte of text, outside any escape.
-void PlayByte(AnsiDecoder& d, uint8_t byte) {
-    if (d.blink) d.pen.colour |= kBlinkBit;
-    switch (byte) {
-        case kCr: d.pen.col = 1; return;
-        case kLf:
-            if (d.pen.row < d.document.height) {
-                d.pen.col = 1;
-                ++d.pen.row;
-            }
-            return;
-        case kSub: return;
-        default: break;
+void StartParameters(ParameterReader& reader) {
+    reader.parameters.count = 0;
+    reader.number = NumberRun{};
+    reader.textBytes = 0;
+}
+
+// A bare cursor move counts as one with a 1 before its letter.
+constexpr NumberRun kOne{1, true};
+
+// One byte of parameter text: a digit adds to the number being read, anything else ends it.
+// The caller's copies of the run and the count stay in registers through a sequence.
+void TakeParameterByte(NumberRun& number, int& count, uint8_t* values, uint8_t byte) {
+    if (IsDigit(byte)) {
+        number.value = static_cast<uint8_t>(number.value * 10 + (byte - '0'));
+        number.inDigits = true;
+        return;
     }
-    // The last cell takes every byte written to it, so the canvas never scrolls.
-    if (d.pen.col == d.document.width && d.pen.row == d.document.height)
-        editor::CellAt(d.document, d.pen.col, d.pen.row) = editor::Cell{byte, d.pen.colour};
-    else
-        ConsoleWrite(d, byte);
+    if (number.inDigits && count < kMaxParameters) values[count++] = number.value;
+    number = NumberRun{};
+}
+
+// The bytes of a control sequence from p: the parameter text is read as it comes (past its
+// first kMaxParameterText bytes nothing is looked at) and the final byte carries the sequence
+// out, which ends the stage. Returns where the sequence ended, or end when it goes on in the
+// next block.
+const uint8_t* PlaySequence(AnsiDecoder& d, const uint8_t* p, const uint8_t* end,
+                            AnsiDecoder::Stage& stage) {
+    ParameterReader& reader = d.sequence;
+    NumberRun number = reader.number;
+    int count = reader.parameters.count;
+    size_t textBytes = reader.textBytes;
+    uint8_t* values = reader.parameters.values.data();
+    for (; p != end; ++p) {
+        uint8_t byte = *p;
+        bool looked = textBytes < kMaxParameterText;
+        if (IsFinalByte(byte)) {
+            if (looked) {
+                if (textBytes == 0 && IsCursorMove(byte)) number = kOne;
+                TakeParameterByte(number, count, values, byte);
+            }
+            reader.parameters.count = count;
+            if (SequenceRun run = kRunsByFinalByte[byte - kFirstFinalByte])
+                run(d, reader.parameters);
+            stage = AnsiDecoder::Stage::kText;
+            return p + 1;
+        }
+        if (!looked) continue;
+        ++textBytes;
+        TakeParameterByte(number, count, values, byte);
+    }
+    reader.number = number;
+    reader.parameters.count = count;
+    reader.textBytes = textBytes;
+    return end;
+}
+
+// What a byte of text does outside an escape.
+enum class TextByte : uint8_t { kGlyph, kCr, kLf, kSub, kBell, kBackspace, kEsc };
+
+constexpr std::array<TextByte, 256> TextBytes() {
+    std::array<TextByte, 256> kinds{};
+    kinds[kCr] = TextByte::kCr;
+    kinds[kLf] = TextByte::kLf;
+    kinds[kSub] = TextByte::kSub;
+    kinds[kBell] = TextByte::kBell;
+    kinds[kBackspace] = TextByte::kBackspace;
+    kinds[kEsc] = TextByte::kEsc;
+    return kinds;
+}
+constexpr std::array<TextByte, 256> kTextBytes = TextBytes();
+
+// Text from p up to an ESC or the end: glyphs go straight into the canvas at the pen,
+// which wraps at the right edge; the last cell takes every glyph written to it, so the canvas
+// never scrolls. Bell and backspace are the console's, but for the last cell, which shows them.
+// Returns where the text ended: the ESC, or end.
+const uint8_t* PlayText(AnsiDecoder& d, const uint8_t* p, const uint8_t* end) {
+    const int width = d.document.width, height = d.document.height;
+    int col = d.pen.col, row = d.pen.row;
+    uint8_t colour = d.pen.colour;
+    const uint8_t blinkBit = d.blink ? kBlinkBit : 0;
+    editor::Cell* at = &editor::CellAt(d.document, col, row);
+    for (; p != end; ++p) {
+        uint8_t byte = *p;
+        TextByte kind = kTextBytes[byte];
+        if (kind == TextByte::kEsc) break;
+        colour |= blinkBit;
+        if (kind == TextByte::kGlyph ||
+            (kind >= TextByte::kBell && col == width && row == height)) {
+            *at = editor::Cell{byte, colour};
+            if (col < width) {
+                ++col;
+                ++at;
+            } else if (row < height) {
+                col = 1;
+                ++row;
+                ++at;
+            }
+            continue;
+        }
+        switch (kind) {
+            case TextByte::kCr:
+                at -= col - 1;
+                col = 1;
+                break;
+            case TextByte::kLf:
+                if (row < height) {
+                    at += width - (col - 1);
+                    col = 1;
+                    ++row;
+                }
+                break;
+            case TextByte::kBell: ++d.bells; break;
+            case TextByte::kBackspace:
+                if (col > 1) {
+                    --col;
+                    --at;
+                }
+                break;
+            default: break;
+        }
+    }
+    d.pen.col = col;
+    d.pen.row = row;
+    d.pen.colour = colour;
+    return p;
 }
 
 // The byte after ESC: "[" starts a control sequence; anything else is shown with the ESC.
-void PlayEscaped(AnsiDecoder& d, uint8_t byte) {
+// Returns the stage that follows.
+AnsiDecoder::Stage PlayEscaped(AnsiDecoder& d, uint8_t byte) {
     if (byte == '[') {
-        d.sequence.clear();
-        d.stage = AnsiDecoder::Stage::kSequence;
-        return;
+        StartParameters(d.sequence);
+        return AnsiDecoder::Stage::kSequence;
     }
     ConsoleWrite(d, kEsc);
     ConsoleWrite(d, byte);
-    d.stage = AnsiDecoder::Stage::kText;
-}
-
-// A byte of a control sequence; the final byte carries the sequence out.
-void PlaySequenceByte(AnsiDecoder& d, uint8_t byte) {
-    if (d.sequence.size() < kMaxParameterText) d.sequence.push_back(static_cast<char>(byte));
-    if (!IsFinalByte(byte)) return;
-    RunSequence(d, byte);
-    d.stage = AnsiDecoder::Stage::kText;
+    return AnsiDecoder::Stage::kText;
 }
 
 // Shows a finished play: the canvas on the working screen, the console where the play left it.
@@ -332,21 +442,12 @@ void ReadTextFile(const std::string& name, const editor::InputFormat& format) {
     ImportTextFile(path);
 }
 
-Parameters ExtractParameters(std::string text) {
+Parameters ExtractParameters(const std::string& text) {
     Parameters p;
-    if (!text.empty() && text[0] >= 'A' && text[0] <= 'D') text = "1" + text;
-    auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
-    size_t at = 0;
-    while (at < text.size()) {
-        while (at < text.size() && !isDigit(text[at])) ++at;
-        unsigned value = 0;
-        size_t start = at;
-        for (; at < text.size() && isDigit(text[at]); ++at)
-            value = (value * 10 + (text[at] - '0')) % 256;
-        bool followed = at < text.size();
-        if (at > start && followed && p.count < kMaxParameters)
-            p.values[p.count++] = static_cast<uint8_t>(value);
-    }
+    NumberRun number;
+    if (!text.empty() && IsCursorMove(static_cast<uint8_t>(text[0]))) number = kOne;
+    for (char c : text)
+        TakeParameterByte(number, p.count, p.values.data(), static_cast<uint8_t>(c));
     return p;
 }
 
@@ -374,24 +475,26 @@ AnsiDecoder StartAnsi(AnsiDecodeOptions options) {
     d.document = std::move(options.canvas);
     d.pen = options.start;
     SaveCursor(d, Parameters{});
-    d.sequence.reserve(kMaxParameterText);
     return d;
 }
 
 void FeedAnsi(AnsiDecoder& d, const uint8_t* bytes, size_t count) {
-    for (const uint8_t* end = bytes + count; bytes != end; ++bytes) {
-        uint8_t byte = *bytes;
-        switch (d.stage) {
-            case AnsiDecoder::Stage::kText:
-                if (byte == kEsc)
-                    d.stage = AnsiDecoder::Stage::kEscape;
-                else
-                    PlayByte(d, byte);
+    using Stage = AnsiDecoder::Stage;
+    Stage stage = d.stage;
+    for (const uint8_t* end = bytes + count; bytes != end;) {
+        switch (stage) {
+            case Stage::kText:
+                bytes = PlayText(d, bytes, end);
+                if (bytes != end) {
+                    ++bytes;
+                    stage = Stage::kEscape;
+                }
                 break;
-            case AnsiDecoder::Stage::kEscape: PlayEscaped(d, byte); break;
-            case AnsiDecoder::Stage::kSequence: PlaySequenceByte(d, byte); break;
+            case Stage::kEscape: stage = PlayEscaped(d, *bytes++); break;
+            case Stage::kSequence: bytes = PlaySequence(d, bytes, end, stage); break;
         }
     }
+    d.stage = stage;
 }
 
 void FinishAnsi(AnsiDecoder& d) {
