@@ -374,30 +374,6 @@ AnsiDecoder::Stage PlayEscaped(AnsiDecoder& d, uint8_t byte) {
     return AnsiDecoder::Stage::kText;
 }
 
-// A long load (a file of kLongLoadBytes or more, in the editor) shows how far it has got on the
-// bottom row and looks at the keyboard every kLookEveryBytes: Esc or Ctrl-Break stops it. Each
-// look may wait for up to a frame, so looks are far apart; shorter loads never look.
-constexpr long kLongLoadBytes = long{64} << 20;
-constexpr long kLookEveryBytes = long{64} << 20;
-constexpr int kPercent = 100;
-
-struct LoadProgress {
-    std::string name;
-    long total;
-    bool silent;
-};
-
-// Shows the share of the file played so far; true when the user asked to stop.
-bool ShowLoadProgress(const LoadProgress& progress, long done) {
-    if (progress.silent) return false;
-    std::string text = "  Loading " + progress.name + "  " +
-                       std::to_string(done / (progress.total / kPercent + 1)) +
-                       " %    Esc stops the load";
-    text.resize(editor::kColumns, ' ');
-    ui::WriteAt(text, kPromptRow, 1, kPromptAttr);
-    return machine::StopKeyTyped();
-}
-
 // Shows a finished play: the canvas on the working screen, the console where the play left it.
 void ShowDecoded(const AnsiDecoder& d) {
     editor::ShowPage(d.document);
@@ -458,19 +434,12 @@ void ReadTextFile(const std::string& name, const editor::InputFormat& format) {
                 kPromptAttr);
     std::string path;
     bool opened = ChooseImportFile(name, editor::PickerMask(format.extension), path);
-    std::string fileName = editor::state.fileName;
     editor::state.fileName = BaseName(path);
     editor::CopyScreenFrom(editor::screenCopy);
     if (!opened) return;
-    AnsiPen console{ui::console::Column(), ui::console::Row(), ui::console::textAttr};
     ui::console::textAttr = kStartColour;
     ui::console::Clear();
-    if (ImportTextFile(path)) return;
-    // Stopped by the user: the page, its name and the console as they were.
-    editor::state.fileName = fileName;
-    editor::CopyScreenFrom(editor::screenCopy);
-    ui::console::GotoXY(console.col, console.row);
-    ui::console::textAttr = console.colour;
+    ImportTextFile(path);
 }
 
 Parameters ExtractParameters(const std::string& text) {
@@ -544,34 +513,22 @@ editor::Document DecodeAnsi(const uint8_t* bytes, size_t count, AnsiDecodeOption
     return std::move(d.document);
 }
 
-bool ImportTextFile(const std::string& path) {
+void ImportTextFile(const std::string& path) {
     ReadBuffer in;
     if (!dos::Open(path, in.file)) {
         StopForUnopenedFile(path, in.file);
-        return true;
+        return;
     }
     in.unread = PlayedLength(in.file);
-    LoadProgress progress{BaseName(path), in.unread,
-                          editor::conversion.unattended || in.unread < kLongLoadBytes};
     AnsiDecodeOptions options{editor::PageDocument(),
                               {ui::console::Column(), ui::console::Row(), ui::console::textAttr}};
     AnsiDecoder decoder = StartAnsi(std::move(options));
-    bool stopped = ShowLoadProgress(progress, 0);
-    for (long done = 0; !stopped;) {
-        size_t got = NextBlock(in);
-        if (got == 0) break;
-        FeedAnsi(decoder, in.bytes.data(), got);
-        done += static_cast<long>(got);
-        if (done / kLookEveryBytes != (done - static_cast<long>(got)) / kLookEveryBytes)
-            stopped = ShowLoadProgress(progress, done);
-    }
-    dos::Close(in.file);
-    if (stopped) return false;
+    while (size_t got = NextBlock(in)) FeedAnsi(decoder, in.bytes.data(), got);
     FinishAnsi(decoder);
     ShowDecoded(decoder);
     if (in.failed && editor::conversion.unattended)
         editor::ConversionFailed("cannot read " + path + ": " + dos::FailureText(in.file));
-    return true;
+    dos::Close(in.file);
 }
 
 }  // namespace blocks

@@ -90,9 +90,7 @@ void ReadTextFile(const std::string& name, const editor::InputFormat& format);
 
 // Plays the file onto the screen from the console cursor in the console text colour, up to a
 // SAUCE trailer. The screen never scrolls: what runs past the last cell overwrites it. A file
-// that cannot be opened is reported at the cursor and ends the program with a failure. A long
-// load in the editor shows its progress and may be stopped with Esc or Ctrl-Break: false then,
-// with the screen's cells as they were but for the progress on the bottom row.
-bool ImportTextFile(const std::string& path);
+// that cannot be opened is reported at the cursor and ends the program with a failure.
+void ImportTextFile(const std::string& path);
 
 }  // namespace blocks

@@ -40,16 +40,6 @@ bool LookForKey() {
     return false;
 }
 
-bool StopKeyTyped() {
-    constexpr uint16_t kEscKey = 0x011B, kBreakKey = 0x0000;
-    if (!LookForKey()) return false;
-    uint16_t key = m.keys.front();
-    if (key != kEscKey && key != kBreakKey) return false;
-    TakeKey();
-    m.breakRecorded = false;
-    return true;
-}
-
 uint16_t TakeKey() {
     while (m.keys.empty()) {
         if (!m.frontEnd) return 0;

@@ -67,7 +67,7 @@ class FrontEnd;
 struct Machine {
     std::array<uint8_t, kPageBytes * kPageCount> video{};
     Crtc crtc;
-    uint16_t biosCursorPos = 0;         // 0040h:0050h, row in the high byte, column in the low
+    uint16_t biosCursorPos = 0;       // 0040h:0050h, row in the high byte, column in the low
     uint16_t biosCursorShape = 0x0607;  // 0040h:0060h
     uint8_t videoMode = 3;
 
@@ -128,9 +128,6 @@ bool QueueEmpty();
 bool LookForKey();
 // Takes the next key word, waiting for one.
 uint16_t TakeKey();
-// For long work that the user may stop: true, with the key taken, when the next key waiting is
-// Esc or Ctrl-Break; any other key stays queued.
-bool StopKeyTyped();
 
 // Time.
 void AdvanceTime(double seconds);
