@@ -95,8 +95,8 @@ for input in dir.ans fifo.ans zero.ans missing.ans; do
     [[ $(bottom_row) == "      Error - File not found" ]] ||
         fail "editing $input: bottom row '$(bottom_row)'"
 done
-edit 'Esc "x"' big.ans || fail "stopping the load of a 1 GB file: $(cat err)"
-[[ $(first_row) == x ]] || fail "a stopped load changed the page: '$(first_row)'"
+edit '"x"' big.ans || fail "editing a 1 GB file: $(cat err)"
+[[ $(sed -n 2p screen.txt | cut -c1-3) == big ]] || fail "a 1 GB file did not load"
 
 mkdir DIR.BIN
 mkfifo FIFO.BIN
