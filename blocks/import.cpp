@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <utility>
 
 #include "blocks/native.h"
@@ -84,9 +87,17 @@ void MoveTo(AnsiDecoder& d, int col, int row) {
     d.pen.row = row;
 }
 
+// Blanks in the pen's colour from first on: one cell, then copies of what is filled so far,
+// doubling, so that a clear takes a few block copies rather than a store a cell.
+void FillBlanks(AnsiDecoder& d, editor::Cell* first, size_t count) {
+    if (count == 0) return;
+    *first = editor::Cell{editor::kBlank, d.pen.colour};
+    for (size_t filled = 1; filled < count; filled *= 2)
+        std::memcpy(first + filled, first, std::min(filled, count - filled) * sizeof *first);
+}
+
 void ClearDocument(AnsiDecoder& d) {
-    std::fill(d.document.cells.begin(), d.document.cells.end(),
-              editor::Cell{editor::kBlank, d.pen.colour});
+    FillBlanks(d, d.document.cells.data(), d.document.cells.size());
     d.pen.col = d.pen.row = 1;
 }
 
@@ -98,8 +109,7 @@ void ConsoleNewLine(AnsiDecoder& d) {
     }
     std::vector<editor::Cell>& cells = d.document.cells;
     std::copy(cells.begin() + d.document.width, cells.end(), cells.begin());
-    std::fill(cells.end() - d.document.width, cells.end(),
-              editor::Cell{editor::kBlank, d.pen.colour});
+    FillBlanks(d, &*(cells.end() - d.document.width), static_cast<size_t>(d.document.width));
 }
 
 // A byte through the text console, which knows bell, backspace, carriage return and line feed.
@@ -165,46 +175,51 @@ void EraseScreen(AnsiDecoder& d, const Parameters& p) {
 }
 
 void EraseLine(AnsiDecoder& d, const Parameters&) {
-    for (int col = d.pen.col; col <= d.document.width; ++col)
-        editor::CellAt(d.document, col, d.pen.row) = editor::Cell{editor::kBlank, d.pen.colour};
+    FillBlanks(d, &editor::CellAt(d.document, d.pen.col, d.pen.row),
+               static_cast<size_t>(d.document.width - d.pen.col + 1));
 }
 
 // ANSI colour numbers 0..7 as PC colours.
 constexpr uint8_t kAnsiColours[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-// The pen's colour with its bold and blink states, as one rendition after another changes them.
-struct Rendition {
-    uint8_t colour;
-    bool bold, blink;
+// What one rendition number does to the pen, as masks so that no number takes a branch: the
+// colour bits it keeps and those it sets, the bright bit it adds while bold is on (a
+// foreground), and whether it keeps, sets or clears the bold and blink states (kept as 0x08 and
+// 0x80 or 0).
+struct RenditionStep {
+    uint8_t keep = 0xFF, set = 0, brightWhenBold = 0, keepStates = 0xFF, bold = 0, blink = 0;
 };
 
-void SetRendition(Rendition& r, uint8_t value) {
-    switch (value) {
-        case 0: r = Rendition{0x07, false, false}; return;
-        case 1:
-            r.bold = true;
-            r.colour |= kBrightBit;
-            return;
-        case 4: r.colour = 0x01; return;
-        case 5: r.blink = true; return;
-        case 7: r.colour = 0x70; return;
-        case 9: r.colour = 0x00; return;
-        default: break;
+constexpr std::array<RenditionStep, 256> RenditionSteps() {
+    std::array<RenditionStep, 256> steps{};
+    steps[0] = {0x00, 0x07, 0, 0x00};
+    steps[1] = {0xFF, kBrightBit, 0, 0xFF, kBrightBit};
+    steps[4] = {0x00, 0x01};
+    steps[5] = {0xFF, 0x00, 0, 0xFF, 0, kBlinkBit};
+    steps[7] = {0x00, 0x70};
+    steps[9] = {0x00, 0x00};
+    for (int i = 0; i < 8; ++i) {
+        steps[30 + i] = {0x70, kAnsiColours[i], kBrightBit};
+        steps[40 + i] = {0x8F, static_cast<uint8_t>(kAnsiColours[i] << 4)};
     }
-    if (value >= 30 && value <= 37) {
-        uint8_t foreground = kAnsiColours[value - 30] | (r.bold ? kBrightBit : 0);
-        r.colour = static_cast<uint8_t>((r.colour & 0x70) | foreground);
-    } else if (value >= 40 && value <= 47) {
-        r.colour = static_cast<uint8_t>((r.colour & 0x8F) | kAnsiColours[value - 40] << 4);
-    }
+    return steps;
 }
+constexpr std::array<RenditionStep, 256> kRenditionSteps = RenditionSteps();
 
+// The numbers one after another, each seeing the bold state that the ones before it left.
 void GraphicRendition(AnsiDecoder& d, const Parameters& p) {
-    Rendition r{d.pen.colour, d.bold, d.blink};
-    for (int i = 0; i < p.count; ++i) SetRendition(r, p.values[i]);
-    d.pen.colour = r.colour;
-    d.bold = r.bold;
-    d.blink = r.blink;
+    uint8_t colour = d.pen.colour;
+    uint8_t bold = d.bold ? kBrightBit : 0, blink = d.blink ? kBlinkBit : 0;
+    for (int i = 0; i < p.count; ++i) {
+        const RenditionStep& step = kRenditionSteps[p.values[i]];
+        colour =
+            static_cast<uint8_t>((colour & step.keep) | step.set | (bold & step.brightWhenBold));
+        bold = static_cast<uint8_t>((bold & step.keepStates) | step.bold);
+        blink = static_cast<uint8_t>((blink & step.keepStates) | step.blink);
+    }
+    d.pen.colour = colour;
+    d.bold = bold != 0;
+    d.blink = blink != 0;
 }
 
 using SequenceRun = void (*)(AnsiDecoder&, const Parameters&);
@@ -306,6 +321,36 @@ constexpr std::array<TextByte, 256> TextBytes() {
 }
 constexpr std::array<TextByte, 256> kTextBytes = TextBytes();
 
+// Sixteen bytes at a time where there is room: the run of glyphs from 0x20 up at their start is
+// written into the row, the cells after it kept. Returns how many bytes were glyphs (0 when the
+// host has no SSE2).
+constexpr int kGlyphBlock = 16;
+#if defined(__SSE2__)
+int WriteGlyphBlock(editor::Cell* at, const uint8_t* p, uint8_t colour) {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i space = _mm_set1_epi8(0x20);
+    __m128i glyphs = _mm_cmpeq_epi8(_mm_max_epu8(bytes, space), bytes);
+    unsigned others = ~static_cast<unsigned>(_mm_movemask_epi8(glyphs)) & 0xFFFF;
+    int count = others != 0 ? __builtin_ctz(others) : kGlyphBlock;
+    if (count == 0) return 0;
+    __m128i attrs = _mm_set1_epi8(static_cast<char>(colour));
+    __m128i index = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
+    auto* cells = reinterpret_cast<__m128i*>(at);
+    for (int half = 0; half < 2; ++half) {
+        __m128i fresh =
+            half == 0 ? _mm_unpacklo_epi8(bytes, attrs) : _mm_unpackhi_epi8(bytes, attrs);
+        __m128i taken =
+            _mm_cmpgt_epi16(_mm_set1_epi16(static_cast<short>(count - 8 * half)), index);
+        __m128i old = _mm_loadu_si128(cells + half);
+        _mm_storeu_si128(cells + half,
+                         _mm_or_si128(_mm_and_si128(taken, fresh), _mm_andnot_si128(taken, old)));
+    }
+    return count;
+}
+#else
+int WriteGlyphBlock(editor::Cell*, const uint8_t*, uint8_t) { return 0; }
+#endif
+
 // Text from p up to an ESC or the end: glyphs go straight into the canvas at the pen,
 // which wraps at the right edge; the last cell takes every glyph written to it, so the canvas
 // never scrolls. Bell and backspace are the console's, but for the last cell, which shows them.
@@ -317,6 +362,16 @@ const uint8_t* PlayText(AnsiDecoder& d, const uint8_t* p, const uint8_t* end) {
     const uint8_t blinkBit = d.blink ? kBlinkBit : 0;
     editor::Cell* at = &editor::CellAt(d.document, col, row);
     for (; p != end; ++p) {
+        if (end - p >= kGlyphBlock && col + kGlyphBlock <= width) {
+            // A block that ends before the row does: no wrap to think of.
+            if (int glyphs = WriteGlyphBlock(at, p, colour | blinkBit)) {
+                colour |= blinkBit;
+                col += glyphs;
+                at += glyphs;
+                p += glyphs - 1;
+                continue;
+            }
+        }
         uint8_t byte = *p;
         TextByte kind = kTextBytes[byte];
         if (kind == TextByte::kEsc) break;
