@@ -7,14 +7,16 @@
 #endif
 #include <utility>
 
+#include "blocks/load.h"
 #include "blocks/native.h"
 #include "editor/formats.h"
 #include "editor/screen.h"
 #include "editor/startup.h"
 #include "editor/state.h"
-#include "editor/tools.h"
 #include "platform/dos.h"
+#include "platform/geometry.h"
 #include "platform/machine.h"
+#include "platform/vga.h"
 #include "ui/picker.h"
 #include "ui/prompt.h"
 #include "ui/screen.h"
@@ -32,9 +34,6 @@ constexpr uint8_t kBackspace = 0x08;
 constexpr uint8_t kFirstFinalByte = 0x41;  // "A"
 constexpr uint8_t kLastFinalByte = 0x7A;   // "z"
 constexpr uint8_t kStartColour = 0x0F;
-constexpr uint8_t kBlinkBit = 0x80;
-constexpr uint8_t kBrightBit = 0x08;
-constexpr int kPromptRow = 25;
 constexpr uint8_t kPromptAttr = 0x1E;
 
 const char kSauceId[] = "SAUCE00";
@@ -179,9 +178,6 @@ void EraseLine(AnsiDecoder& d, const Parameters&) {
                static_cast<size_t>(d.document.width - d.pen.col + 1));
 }
 
-// ANSI colour numbers 0..7 as PC colours.
-constexpr uint8_t kAnsiColours[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
 // What one rendition number does to the pen, as masks so that no number takes a branch: the
 // colour bits it keeps and those it sets, the bright bit it adds while bold is on (a
 // foreground), and whether it keeps, sets or clears the bold and blink states (kept as 0x08 and
@@ -193,14 +189,14 @@ struct RenditionStep {
 constexpr std::array<RenditionStep, 256> RenditionSteps() {
     std::array<RenditionStep, 256> steps{};
     steps[0] = {0x00, 0x07, 0, 0x00};
-    steps[1] = {0xFF, kBrightBit, 0, 0xFF, kBrightBit};
+    steps[1] = {0xFF, vga::kBrightBit, 0, 0xFF, vga::kBrightBit};
     steps[4] = {0x00, 0x01};
-    steps[5] = {0xFF, 0x00, 0, 0xFF, 0, kBlinkBit};
+    steps[5] = {0xFF, 0x00, 0, 0xFF, 0, vga::kBlinkBit};
     steps[7] = {0x00, 0x70};
     steps[9] = {0x00, 0x00};
     for (int i = 0; i < 8; ++i) {
-        steps[30 + i] = {0x70, kAnsiColours[i], kBrightBit};
-        steps[40 + i] = {0x8F, static_cast<uint8_t>(kAnsiColours[i] << 4)};
+        steps[30 + i] = {0x70, static_cast<uint8_t>(vga::AnsiToVga(i)), vga::kBrightBit};
+        steps[40 + i] = {0x8F, static_cast<uint8_t>(vga::AnsiToVga(i) << 4)};
     }
     return steps;
 }
@@ -209,7 +205,7 @@ constexpr std::array<RenditionStep, 256> kRenditionSteps = RenditionSteps();
 // The numbers one after another, each seeing the bold state that the ones before it left.
 void GraphicRendition(AnsiDecoder& d, const Parameters& p) {
     uint8_t colour = d.pen.colour;
-    uint8_t bold = d.bold ? kBrightBit : 0, blink = d.blink ? kBlinkBit : 0;
+    uint8_t bold = d.bold ? vga::kBrightBit : 0, blink = d.blink ? vga::kBlinkBit : 0;
     for (int i = 0; i < p.count; ++i) {
         const RenditionStep& step = kRenditionSteps[p.values[i]];
         colour =
@@ -359,7 +355,7 @@ const uint8_t* PlayText(AnsiDecoder& d, const uint8_t* p, const uint8_t* end) {
     const int width = d.document.width, height = d.document.height;
     int col = d.pen.col, row = d.pen.row;
     uint8_t colour = d.pen.colour;
-    const uint8_t blinkBit = d.blink ? kBlinkBit : 0;
+    const uint8_t blinkBit = d.blink ? vga::kBlinkBit : 0;
     editor::Cell* at = &editor::CellAt(d.document, col, row);
     for (; p != end; ++p) {
         if (end - p >= kGlyphBlock && col + kGlyphBlock <= width) {
@@ -467,7 +463,7 @@ bool ChooseImportFile(std::string name, const std::string& mask, std::string& pa
             return false;
         }
         ui::OpenPromptBar();
-        ui::WriteAt("  Error - File not found", kPromptRow, 5, kPromptAttr);
+        ui::WriteAt("  Error - File not found", geometry::kPromptRow, 5, kPromptAttr);
     }
 }
 
@@ -477,7 +473,7 @@ char AskFormat() {
     for (const editor::InputFormat& format : editor::kInputFormats)
         prompt += std::string(" ") + format.label;
     prompt += " ";
-    return static_cast<char>(ui::ChooseKey(prompt, kPromptRow, 1, kPromptAttr,
+    return static_cast<char>(ui::ChooseKey(prompt, geometry::kPromptRow, 1, kPromptAttr,
                                            ui::Chars(editor::FormatKeys(editor::kInputFormats))));
 }
 
@@ -485,8 +481,8 @@ char AskFormat() {
 
 void ReadTextFile(const std::string& name, const editor::InputFormat& format) {
     ui::OpenPromptBar();
-    ui::WriteAt("  Choose file to import - Wrong type may cause bizarre results", kPromptRow, 5,
-                kPromptAttr);
+    ui::WriteAt("  Choose file to import - Wrong type may cause bizarre results",
+                geometry::kPromptRow, 5, kPromptAttr);
     std::string path;
     bool opened = ChooseImportFile(name, editor::PickerMask(format.extension), path);
     editor::state.fileName = BaseName(path);

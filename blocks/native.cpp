@@ -8,6 +8,7 @@
 #include "editor/startup.h"
 #include "editor/state.h"
 #include "platform/dos.h"
+#include "platform/geometry.h"
 #include "ui/picker.h"
 #include "ui/screen.h"
 
@@ -16,7 +17,6 @@ namespace blocks {
 namespace {
 
 constexpr const char* kReadFailure = " ERROR : FILE NOT FOUND OR DISK READ ERROR ";
-constexpr int kMessageRow = 25;
 constexpr uint8_t kMessageAttr = 0x1F;
 constexpr int kMessageMs = 1000;
 
@@ -61,7 +61,7 @@ bool LoadNativeImage(const std::string& path) {
         editor::ConversionFailed(failure);
         return false;
     }
-    ui::WriteAt(kReadFailure, kMessageRow, 1, kMessageAttr);
+    ui::WriteAt(kReadFailure, geometry::kPromptRow, 1, kMessageAttr);
     ui::WaitMs(kMessageMs);
     editor::CopyScreenFrom(before);
     return false;

@@ -1,6 +1,6 @@
 // The file formats, one row each: the letter that picks it in the load prompt or the save menu,
 // the extension the picker's mask and the command line know it by, the text it shows, and the
-// reader or writer that does the work. The rows are defined with the tools (formats/formats.cpp);
+// reader or writer that does the work. The rows are defined above the tools (commands/formats.cpp);
 // the load prompt, the save menu, the picker masks and the command line all read them here.
 #pragma once
 

@@ -13,6 +13,7 @@
 #include "output/assembler.h"
 #include "output/source.h"
 #include "output/text.h"
+#include "platform/geometry.h"
 #include "ui/prompt.h"
 #include "ui/screen.h"
 
@@ -25,7 +26,7 @@ namespace {
 using ui::ascii::kEnter;
 using ui::ascii::kTab;
 
-constexpr int kPromptRow = 25;
+using geometry::kPromptRow;
 constexpr uint8_t kPromptAttr = 0x1E;
 constexpr uint8_t kFieldAttr = 0x1F;
 constexpr uint8_t kMessageAttr = 0x1F;
@@ -70,13 +71,13 @@ void AdjustArea(OutputArea& a, editor::Key key, bool columnsAdjustable) {
             if (a.top > 1) --a.top, --a.end;
             break;
         case editor::scan::kPgDn:
-            if (a.end < 26) ++a.top, ++a.end;
+            if (a.end < kAreaEnd) ++a.top, ++a.end;
             break;
         case editor::scan::kUp:
             if (a.top + 1 < a.end) --a.end;
             break;
         case editor::scan::kDown:
-            if (a.end < 26) ++a.end;
+            if (a.end < kAreaEnd) ++a.end;
             break;
         default: break;
     }
@@ -86,13 +87,13 @@ void AdjustArea(OutputArea& a, editor::Key key, bool columnsAdjustable) {
             if (a.left + 1 < a.right) --a.right;
             break;
         case editor::scan::kRight:
-            if (a.right < 77) ++a.right;
+            if (a.right < kAreaRight) ++a.right;
             break;
         case editor::scan::kHome:
             if (a.left > 0) --a.left, --a.right;
             break;
         case editor::scan::kEnd:
-            if (a.right < 77) ++a.left, ++a.right;
+            if (a.right < kAreaRight) ++a.left, ++a.right;
             break;
         default: break;
     }

@@ -9,6 +9,7 @@
 #include "editor/document.h"
 #include "editor/screen.h"
 #include "platform/dos.h"
+#include "platform/geometry.h"
 
 namespace output {
 
@@ -20,9 +21,11 @@ enum class AnsiTarget : uint8_t { kAnsiFile = 0, kPromptBatch = 1, kPromptCom = 
 
 // Rows top..end-1 (1-based) are saved; left and right are 0-based inclusive columns, read only
 // by the writers that save part of a row.
+constexpr int kAreaEnd = geometry::kRows + 1;
+constexpr int kAreaRight = geometry::kColumns - 3;  // the last two columns are never saved
 struct OutputArea {
-    int top = 1, end = 26;
-    int left = 0, right = 77;
+    int top = 1, end = kAreaEnd;
+    int left = 0, right = kAreaRight;
 };
 
 // One save, as the dialog hands it to the format's writer.
