@@ -23,6 +23,7 @@ for run in json.load(open(sys.argv[1]))["benchmarks"]:
     rates[name] = run["bytes_per_second"] / 1e6
 klim, vterm, ansilove = rates["KlimDecodeAnsi"], rates["Libvterm"], rates["AnsiloveProcess"]
 print(f"klim decoder      {klim:9.1f} MB/s")
-print(f"libvterm (4 KiB)  {vterm:9.1f} MB/s   klim is {klim / vterm:6.2f} x")
-print(f"ansilove process  {ansilove:9.1f} MB/s   klim is {klim / ansilove:6.2f} x")
+for name, rate, aim in (("libvterm (4 KiB) ", vterm, 10), ("ansilove process ", ansilove, 2)):
+    verdict = "met" if klim >= aim * rate else "NOT met"
+    print(f"{name} {rate:9.1f} MB/s   klim is {klim / rate:6.2f} x   (aim {aim} x: {verdict})")
 EOF
