@@ -64,6 +64,12 @@ for name in "with space.bin" "ünïcödé.bin" "-dash.bin" "$(printf 'n%.0s' {1.
     [[ $(wc -c < "./$name") -eq 4000 ]] || fail "'$name' was not written in full"
 done
 ls -a | grep -q 'klim-' && fail "a failed save left a file behind: $(ls -a)"
+for name in "in put.ans" "ïnpüt.ans"; do
+    cp in.ans "$name"
+    convert "$name" named.bin || fail "loading '$name': $(cat err)"
+    cmp -s named.bin "with space.bin" || fail "'$name' did not load as in.ans does"
+done
+expect_refused "loading a 260-byte name" "$long.ans" "File name too long" "$long.ans" out.bin
 
 # ---- loading from the command line
 mkdir dir.ans
