@@ -3,8 +3,6 @@
 # pane's foreground job, and what the pane's terminal shows.
 passed=0
 failed=0
-# The servers' sockets (one a case, see start_in_pane) go with the test.
-trap 'cleanup; rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$socket_name-$$-"*' EXIT
 fail() {
     echo "FAIL: $*" >&2
     failed=$((failed + 1))
@@ -24,12 +22,9 @@ modes_are() { [[ "$(pane_modes)" == "$1" ]]; }
 modes_are_not() { [[ "$(pane_modes)" != "$1" ]]; }
 alternate_screen() { [[ "$(tmux_ display -p -t klim '#{alternate_on}')" == "$1" ]]; }
 
-# Starts the editor in a fresh pane of a fresh server (one named after the case, since a server
-# just killed may still remove its socket as it goes); sets tty, before (the modes it found) and
-# job.
+# Starts the editor in a fresh pane; sets tty, before (the modes it found) and job.
 start_in_pane() {
     job="$work/job-$1"
-    socket="$socket_name-$$-$1"
     mkdir -p "$job"
     tmux_ new-session -d -s klim -x 80 -y 25 -c "$job" \
         "ulimit -c 0; env KLIM='$job' python3 '$here/foreground_job.py' '$job' '$klim'; sleep 60"
