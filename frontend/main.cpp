@@ -13,6 +13,7 @@
 #include "frontend/headless.h"
 #include "frontend/script.h"
 #include "frontend/terminal.h"
+#include "frontend/window.h"
 #include "platform/machine.h"
 
 namespace {
@@ -23,23 +24,35 @@ struct Options {
     std::vector<std::string> names;
     std::string script;
     frontend::DumpRequest dumps;
+    bool window = false;
+    std::string windowSpacing = "9";
 };
 
 const char kUsage[] =
     "usage: klim [INPUT [OUTPUT]] [--script FILE [--dump SCREEN.bin] [--dump-text SCREEN.txt]"
-    " [--state STATE.json]]\n";
+    " [--state STATE.json]]\n"
+    "       klim [INPUT] --window [--window-spacing 8|9]\n";
 
 bool ParseOptions(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         std::string* target = nullptr;
-        if (arg == "--script") target = &options.script;
-        else if (arg == "--dump") target = &options.dumps.binary;
-        else if (arg == "--dump-text") target = &options.dumps.text;
-        else if (arg == "--state") target = &options.dumps.state;
+        if (arg == "--script")
+            target = &options.script;
+        else if (arg == "--dump")
+            target = &options.dumps.binary;
+        else if (arg == "--dump-text")
+            target = &options.dumps.text;
+        else if (arg == "--state")
+            target = &options.dumps.state;
+        else if (arg == "--window-spacing")
+            target = &options.windowSpacing;
         else if (arg == "--help") {
             std::fputs(kUsage, stdout);
             std::exit(0);
+        } else if (arg == "--window") {
+            options.window = true;
+            continue;
         } else if (arg.compare(0, 2, "--") == 0) {
             std::fprintf(stderr, "klim: unknown option %s\n%s", arg.c_str(), kUsage);
             return false;
@@ -52,6 +65,11 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             return false;
         }
         *target = argv[++i];
+    }
+    if (options.windowSpacing != "8" && options.windowSpacing != "9") {
+        std::fprintf(stderr, "klim: --window-spacing takes 8 or 9, not %s\n",
+                     options.windowSpacing.c_str());
+        return false;
     }
     return true;
 }
@@ -73,6 +91,17 @@ std::unique_ptr<machine::FrontEnd> ScriptFrontEnd(const Options& options) {
     return std::make_unique<frontend::ScriptFrontEnd>(std::move(*events), options.dumps);
 }
 
+std::unique_ptr<machine::FrontEnd> WindowFrontEnd(const Options& options) {
+    frontend::WindowOptions window;
+    window.cellWidth = std::stoi(options.windowSpacing);
+    window.dumps = options.dumps;
+    std::string error;
+    auto frontEnd = std::make_unique<frontend::WindowFrontEnd>(window, error);
+    if (frontEnd->Opened()) return frontEnd;
+    std::fprintf(stderr, "klim: cannot open a window: %s\n", error.c_str());
+    return nullptr;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -87,6 +116,9 @@ int main(int argc, char** argv) {
         if (!frontEnd) return kUsageError;
     } else if (conversion) {
         frontEnd = std::make_unique<frontend::HeadlessFrontEnd>();
+    } else if (options.window || (!isatty(STDIN_FILENO) && frontend::DisplayPresent())) {
+        frontEnd = WindowFrontEnd(options);
+        if (!frontEnd) return kUsageError;
     } else if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
         frontEnd = std::make_unique<frontend::TerminalFrontEnd>(STDIN_FILENO, STDOUT_FILENO);
     } else {
