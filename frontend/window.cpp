@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "editor/state.h"
 #include "frontend/sdlkeys.h"
 #include "platform/cp437.h"
 
@@ -37,6 +38,8 @@ constexpr int kCursorLines = 8;  // the program sets the cursor in the CGA's 8 s
 constexpr uint8_t kFirstLineGraphic = 0xC0, kLastLineGraphic = 0xDF;
 constexpr uint16_t kAltXKey = 0x2D00;  // closing the window asks to quit as Alt-X does
 constexpr int kDriverPixelsPerCell = 8;
+constexpr uint16_t kLeftKey = 0x4B00, kRightKey = 0x4D00, kUpKey = 0x4800, kDownKey = 0x5000;
+constexpr int kWheelRows = 3;  // rows one notch of the wheel moves a tall page
 
 constexpr int kSampleRate = 44100;
 constexpr int kAmplitude = 3000;
@@ -85,6 +88,8 @@ WindowFrontEnd::WindowFrontEnd(WindowOptions options, std::string& error)
     // The page is drawn in software and only changed cells are sent: a GL renderer behind
     // the window surface would cost more than all the drawing.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // SIGINT and SIGTERM end the program as they do in a terminal, not as a window close.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
         return;
@@ -210,6 +215,7 @@ bool WindowFrontEnd::Handle(const SDL_Event& event) {
         case SDL_MOUSEMOTION: MouseMotion(event.motion); return false;
         case SDL_MOUSEBUTTONDOWN: return MouseButton(event.button, true);
         case SDL_MOUSEBUTTONUP: return MouseButton(event.button, false);
+        case SDL_MOUSEWHEEL: MouseWheel(event.wheel); return false;
         default: return false;
     }
 }
@@ -311,12 +317,38 @@ bool WindowFrontEnd::MouseButton(const SDL_MouseButtonEvent& button, bool down) 
         return false;
     }
     mouseHeld_ |= 1 << index;
-    if (!mouseOn_) return false;
+    if (!mouseOn_) return index == 0 && ClickInPage(button.x, button.y);
     machine::Mouse& mouse = machine::m.mouse;
     ++mouse.presses[index];
     mousePressed_ |= 1 << index;
     mouse.buttons = mouseHeld_ | mousePressed_;
     return true;
+}
+
+// While the editor waits for a command with its cursor on a cell, a click moves the cursor to
+// the cell clicked (in tiny block mode to the pixel) with the arrow keys, as the user would.
+bool WindowFrontEnd::ClickInPage(int x, int y) {
+    const machine::BorrowedCell& cursor = machine::m.borrowed;
+    int cellWidth = options_.cellWidth * scale_, cellHeight = kCellHeight * scale_;
+    x -= left_;
+    y -= top_;
+    if (!cursor.active || x < 0 || y < 0 || x >= cellWidth * machine::kColumns ||
+        y >= cellHeight * machine::kRows)
+        return false;
+    int cell = cursor.offset / 2;
+    int dx = x / cellWidth - cell % machine::kColumns;
+    int dy = y / cellHeight - cell / machine::kColumns;
+    if (editor::state.tiny)
+        dy = y / cellHeight * 2 + 1 + (y % cellHeight) * 2 / cellHeight - editor::state.row;
+    for (; dx < 0; ++dx) Queue(kLeftKey);
+    for (; dx > 0; --dx) Queue(kRightKey);
+    for (; dy < 0; ++dy) Queue(kUpKey);
+    for (; dy > 0; --dy) Queue(kDownKey);
+    return true;
+}
+
+void WindowFrontEnd::MouseWheel(const SDL_MouseWheelEvent& wheel) {
+    machine::m.mouse.wheelRows -= wheel.y * kWheelRows;
 }
 
 void WindowFrontEnd::MouseReports(bool on) {

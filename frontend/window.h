@@ -67,6 +67,8 @@ private:
     bool Text(const char* utf8);
     bool MouseButton(const SDL_MouseButtonEvent& button, bool down);
     void MouseMotion(const SDL_MouseMotionEvent& motion);
+    bool ClickInPage(int x, int y);
+    void MouseWheel(const SDL_MouseWheelEvent& wheel);
     void Queue(uint16_t keyWord);
     void HoldModifiers(uint16_t modifiers);
     void OpenSpeaker();

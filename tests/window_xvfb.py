@@ -1,0 +1,251 @@
+"""Drives `klim --window` under Xvfb with xdotool and checks what the window shows and does.
+
+Each session types keys into the window, takes a picture of it, and quits with Alt-X, so that
+klim writes its --dump and --state. The picture must match, pixel for pixel, ansilove's picture
+of the dumped page (the cell under the flashing cursor aside); the dump and the state must be
+what the script driver gives for the same keys written as a script.
+"""
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
+import pixmaps  # noqa: E402
+
+SKIP = 77
+KLIM = os.path.abspath(sys.argv[1])
+KEY_DELAY_MS = 60
+COLUMNS, ROWS, CELL_HEIGHT = 80, 25, 16
+
+# A session: (name, steps, script). Steps are xdotool commands or ("sleep", seconds); the script
+# is the same input in the script driver's tokens.
+PICKER_AND_KEYS = (
+    "picker-and-keys",
+    [
+        ["mousemove", "--window", "{wid}", "360", "200"],
+        ["key", "alt+g"], ["type", "b"], ("sleep", 0.5),
+        ["mousemove_relative", "--", "0", "48"], ("sleep", 0.4),
+        ["click", "1"], ("sleep", 0.8),
+        ["key", "Return"],
+        ["type", "Hi é"],
+        ["keydown", "alt"], ["key", "KP_Down", "KP_End", "KP_Prior"], ["keyup", "alt"],
+        ["keydown", "shift"], ["key", "KP_Right"], ["keyup", "shift"],
+        ["key", "ctrl+F1"], ["type", "q"], ["key", "ctrl+F10"],
+        ["key", "F8", "Return"], ("sleep", 0.3), ["type", "xy"], ["key", "F8"], ("sleep", 0.3),
+        ["key", "shift+F1"], ("sleep", 0.3),
+        ["key", "alt+k", "alt+h", "Escape"],
+        ["mousemove", "--window", "{wid}", "{click_x}", "{click_y}"], ["click", "1"],
+    ],
+    'Alt-G "b" mouse:down mouse:click-left Enter "Hi é" "\\xDB" Shift+KP6 '
+    'Ctrl-F1 "q" Ctrl-F10 F8 Enter "xy" F8 Shift-F1 Alt-K Alt-H Esc '
+    + " ".join(["Right"] * 20 + ["Down"] * 5),
+)
+
+SHELL_GRAB = (
+    "shell-grab",
+    [
+        ["key", "F5"], ("sleep", 1.0),
+        ["type", "echo GRABBED"], ["key", "Return"], ("sleep", 1.0),
+        ["keydown", "ctrl", "alt", "shift"], ("sleep", 0.5), ["keyup", "shift", "alt", "ctrl"],
+        ("sleep", 0.3), ["type", "exit"], ["key", "Return"], ("sleep", 1.5),
+    ],
+    'F5 wait:1000 "echo GRABBED\\n" wait:1000 chord:Ctrl+Alt+LShift wait:300 "exit\\n" wait:1500',
+)
+
+NARROW_CELLS = (
+    "spacing-8",
+    [["type", "Eight wide "], ["keydown", "alt"], ["key", "KP_Down", "KP_Insert", "KP_End"],
+     ["keyup", "alt"], ["key", "Left", "Left"]],
+    '"Eight wide " "\\xC9" Left Left',
+)
+
+# Where the page click of the first session lands: column 31, row 7, with the cursor at column
+# 11, row 2 before it.
+CLICK_CELL = (30, 6)
+
+
+def start_display():
+    if not shutil.which("Xvfb"):
+        return None, None
+    read, write = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24",
+                               "-nolisten", "tcp"], pass_fds=[write],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write)
+    number = b""
+    deadline = time.time() + 10
+    while time.time() < deadline and not number.endswith(b"\n"):
+        chunk = os.read(read, 16)
+        if not chunk:
+            break
+        number += chunk
+    os.close(read)
+    if not number.strip():
+        server.kill()
+        return None, None
+    return server, ":" + number.decode().strip()
+
+
+def fresh_folder(base, name):
+    folder = os.path.join(base, name)
+    os.makedirs(folder)
+    # The picture the picker loads: a page made by the script driver.
+    with open(os.path.join(folder, "make.txt"), "w") as f:
+        f.write('"PICTURE" Alt-X "y"\n')
+    subprocess.run([KLIM, "--script", "make.txt", "--dump", "PIC.BIN"], cwd=folder,
+                   env=environment(folder), check=True, stdout=subprocess.DEVNULL)
+    os.remove(os.path.join(folder, "make.txt"))
+    os.remove(os.path.join(folder, "KLIM.CFG"))
+    # Equal dates in both runs: the picker shows them.
+    os.utime(os.path.join(folder, "PIC.BIN"), (946728000, 946728000))
+    return folder
+
+
+def environment(folder, display=None):
+    env = dict(os.environ, KLIM=folder + "/", COMSPEC="/bin/sh", PS1="$ ", HOME=folder, TZ="UTC")
+    env.pop("ENV", None)
+    if display:
+        env["DISPLAY"] = display
+    else:
+        env.pop("DISPLAY", None)
+    env.pop("WAYLAND_DISPLAY", None)
+    return env
+
+
+def xdotool(display, *args):
+    return subprocess.run(["xdotool", *args], env=dict(os.environ, DISPLAY=display),
+                          check=True, capture_output=True, text=True).stdout
+
+
+def spacing(name):
+    return "8" if name == NARROW_CELLS[0] else "9"
+
+
+def run_window(base, display, name, steps):
+    folder = fresh_folder(base, "window-" + name)
+    env = environment(folder, display)
+    klim = subprocess.Popen([KLIM, "--window", "--window-spacing", spacing(name), "--dump",
+                             "out.bin", "--state", "out.json"],
+                            cwd=folder, env=env, stdin=subprocess.DEVNULL)
+    try:
+        wid = xdotool(display, "search", "--sync", "--onlyvisible", "--name", "^klim$").split()[0]
+        xdotool(display, "windowfocus", "--sync", wid)
+        time.sleep(0.5)
+        values = {"wid": wid, "click_x": str(CLICK_CELL[0] * int(spacing(name)) + 4),
+                  "click_y": str(CLICK_CELL[1] * CELL_HEIGHT + 8)}
+        for step in steps:
+            if step[0] == "sleep":
+                time.sleep(step[1])
+                continue
+            args = [a.format(**values) for a in step]
+            if args[0] in ("key", "type"):
+                args[1:1] = ["--delay", str(KEY_DELAY_MS)]
+            xdotool(display, *args)
+            time.sleep(0.15)
+        time.sleep(0.5)
+        picture = subprocess.run(["xwd", "-silent", "-id", wid], env=env, check=True,
+                                 capture_output=True).stdout
+        xdotool(display, "key", "--delay", str(KEY_DELAY_MS), "alt+x", "y")
+        if klim.wait(timeout=20) != 0:
+            raise AssertionError("%s: klim --window exited %d" % (name, klim.returncode))
+    finally:
+        if klim.poll() is None:
+            klim.kill()
+            klim.wait()
+    return folder, picture
+
+
+def run_script(base, name, script):
+    folder = fresh_folder(base, "script-" + name)
+    with open(os.path.join(folder, "keys.txt"), "w") as f:
+        f.write(script + ' Alt-X "y"\n')
+    subprocess.run([KLIM, "--script", "keys.txt", "--dump", "out.bin", "--state", "out.json"],
+                   cwd=folder, env=environment(folder), check=True)
+    return folder
+
+
+def ansilove_picture(folder, dump, bits):
+    png = os.path.join(folder, "page.png")
+    subprocess.run(["ansilove", "-q", "-b", bits, "-c", "80", "-o", png, dump], check=True,
+                   stdout=subprocess.DEVNULL)
+    with open(png, "rb") as f:
+        return pixmaps.read_png(f.read())
+
+
+def compare_pictures(name, window, reference, cursor):
+    width, height, shown = pixmaps.read_xwd(window)
+    ref_width, ref_height, expected = reference
+    if (width, height) != (ref_width, ref_height):
+        raise AssertionError("%s: window %dx%d, ansilove %dx%d" %
+                             (name, width, height, ref_width, ref_height))
+    cell_width = width // COLUMNS
+    differing = []
+    for y in range(height):
+        for x in range(width):
+            if (x // cell_width, y // CELL_HEIGHT) == cursor:
+                continue  # the flashing cursor's cell
+            if shown[y][x] != expected[y][x]:
+                differing.append((x, y, shown[y][x], expected[y][x]))
+    if differing:
+        x, y, got, want = differing[0]
+        raise AssertionError("%s: %d pixels differ from ansilove's, first at (%d, %d): "
+                             "%06X, not %06X" % (name, len(differing), x, y, got, want))
+
+
+def check_session(base, display, session):
+    name, steps, script = session
+    window_folder, picture = run_window(base, display, name, steps)
+    script_folder = run_script(base, name, script)
+    read = lambda folder, file: open(os.path.join(folder, file), "rb").read()
+    window_state = json.loads(read(window_folder, "out.json"))
+    script_state = json.loads(read(script_folder, "out.json"))
+    if window_state != script_state:
+        diff = {k: (window_state.get(k), script_state.get(k)) for k in script_state
+                if window_state.get(k) != script_state.get(k)}
+        raise AssertionError("%s: window and script states differ: %s" % (name, diff))
+    dump, script_dump = read(window_folder, "out.bin"), read(script_folder, "out.bin")
+    cells = [(i // 2 % COLUMNS + 1, i // 2 // COLUMNS + 1, dump[i:i + 2].hex(),
+              script_dump[i:i + 2].hex())
+             for i in range(0, len(dump), 2) if dump[i:i + 2] != script_dump[i:i + 2]]
+    if cells:
+        raise AssertionError("%s: window and script pages differ in %d cells, first (col, row, "
+                             "window, script) %s" % (name, len(cells), cells[:4]))
+    if any(dump[i] & 0x80 for i in range(1, len(dump), 2)):
+        raise AssertionError("%s: the page has blinking cells; the picture cannot be fixed" % name)
+    cursor = window_state["cursor"]
+    row = (cursor["row"] + 1) // 2 if window_state["tiny"] else cursor["row"]
+    reference = ansilove_picture(window_folder, os.path.join(window_folder, "out.bin"),
+                                 spacing(name))
+    compare_pictures(name, picture, reference, (cursor["col"] - 1, row - 1))
+    return dump
+
+
+def main():
+    server, display = start_display()
+    if not server:
+        print("no display server could be started: skipped")
+        return SKIP
+    base = tempfile.mkdtemp(prefix="klim-window-")
+    try:
+        dump = check_session(base, display, PICKER_AND_KEYS)
+        text = bytes(dump[0:2 * COLUMNS:2])
+        if not text.startswith(b"PICTU RE"):  # loaded, then shifted right at column 6
+            raise AssertionError("the picker's click did not load PIC.BIN: %r" % text)
+        check_session(base, display, NARROW_CELLS)
+        dump = check_session(base, display, SHELL_GRAB)
+        if b"GRABBED" not in bytes(dump[0::2]):
+            raise AssertionError("the Ctrl-Alt-Shift grab did not take the shell's screen")
+    finally:
+        server.terminate()
+        server.wait()
+        shutil.rmtree(base, ignore_errors=True)
+    print("window pictures, pages and states match")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
