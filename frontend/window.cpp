@@ -42,29 +42,11 @@ constexpr uint16_t kLeftKey = 0x4B00, kRightKey = 0x4D00, kUpKey = 0x4800, kDown
 constexpr int kWheelRows = 3;  // rows one notch of the wheel moves a tall page
 
 constexpr int kSampleRate = 44100;
-constexpr int kAmplitude = 3000;
-constexpr int kBellHz = 896;  // the BIOS beep: 1193180 / 1331
-constexpr double kBellSeconds = 0.25;
 constexpr int kLowestTone = 19;  // the timer cannot make slower tones
 
 void AudioCallback(void* user, Uint8* stream, int length) {
-    auto* speaker = static_cast<Speaker*>(user);
-    auto* samples = reinterpret_cast<int16_t*>(stream);
-    int count = length / static_cast<int>(sizeof(int16_t));
-    for (int i = 0; i < count; ++i) {
-        int hz = speaker->toneHz.load(std::memory_order_relaxed);
-        if (speaker->bellSamples.load(std::memory_order_relaxed) > 0) {
-            hz = kBellHz;
-            speaker->bellSamples.fetch_sub(1, std::memory_order_relaxed);
-        }
-        if (hz == 0) {
-            samples[i] = 0;
-            continue;
-        }
-        speaker->phase += static_cast<double>(hz) / speaker->sampleRate;
-        speaker->phase -= std::floor(speaker->phase);
-        samples[i] = static_cast<int16_t>(speaker->phase < 0.5 ? kAmplitude : -kAmplitude);
-    }
+    FillSamples(*static_cast<Speaker*>(user), reinterpret_cast<int16_t*>(stream),
+                length / static_cast<int>(sizeof(int16_t)));
 }
 
 // What a cell looks like: its glyph, foreground, background, and the cursor lines over it.
@@ -115,7 +97,7 @@ WindowFrontEnd::WindowFrontEnd(WindowOptions options, std::string& error)
 
 WindowFrontEnd::~WindowFrontEnd() {
     if (!window_) return;
-    if (speaker_) SDL_CloseAudioDevice(speaker_->device);
+    if (audio_) SDL_CloseAudioDevice(audio_);
     SDL_FreeSurface(page_);
     SDL_DestroyWindow(window_);
     SDL_Quit();
@@ -145,10 +127,10 @@ void WindowFrontEnd::OpenAudio() {
     want.samples = 512;
     want.callback = AudioCallback;
     want.userdata = speaker.get();
-    speaker->device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (speaker->device == 0) return;
+    audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (audio_ == 0) return;
     speaker->sampleRate = have.freq;
-    SDL_PauseAudioDevice(speaker->device, 0);
+    SDL_PauseAudioDevice(audio_, 0);
     speaker_ = std::move(speaker);
 }
 

@@ -6,7 +6,6 @@
 #include <SDL2/SDL.h>
 
 #include <array>
-#include <atomic>
 #include <cstdint>
 #include <ctime>
 #include <memory>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "frontend/script.h"
+#include "frontend/speaker.h"
 #include "platform/machine.h"
 
 namespace frontend {
@@ -25,15 +25,6 @@ struct WindowOptions {
 
 // True when a window can be shown here (DISPLAY or WAYLAND_DISPLAY is set).
 bool DisplayPresent();
-
-// The square waves of the PC speaker and the console bell, made in SDL's audio thread.
-struct Speaker {
-    SDL_AudioDeviceID device = 0;
-    int sampleRate = 0;
-    std::atomic<int> toneHz{0};
-    std::atomic<int> bellSamples{0};  // samples of the bell still to sound
-    double phase = 0;
-};
 
 class WindowFrontEnd : public machine::FrontEnd {
 public:
@@ -110,7 +101,8 @@ private:
     std::array<uint32_t, machine::kColumns * machine::kRows> shown_{};
     std::vector<SDL_Rect> dirty_;
 
-    std::unique_ptr<Speaker> speaker_;
+    SDL_AudioDeviceID audio_ = 0;
+    std::unique_ptr<Speaker> speaker_;  // read by the audio thread while the device is open
 };
 
 }  // namespace frontend

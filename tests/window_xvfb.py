@@ -105,8 +105,16 @@ def fresh_folder(base, name):
     return folder
 
 
+# libdbus, which SDL uses for the desktop's services, keeps a buffer to the end on purpose.
+LEAK_SUPPRESSIONS = "leak:libdbus-1.so\n"
+
+
 def environment(folder, display=None):
     env = dict(os.environ, KLIM=folder + "/", COMSPEC="/bin/sh", PS1="$ ", HOME=folder, TZ="UTC")
+    suppressions = os.path.join(os.path.dirname(folder), "leaks.supp")
+    with open(suppressions, "w") as f:
+        f.write(LEAK_SUPPRESSIONS)
+    env["LSAN_OPTIONS"] = "suppressions=" + suppressions
     env.pop("ENV", None)
     if display:
         env["DISPLAY"] = display
@@ -118,7 +126,7 @@ def environment(folder, display=None):
 
 def xdotool(display, *args):
     return subprocess.run(["xdotool", *args], env=dict(os.environ, DISPLAY=display),
-                          check=True, capture_output=True, text=True).stdout
+                          check=True, capture_output=True, text=True, timeout=30).stdout
 
 
 def spacing(name):
@@ -128,7 +136,9 @@ def spacing(name):
 def run_window(base, display, name, steps):
     folder = fresh_folder(base, "window-" + name)
     env = environment(folder, display)
-    klim = subprocess.Popen([KLIM, "--window", "--window-spacing", spacing(name), "--dump",
+    # Without a terminal on standard input and with a display, klim opens the window unasked.
+    front_end = ["--window"] if name != SHELL_GRAB[0] else []
+    klim = subprocess.Popen([KLIM, *front_end, "--window-spacing", spacing(name), "--dump",
                              "out.bin", "--state", "out.json"],
                             cwd=folder, env=env, stdin=subprocess.DEVNULL)
     try:
