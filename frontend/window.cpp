@@ -408,14 +408,16 @@ void WindowFrontEnd::Present() {
     bool cursorVisible = std::fmod(t, kCursorPeriod) < kCursorPeriod / 2;
     int cursorIndex = crtc.cursorAddress - crtc.startAddress;
     if ((crtc.cursorStart & kHiddenCursor) || !cursorVisible) cursorIndex = -1;
-    // The CGA's cursor lines, doubled for the 16 lines of a cell; one that wraps fills the cell.
-    int from = std::min(crtc.cursorStart & 0x1F, kCursorLines - 1) * 2;
-    int to = std::min(crtc.cursorEnd & 0x1F, kCursorLines - 1) * 2 + 1;
-    if (to < from) from = 0, to = kCellHeight - 1;
+    // The CGA's cursor lines on the 16 lines of a cell, as the VGA's cursor emulation puts them
+    // (the underline 6-7 on lines 13-14); one that wraps round fills the cell.
+    int start = std::min(crtc.cursorStart & 0x1F, kCursorLines - 1);
+    int end = std::min(crtc.cursorEnd & 0x1F, kCursorLines - 1);
+    int from = start == 0 ? 0 : start * 2 + 1, to = end * 2;
+    if (end < start) from = 0, to = kCellHeight - 1;
     dirty_.clear();
-    size_t start = (crtc.startAddress * 2u) % kVideoBytes;
+    size_t first = (crtc.startAddress * 2u) % kVideoBytes;
     for (int i = 0; i < kCells; ++i) {
-        size_t at = (start + i * 2u) % kVideoBytes;
+        size_t at = (first + i * 2u) % kVideoBytes;
         uint8_t ch = video[at], attr = video[at + 1];
         int fg = attr & 15, bg = attr >> 4;
         if (!iceColours_) {

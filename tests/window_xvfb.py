@@ -56,11 +56,14 @@ SHELL_GRAB = (
     'F5 wait:1000 "echo GRABBED\\n" wait:1000 chord:Ctrl+Alt+LShift wait:300 "exit\\n" wait:1500',
 )
 
+# Cells 8 wide, and a click in tiny block mode: in the lower half of column 21, row 10, that is
+# pixel row 20, with the pixel cursor at column 11, pixel row 1 before it.
 NARROW_CELLS = (
     "spacing-8",
     [["type", "Eight wide "], ["keydown", "alt"], ["key", "KP_Down", "KP_Insert", "KP_End"],
-     ["keyup", "alt"], ["key", "Left", "Left"]],
-    '"Eight wide " "\\xC9" Left Left',
+     ["keyup", "alt"], ["key", "Left", "Left", "F9"],
+     ["mousemove", "--window", "{wid}", str(20 * 8 + 4), str(9 * 16 + 12)], ["click", "1"]],
+    '"Eight wide " "\\xC9" Left Left F9 ' + " ".join(["Right"] * 10 + ["Down"] * 19),
 )
 
 # Where the page click of the first session lands: column 31, row 7, with the cursor at column
