@@ -17,6 +17,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import pixmaps  # noqa: E402
 
 SKIP = 77
+SCREEN = "1600x1000x24"  # room for the page at scale 2
 KLIM = os.path.abspath(sys.argv[1])
 KEY_DELAY_MS = 60
 COLUMNS, ROWS, CELL_HEIGHT = 80, 25, 16
@@ -28,7 +29,7 @@ PICKER_AND_KEYS = (
     [
         ["mousemove", "--window", "{wid}", "360", "200"],
         ["key", "alt+g"], ["type", "b"], ("sleep", 0.5),
-        ["mousemove_relative", "--", "0", "48"], ("sleep", 0.4),
+        ["mousemove_relative", "--", "0", "80"], ("sleep", 0.4),
         ["click", "1"], ("sleep", 0.8),
         ["key", "Return"],
         ["type", "Hi é"],
@@ -56,11 +57,11 @@ SHELL_GRAB = (
     'F5 wait:1000 "echo GRABBED\\n" wait:1000 chord:Ctrl+Alt+LShift wait:300 "exit\\n" wait:1500',
 )
 
-# Cells 8 wide, and a click in tiny block mode: in the lower half of column 21, row 10, that is
+# Cells 8 wide at scale 1 (F11 steps down from 2, the largest that fits), and a click in tiny block mode: in the lower half of column 21, row 10, that is
 # pixel row 20, with the pixel cursor at column 11, pixel row 1 before it.
 NARROW_CELLS = (
     "spacing-8",
-    [["type", "Eight wide "], ["keydown", "alt"], ["key", "KP_Down", "KP_Insert", "KP_End"],
+    [["key", "F11"], ("sleep", 0.5), ["type", "Eight wide "], ["keydown", "alt"], ["key", "KP_Down", "KP_Insert", "KP_End"],
      ["keyup", "alt"], ["key", "Left", "Left", "F9"],
      ["mousemove", "--window", "{wid}", str(20 * 8 + 4), str(9 * 16 + 12)], ["click", "1"]],
     '"Eight wide " "\\xC9" Left Left F9 ' + " ".join(["Right"] * 10 + ["Down"] * 19),
@@ -75,7 +76,7 @@ def start_display():
     if not shutil.which("Xvfb"):
         return None, None
     read, write = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24",
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", SCREEN,
                                "-nolisten", "tcp"], pass_fds=[write],
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write)
@@ -136,6 +137,10 @@ def spacing(name):
     return "8" if name == NARROW_CELLS[0] else "9"
 
 
+def scale(name):
+    return 1 if name == NARROW_CELLS[0] else 2
+
+
 def run_window(base, display, name, steps):
     folder = fresh_folder(base, "window-" + name)
     env = environment(folder, display)
@@ -148,8 +153,8 @@ def run_window(base, display, name, steps):
         wid = xdotool(display, "search", "--sync", "--onlyvisible", "--name", "^klim$").split()[0]
         xdotool(display, "windowfocus", "--sync", wid)
         time.sleep(0.5)
-        values = {"wid": wid, "click_x": str(CLICK_CELL[0] * int(spacing(name)) + 4),
-                  "click_y": str(CLICK_CELL[1] * CELL_HEIGHT + 8)}
+        values = {"wid": wid, "click_x": str((CLICK_CELL[0] * int(spacing(name)) + 4) * scale(name)),
+                  "click_y": str((CLICK_CELL[1] * CELL_HEIGHT + 8) * scale(name))}
         for step in steps:
             if step[0] == "sleep":
                 time.sleep(step[1])
@@ -189,20 +194,22 @@ def ansilove_picture(folder, dump, bits):
         return pixmaps.read_png(f.read())
 
 
-def compare_pictures(name, window, reference, cursor):
+def compare_pictures(name, window, reference, cursor, factor):
+    """The window shows the reference with each pixel as a square of factor x factor."""
     width, height, shown = pixmaps.read_xwd(window)
     ref_width, ref_height, expected = reference
-    if (width, height) != (ref_width, ref_height):
-        raise AssertionError("%s: window %dx%d, ansilove %dx%d" %
-                             (name, width, height, ref_width, ref_height))
-    cell_width = width // COLUMNS
+    if (width, height) != (ref_width * factor, ref_height * factor):
+        raise AssertionError("%s: window %dx%d, ansilove %dx%d at scale %d" %
+                             (name, width, height, ref_width, ref_height, factor))
+    cell_width = ref_width // COLUMNS
     differing = []
     for y in range(height):
         for x in range(width):
-            if (x // cell_width, y // CELL_HEIGHT) == cursor:
+            px, py = x // factor, y // factor
+            if (px // cell_width, py // CELL_HEIGHT) == cursor:
                 continue  # the flashing cursor's cell
-            if shown[y][x] != expected[y][x]:
-                differing.append((x, y, shown[y][x], expected[y][x]))
+            if shown[y][x] != expected[py][px]:
+                differing.append((x, y, shown[y][x], expected[py][px]))
     if differing:
         x, y, got, want = differing[0]
         raise AssertionError("%s: %d pixels differ from ansilove's, first at (%d, %d): "
@@ -233,7 +240,7 @@ def check_session(base, display, session):
     row = (cursor["row"] + 1) // 2 if window_state["tiny"] else cursor["row"]
     reference = ansilove_picture(window_folder, os.path.join(window_folder, "out.bin"),
                                  spacing(name))
-    compare_pictures(name, picture, reference, (cursor["col"] - 1, row - 1))
+    compare_pictures(name, picture, reference, (cursor["col"] - 1, row - 1), scale(name))
     return dump
 
 
