@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/loop.h"
 #include "editor/startup.h"
 #include "frontend/headless.h"
 #include "frontend/script.h"
@@ -213,6 +214,7 @@ int main(int argc, char** argv) {
         return kUsageError;
     }
     machine::m.frontEnd = frontEnd.get();
+    commands::InstallMainSteps();
     int code = editor::RunMain(options.names);
     machine::m.frontEnd = nullptr;
     return code;
