@@ -13,6 +13,8 @@
 #include "editor/state.h"
 #include "frontend/sdlkeys.h"
 #include "platform/cp437.h"
+#include "platform/geometry.h"
+#include "platform/vga.h"
 
 namespace frontend {
 
@@ -22,15 +24,9 @@ constexpr uint8_t kFont[256][16] = {
 #include "frontend/font_cp437.inc"
 };
 
-constexpr uint32_t kVgaRgb[16] = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
-};
-
 // The VGA's rates at its 70 Hz refresh: text blinks every 16 frames, the cursor every 8.
 constexpr double kBlinkPeriod = 32.0 / 70;
 constexpr double kCursorPeriod = 16.0 / 70;
-constexpr int kCells = machine::kColumns * machine::kRows;
 constexpr int kVideoBytes = machine::kPageBytes * machine::kPageCount;
 constexpr uint8_t kHiddenCursor = 0x20;
 constexpr int kCursorLines = 8;  // the program sets the cursor in the CGA's 8 scan lines
@@ -314,12 +310,12 @@ bool WindowFrontEnd::ClickInPage(int x, int y) {
     int cellWidth = options_.cellWidth * scale_, cellHeight = kCellHeight * scale_;
     x -= left_;
     y -= top_;
-    if (!cursor.active || x < 0 || y < 0 || x >= cellWidth * machine::kColumns ||
-        y >= cellHeight * machine::kRows)
+    if (!cursor.active || x < 0 || y < 0 || x >= cellWidth * geometry::kColumns ||
+        y >= cellHeight * geometry::kRows)
         return false;
     int cell = cursor.offset / 2;
-    int dx = x / cellWidth - cell % machine::kColumns;
-    int dy = y / cellHeight - cell / machine::kColumns;
+    int dx = x / cellWidth - cell % geometry::kColumns;
+    int dy = y / cellHeight - cell / geometry::kColumns;
     if (editor::state.tiny)
         dy = y / cellHeight * 2 + 1 + (y % cellHeight) * 2 / cellHeight - editor::state.row;
     for (; dx < 0; ++dx) Queue(kLeftKey);
@@ -357,8 +353,8 @@ void WindowFrontEnd::Layout() {
     page_ = SDL_CreateRGBSurfaceWithFormat(0, PageWidth() * scale_, PageHeight() * scale_, 32,
                                            SDL_PIXELFORMAT_RGB888);
     for (int i = 0; i < 16; ++i)
-        colours_[i] = SDL_MapRGB(page_->format, kVgaRgb[i] >> 16, (kVgaRgb[i] >> 8) & 0xFF,
-                                 kVgaRgb[i] & 0xFF);
+        colours_[i] = SDL_MapRGB(page_->format, vga::kRgb[i] >> 16, (vga::kRgb[i] >> 8) & 0xFF,
+                                 vga::kRgb[i] & 0xFF);
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     SDL_UpdateWindowSurface(window_);
     shown_.fill(~0u);
@@ -371,7 +367,7 @@ void WindowFrontEnd::SetIceColours(bool on) {
 }
 
 void WindowFrontEnd::DrawCell(int index, uint32_t look) {
-    int col = index % machine::kColumns, row = index / machine::kColumns;
+    int col = index % geometry::kColumns, row = index / geometry::kColumns;
     uint8_t ch = look & 0xFF;
     uint32_t fg = colours_[(look >> 8) & 15], bg = colours_[(look >> 12) & 15];
     int cursorFrom = static_cast<int>((look >> 16) & 0xFF) - 1;
@@ -416,13 +412,13 @@ void WindowFrontEnd::Present() {
     if (end < start) from = 0, to = kCellHeight - 1;
     dirty_.clear();
     size_t first = (crtc.startAddress * 2u) % kVideoBytes;
-    for (int i = 0; i < kCells; ++i) {
+    for (int i = 0; i < geometry::kCells; ++i) {
         size_t at = (first + i * 2u) % kVideoBytes;
         uint8_t ch = video[at], attr = video[at + 1];
-        int fg = attr & 15, bg = attr >> 4;
+        int fg = vga::Foreground(attr), bg = attr >> 4;
         if (!iceColours_) {
-            bg &= 7;
-            if ((attr & 0x80) && !blinkVisible) fg = bg;
+            bg = vga::Background(attr);
+            if (vga::Blinks(attr) && !blinkVisible) fg = bg;
         }
         bool cursor = i == cursorIndex;
         uint32_t look = CellLook(ch, fg, bg, cursor ? from : -1, cursor ? to : -1);

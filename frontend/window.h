@@ -14,6 +14,7 @@
 
 #include "frontend/script.h"
 #include "frontend/speaker.h"
+#include "platform/geometry.h"
 #include "platform/machine.h"
 
 namespace frontend {
@@ -65,8 +66,8 @@ private:
     void OpenSpeaker();
     void OpenAudio();
 
-    int PageWidth() const { return options_.cellWidth * machine::kColumns; }
-    int PageHeight() const { return kCellHeight * machine::kRows; }
+    int PageWidth() const { return options_.cellWidth * geometry::kColumns; }
+    int PageHeight() const { return kCellHeight * geometry::kRows; }
     int LargestScale(int width, int height) const;
     void SetScale(int scale);
     // The window's size changed: the page is scaled to fit it and drawn again.
@@ -98,7 +99,7 @@ private:
     double mouseDx_ = 0, mouseDy_ = 0;  // motion not yet a whole driver pixel
 
     // Per cell what the page surface shows: character, colours and cursor lines.
-    std::array<uint32_t, machine::kColumns * machine::kRows> shown_{};
+    std::array<uint32_t, geometry::kCells> shown_{};
     std::vector<SDL_Rect> dirty_;
 
     SDL_AudioDeviceID audio_ = 0;
