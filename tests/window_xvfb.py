@@ -53,6 +53,7 @@ SHELL_GRAB = (
         ["type", "echo GRABBED"], ["key", "Return"], ("sleep", 1.0),
         ["keydown", "ctrl", "alt", "shift"], ("sleep", 0.5), ["keyup", "shift", "alt", "ctrl"],
         ("sleep", 0.3), ["type", "exit"], ["key", "Return"], ("sleep", 1.5),
+        ["windowsize", "{wid}", "1500", "900"], ("sleep", 0.5),  # still scale 2, centred
     ],
     'F5 wait:1000 "echo GRABBED\\n" wait:1000 chord:Ctrl+Alt+LShift wait:300 "exit\\n" wait:1500',
 )
@@ -195,21 +196,25 @@ def ansilove_picture(folder, dump, bits):
 
 
 def compare_pictures(name, window, reference, cursor, factor):
-    """The window shows the reference with each pixel as a square of factor x factor."""
+    """The window shows the reference with each pixel as a square of factor x factor, centred
+    on black."""
     width, height, shown = pixmaps.read_xwd(window)
     ref_width, ref_height, expected = reference
-    if (width, height) != (ref_width * factor, ref_height * factor):
-        raise AssertionError("%s: window %dx%d, ansilove %dx%d at scale %d" %
+    left, top = (width - ref_width * factor) // 2, (height - ref_height * factor) // 2
+    if left < 0 or top < 0:
+        raise AssertionError("%s: window %dx%d, smaller than ansilove's %dx%d at scale %d" %
                              (name, width, height, ref_width, ref_height, factor))
     cell_width = ref_width // COLUMNS
     differing = []
     for y in range(height):
         for x in range(width):
-            px, py = x // factor, y // factor
-            if (px // cell_width, py // CELL_HEIGHT) == cursor:
+            px, py = (x - left) // factor, (y - top) // factor
+            inside = 0 <= x - left < ref_width * factor and 0 <= y - top < ref_height * factor
+            if inside and (px // cell_width, py // CELL_HEIGHT) == cursor:
                 continue  # the flashing cursor's cell
-            if shown[y][x] != expected[py][px]:
-                differing.append((x, y, shown[y][x], expected[py][px]))
+            want = expected[py][px] if inside else 0
+            if shown[y][x] != want:
+                differing.append((x, y, shown[y][x], want))
     if differing:
         x, y, got, want = differing[0]
         raise AssertionError("%s: %d pixels differ from ansilove's, first at (%d, %d): "
