@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "editor/state.h"
 #include "frontend/sdlkeys.h"
@@ -45,6 +44,22 @@ void AudioCallback(void* user, Uint8* stream, int length) {
                 length / static_cast<int>(sizeof(int16_t)));
 }
 
+// Runs this with standard error going nowhere: the display and sound libraries that SDL tries
+// in turn complain there of every one that is not available, which is no news to the user.
+template <typename Run>
+void Quietly(Run run) {
+    std::fflush(stderr);
+    int saved = dup(STDERR_FILENO);
+    int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (devNull >= 0) dup2(devNull, STDERR_FILENO);
+    run();
+    if (saved >= 0) {
+        dup2(saved, STDERR_FILENO);
+        close(saved);
+    }
+    if (devNull >= 0) close(devNull);
+}
+
 // What a cell looks like: its glyph, foreground, background, and the cursor lines over it.
 uint32_t CellLook(uint8_t ch, int fg, int bg, int cursorFrom, int cursorTo) {
     return ch | fg << 8 | bg << 12 | static_cast<uint32_t>(cursorFrom + 1) << 16 |
@@ -68,8 +83,18 @@ WindowFrontEnd::WindowFrontEnd(WindowOptions options, std::string& error)
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // SIGINT and SIGTERM end the program as they do in a terminal, not as a window close.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    int started = -1;
+    Quietly([&started] { started = SDL_Init(SDL_INIT_VIDEO); });
+    if (started != 0) {
         error = SDL_GetError();
+        return;
+    }
+    // Where no display answers, SDL falls back on drivers that show nothing: unless they were
+    // asked for, a window there would wait for keys nobody can type.
+    std::string driver = SDL_GetCurrentVideoDriver();
+    if ((driver == "offscreen" || driver == "dummy") && !std::getenv("SDL_VIDEODRIVER")) {
+        error = "no display (DISPLAY or WAYLAND_DISPLAY is not set, or nothing answers there)";
+        SDL_Quit();
         return;
     }
     SDL_Rect usable{0, 0, PageWidth(), PageHeight()};
@@ -100,17 +125,9 @@ WindowFrontEnd::~WindowFrontEnd() {
     machine::m.shiftFlags = 0;
 }
 
-// Without an audio device the speaker stays silent; the program never waits for it. The sound
-// libraries' complaints about a missing device are kept off the user's terminal.
+// Without an audio device the speaker stays silent; the program never waits for it.
 void WindowFrontEnd::OpenSpeaker() {
-    std::fflush(stderr);
-    int savedStderr = dup(STDERR_FILENO);
-    int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (devNull >= 0) dup2(devNull, STDERR_FILENO);
-    OpenAudio();
-    if (savedStderr >= 0) dup2(savedStderr, STDERR_FILENO);
-    if (savedStderr >= 0) close(savedStderr);
-    if (devNull >= 0) close(devNull);
+    Quietly([this] { OpenAudio(); });
 }
 
 void WindowFrontEnd::OpenAudio() {

@@ -249,12 +249,27 @@ def check_session(base, display, session):
     return dump
 
 
+def check_no_display(base):
+    """Without a display, --window says why it cannot open and exits 2, touching nothing."""
+    folder = os.path.join(base, "no-display")
+    os.makedirs(folder)
+    run = subprocess.run([KLIM, "--window"], cwd=folder, env=environment(folder),
+                         stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=30)
+    if run.returncode != 2 or "klim: cannot open a window" not in run.stderr:
+        raise AssertionError("--window with no display: exit %d, %r" %
+                             (run.returncode, run.stderr))
+    if os.listdir(folder) != ["leaks.supp"] and os.listdir(folder):
+        raise AssertionError("--window with no display wrote %s" % os.listdir(folder))
+
+
 def main():
+    base = tempfile.mkdtemp(prefix="klim-window-")
+    check_no_display(base)
     server, display = start_display()
     if not server:
         print("no display server could be started: skipped")
+        shutil.rmtree(base, ignore_errors=True)
         return SKIP
-    base = tempfile.mkdtemp(prefix="klim-window-")
     try:
         dump = check_session(base, display, PICKER_AND_KEYS)
         text = bytes(dump[0:2 * COLUMNS:2])
