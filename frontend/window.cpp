@@ -109,7 +109,7 @@ WindowFrontEnd::WindowFrontEnd(WindowOptions options, std::string& error)
     }
     SDL_SetWindowMinimumSize(window_, PageWidth(), PageHeight());
     SDL_StartTextInput();
-    OpenSpeaker();
+    Quietly([this] { OpenSpeaker(); });
     start_ = Now();
     wallStart_ = std::time(nullptr);
     machine::m.mouse.present = true;
@@ -127,10 +127,6 @@ WindowFrontEnd::~WindowFrontEnd() {
 
 // Without an audio device the speaker stays silent; the program never waits for it.
 void WindowFrontEnd::OpenSpeaker() {
-    Quietly([this] { OpenAudio(); });
-}
-
-void WindowFrontEnd::OpenAudio() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
     auto speaker = std::make_unique<Speaker>();
     SDL_AudioSpec want{}, have{};

@@ -64,7 +64,6 @@ private:
     void Queue(uint16_t keyWord);
     void HoldModifiers(uint16_t modifiers);
     void OpenSpeaker();
-    void OpenAudio();
 
     int PageWidth() const { return options_.cellWidth * geometry::kColumns; }
     int PageHeight() const { return kCellHeight * geometry::kRows; }
