@@ -54,6 +54,6 @@ void FlushAnsi(AnsiOutput& out);
 // the equivalent glyphs that were saved; returns the whole file.
 std::string EncodeAnsi(uint8_t* screen, const AnsiJob& job);
 
-void WriteAnsi(bool unattended);
+void WriteAnsi(SaveJob& job);
 
 }  // namespace output

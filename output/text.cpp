@@ -60,23 +60,23 @@ std::string EncodeNgSource(const uint8_t* screen, const OutputArea& area) {
     return text;
 }
 
-void WriteAsciiText(bool unattended) {
+void WriteAsciiText(SaveJob& job) {
     dos::File file;
-    if (!CreateOutputFile(".ASC", unattended, file)) return;
-    RestoreSaveCopy();
-    SelectOutputArea(unattended, false);
+    if (!CreateOutputFile(job, file)) return;
+    RestoreSaveCopy(job);
+    SelectOutputArea(job, false);
     dos::Write(file,
-               EncodeAsciiText(editor::Screen(), area, editor::state.options.crAfterLastLine));
-    FinishOutputFile(file, unattended);
+               EncodeAsciiText(editor::Screen(), job.area, editor::state.options.crAfterLastLine));
+    FinishOutputFile(file, job);
 }
 
-void WriteNgSource(bool unattended) {
+void WriteNgSource(SaveJob& job) {
     dos::File file;
-    if (!CreateOutputFile(".NGS", unattended, file)) return;
-    RestoreSaveCopy();
-    SelectOutputArea(unattended, true);
-    dos::Write(file, EncodeNgSource(editor::Screen(), area));
-    FinishOutputFile(file, unattended);
+    if (!CreateOutputFile(job, file)) return;
+    RestoreSaveCopy(job);
+    SelectOutputArea(job, true);
+    dos::Write(file, EncodeNgSource(editor::Screen(), job.area));
+    FinishOutputFile(file, job);
 }
 
 }  // namespace output
