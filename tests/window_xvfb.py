@@ -8,6 +8,7 @@ what the script driver gives for the same keys written as a script.
 import json
 import os
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
@@ -58,14 +59,15 @@ SHELL_GRAB = (
     'F5 wait:1000 "echo GRABBED\\n" wait:1000 chord:Ctrl+Alt+LShift wait:300 "exit\\n" wait:1500',
 )
 
-# Cells 8 wide at scale 1 (F11 steps down from 2, the largest that fits), and a click in tiny block mode: in the lower half of column 21, row 10, that is
-# pixel row 20, with the pixel cursor at column 11, pixel row 1 before it.
+# Cells 8 wide at scale 1 (F11 steps down from 2, the largest that fits), the prompt bar's click
+# on the speaker (F3's prompt), and a click in tiny block mode: in the lower half of column 21,
+# row 10, that is pixel row 20, with the pixel cursor at column 11, pixel row 1 before it.
 NARROW_CELLS = (
     "spacing-8",
     [["key", "F11"], ("sleep", 0.5), ["type", "Eight wide "], ["keydown", "alt"], ["key", "KP_Down", "KP_Insert", "KP_End"],
-     ["keyup", "alt"], ["key", "Left", "Left", "F9"],
+     ["keyup", "alt"], ["key", "F3"], ("sleep", 0.5), ["key", "Escape", "Left", "Left", "F9"],
      ["mousemove", "--window", "{wid}", str(20 * 8 + 4), str(9 * 16 + 12)], ["click", "1"]],
-    '"Eight wide " "\\xC9" Left Left F9 ' + " ".join(["Right"] * 10 + ["Down"] * 19),
+    '"Eight wide " "\\xC9" F3 Esc Left Left F9 ' + " ".join(["Right"] * 10 + ["Down"] * 19),
 )
 
 # Where the page click of the first session lands: column 31, row 7, with the cursor at column
@@ -147,6 +149,8 @@ def run_window(base, display, name, steps):
     env = environment(folder, display)
     # Without a terminal on standard input and with a display, klim opens the window unasked.
     front_end = ["--window"] if name != SHELL_GRAB[0] else []
+    if name == NARROW_CELLS[0]:  # the speaker into a file, in real time
+        env.update(SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=os.path.join(folder, "audio.raw"))
     klim = subprocess.Popen([KLIM, *front_end, "--window-spacing", spacing(name), "--dump",
                              "out.bin", "--state", "out.json"],
                             cwd=folder, env=env, stdin=subprocess.DEVNULL)
@@ -249,6 +253,25 @@ def check_session(base, display, session):
     return dump
 
 
+def check_click_sound(folder):
+    """The prompt bar's click: 500 Hz for 10 ms, a square wave of 44.1-sample half periods."""
+    with open(os.path.join(folder, "audio.raw"), "rb") as f:
+        raw = f.read()
+    samples = struct.unpack("<%dh" % (len(raw) // 2), raw[:len(raw) // 2 * 2])
+    runs, length, sign = [], 0, 0
+    for sample in samples:
+        here = (sample > 0) - (sample < 0)
+        if here == sign:
+            length += 1
+            continue
+        if sign:
+            runs.append(length)
+        sign, length = here, 1
+    half_periods = [run for run in runs if 43 <= run <= 46]
+    if len(half_periods) < 8:
+        raise AssertionError("no 500 Hz click in the sound: half periods %s" % runs[:40])
+
+
 def check_no_display(base):
     """Without a display, --window says why it cannot open and exits 2, touching nothing."""
     folder = os.path.join(base, "no-display")
@@ -276,6 +299,7 @@ def main():
         if not text.startswith(b"PICTU RE"):  # loaded, then shifted right at column 6
             raise AssertionError("the picker's click did not load PIC.BIN: %r" % text)
         check_session(base, display, NARROW_CELLS)
+        check_click_sound(os.path.join(base, "window-" + NARROW_CELLS[0]))
         dump = check_session(base, display, SHELL_GRAB)
         if b"GRABBED" not in bytes(dump[0::2]):
             raise AssertionError("the Ctrl-Alt-Shift grab did not take the shell's screen")
