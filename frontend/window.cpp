@@ -259,11 +259,12 @@ bool WindowFrontEnd::KeyDown(const SDL_KeyboardEvent& key) {
     return false;
 }
 
-// Letting Alt go ends a character code typed on the keypad, as on the PC.
+// Letting Alt go ends a character code typed on the keypad, as on the PC, whose BIOS drops a
+// code of 0 (that key word is the break's).
 void WindowFrontEnd::KeyUp(const SDL_KeyboardEvent& key) {
     HoldModifiers(key.keysym.mod);
     if ((key.keysym.mod & KMOD_ALT) || altCode_ < 0) return;
-    Queue(static_cast<uint16_t>(altCode_));
+    if (altCode_ > 0) Queue(static_cast<uint16_t>(altCode_));
     altCode_ = -1;
 }
 
