@@ -1,9 +1,9 @@
 """Drives `klim --window` under Xvfb with xdotool and checks what the window shows and does.
 
-Each session types keys into the window, takes a picture of it, and quits with Alt-X, so that
-klim writes its --dump and --state. The picture must match, pixel for pixel, ansilove's picture
-of the dumped page (the cell under the flashing cursor aside); the dump and the state must be
-what the script driver gives for the same keys written as a script.
+Each session first runs the same input as a script through the script driver, then types it
+into the window, waits until the window's picture matches, pixel for pixel, ansilove's picture
+of the script's page (the cell under the flashing cursor aside), and quits with Alt-X, so that
+klim writes its --dump and --state: they must be the script driver's.
 """
 import json
 import os
@@ -144,7 +144,12 @@ def scale(name):
     return 1 if name == NARROW_CELLS[0] else 2
 
 
-def run_window(base, display, name, steps):
+SETTLE_SECONDS = 15  # how long a loaded machine may take to show what the keys did
+
+
+def run_window(base, display, name, steps, shows_reference):
+    """Types the steps, waits until the window's picture passes shows_reference (which raises
+    AssertionError until then), and quits; gives the folder with the dumps."""
     folder = fresh_folder(base, "window-" + name)
     env = environment(folder, display)
     # Without a terminal on standard input and with a display, klim opens the window unasked.
@@ -169,9 +174,17 @@ def run_window(base, display, name, steps):
                 args[1:1] = ["--delay", str(KEY_DELAY_MS)]
             xdotool(display, *args)
             time.sleep(0.15)
-        time.sleep(0.5)
-        picture = subprocess.run(["xwd", "-silent", "-id", wid], env=env, check=True,
-                                 capture_output=True).stdout
+        deadline = time.time() + SETTLE_SECONDS
+        while True:
+            picture = subprocess.run(["xwd", "-silent", "-id", wid], env=env, check=True,
+                                     capture_output=True, timeout=30).stdout
+            try:
+                shows_reference(picture)
+                break
+            except AssertionError:
+                if time.time() > deadline:
+                    raise
+            time.sleep(0.3)
         xdotool(display, "key", "--delay", str(KEY_DELAY_MS), "alt+x", "y")
         if klim.wait(timeout=20) != 0:
             raise AssertionError("%s: klim --window exited %d" % (name, klim.returncode))
@@ -179,7 +192,7 @@ def run_window(base, display, name, steps):
         if klim.poll() is None:
             klim.kill()
             klim.wait()
-    return folder, picture
+    return folder
 
 
 def run_script(base, name, script):
@@ -226,30 +239,34 @@ def compare_pictures(name, window, reference, cursor, factor):
 
 
 def check_session(base, display, session):
+    """The script driver's run of the keys gives the page and state the window must end with,
+    and ansilove's picture of that page the one the window must show."""
     name, steps, script = session
-    window_folder, picture = run_window(base, display, name, steps)
     script_folder = run_script(base, name, script)
     read = lambda folder, file: open(os.path.join(folder, file), "rb").read()
-    window_state = json.loads(read(window_folder, "out.json"))
     script_state = json.loads(read(script_folder, "out.json"))
+    script_dump = read(script_folder, "out.bin")
+    if any(script_dump[i] & 0x80 for i in range(1, len(script_dump), 2)):
+        raise AssertionError("%s: the page has blinking cells; the picture cannot be fixed" % name)
+    cursor = script_state["cursor"]
+    row = (cursor["row"] + 1) // 2 if script_state["tiny"] else cursor["row"]
+    reference = ansilove_picture(script_folder, os.path.join(script_folder, "out.bin"),
+                                 spacing(name))
+    shows_reference = lambda picture: compare_pictures(
+        name, picture, reference, (cursor["col"] - 1, row - 1), scale(name))
+    window_folder = run_window(base, display, name, steps, shows_reference)
+    window_state = json.loads(read(window_folder, "out.json"))
     if window_state != script_state:
         diff = {k: (window_state.get(k), script_state.get(k)) for k in script_state
                 if window_state.get(k) != script_state.get(k)}
         raise AssertionError("%s: window and script states differ: %s" % (name, diff))
-    dump, script_dump = read(window_folder, "out.bin"), read(script_folder, "out.bin")
+    dump = read(window_folder, "out.bin")
     cells = [(i // 2 % COLUMNS + 1, i // 2 // COLUMNS + 1, dump[i:i + 2].hex(),
               script_dump[i:i + 2].hex())
              for i in range(0, len(dump), 2) if dump[i:i + 2] != script_dump[i:i + 2]]
     if cells:
         raise AssertionError("%s: window and script pages differ in %d cells, first (col, row, "
                              "window, script) %s" % (name, len(cells), cells[:4]))
-    if any(dump[i] & 0x80 for i in range(1, len(dump), 2)):
-        raise AssertionError("%s: the page has blinking cells; the picture cannot be fixed" % name)
-    cursor = window_state["cursor"]
-    row = (cursor["row"] + 1) // 2 if window_state["tiny"] else cursor["row"]
-    reference = ansilove_picture(window_folder, os.path.join(window_folder, "out.bin"),
-                                 spacing(name))
-    compare_pictures(name, picture, reference, (cursor["col"] - 1, row - 1), scale(name))
     return dump
 
 
