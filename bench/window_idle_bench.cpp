@@ -34,8 +34,8 @@ std::string StartServer(const std::string& dir, pid_t& server) {
     int fds[2];
     if (pipe(fds) != 0) return "";
     std::string fd = std::to_string(fds[1]);
-    const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
-                          "-nolisten", "tcp", nullptr};
+    const char* argv[] = {"Xvfb",        "-displayfd", fd.c_str(), "-screen", "0",
+                          "1024x768x24", "-nolisten",  "tcp",      nullptr};
     server = Spawn(dir, argv, fds[1]);
     close(fds[1]);
     std::string number;
