@@ -37,13 +37,15 @@ PICKER_AND_KEYS = (
         ["keydown", "alt"], ["key", "KP_Down", "KP_End", "KP_Prior"], ["keyup", "alt"],
         ["keydown", "shift"], ["key", "KP_Right"], ["keyup", "shift"],
         ["key", "ctrl+F1"], ["type", "q"], ["key", "ctrl+F10"],
-        ["key", "F8", "Return"], ("sleep", 0.3), ["type", "xy"], ["key", "F8"], ("sleep", 0.3),
+        # A macro of four keys, the breaks among them (Ctrl-Pause and Ctrl-C).
+        ["key", "F8", "Return"], ("sleep", 0.3), ["type", "x"], ["key", "ctrl+Pause"],
+        ["type", "y"], ["key", "ctrl+c"], ["key", "F8"], ("sleep", 0.3),
         ["key", "shift+F1"], ("sleep", 0.3),
         ["key", "alt+k", "alt+h", "Escape"],
         ["mousemove", "--window", "{wid}", "{click_x}", "{click_y}"], ["click", "1"],
     ],
     'Alt-G "b" mouse:down mouse:click-left Enter "Hi é" "\\xDB" Shift+KP6 '
-    'Ctrl-F1 "q" Ctrl-F10 F8 Enter "xy" F8 Shift-F1 Alt-K Alt-H Esc '
+    'Ctrl-F1 "q" Ctrl-F10 F8 Enter "x" Ctrl-Break "y" Ctrl-Break F8 Shift-F1 Alt-K Alt-H Esc '
     + " ".join(["Right"] * 20 + ["Down"] * 5),
 )
 
