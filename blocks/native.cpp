@@ -7,6 +7,7 @@
 #include "editor/screen.h"
 #include "editor/startup.h"
 #include "editor/state.h"
+#include "editor/status.h"
 #include "platform/dos.h"
 #include "platform/geometry.h"
 #include "ui/picker.h"
@@ -55,6 +56,7 @@ bool LoadNativeImage(const std::string& path) {
     std::string failure;
     if (std::optional<editor::Document> image = ReadImage(path, failure)) {
         editor::ShowPage(*image);
+        editor::NotePageLoaded();
         return true;
     }
     if (editor::conversion.unattended) {
