@@ -9,11 +9,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "editor/state.h"
+#include "editor/status.h"
 #include "frontend/sdlkeys.h"
 #include "platform/cp437.h"
 #include "platform/geometry.h"
 #include "platform/vga.h"
+#include "ui/picker.h"
 
 namespace frontend {
 
@@ -34,6 +35,7 @@ constexpr uint8_t kFirstLineGraphic = 0xC0, kLastLineGraphic = 0xDF;
 constexpr uint16_t kAltXKey = 0x2D00;  // closing the window asks to quit as Alt-X does
 constexpr int kDriverPixelsPerCell = 8;
 constexpr uint16_t kLeftKey = 0x4B00, kRightKey = 0x4D00, kUpKey = 0x4800, kDownKey = 0x5000;
+constexpr uint16_t kEnterKey = 0x1C0D;
 constexpr int kWheelRows = 3;  // rows one notch of the wheel moves a tall page
 
 constexpr int kSampleRate = 44100;
@@ -310,6 +312,7 @@ bool WindowFrontEnd::MouseButton(const SDL_MouseButtonEvent& button, bool down) 
     }
     mouseHeld_ |= 1 << index;
     if (!mouseOn_) return index == 0 && ClickInPage(button.x, button.y);
+    if (index == 0 && ClickInPicker(button.x, button.y)) return true;
     machine::Mouse& mouse = machine::m.mouse;
     ++mouse.presses[index];
     mousePressed_ |= 1 << index;
@@ -317,25 +320,39 @@ bool WindowFrontEnd::MouseButton(const SDL_MouseButtonEvent& button, bool down) 
     return true;
 }
 
-// While the editor waits for a command with its cursor on a cell, a click moves the cursor to
-// the cell clicked (in tiny block mode to the pixel) with the arrow keys, as the user would.
-bool WindowFrontEnd::ClickInPage(int x, int y) {
-    const machine::BorrowedCell& cursor = machine::m.borrowed;
+bool WindowFrontEnd::CellAt(int x, int y, PageSpot& spot) const {
     int cellWidth = options_.cellWidth * scale_, cellHeight = kCellHeight * scale_;
     x -= left_;
     y -= top_;
-    if (!cursor.active || x < 0 || y < 0 || x >= cellWidth * geometry::kColumns ||
-        y >= cellHeight * geometry::kRows)
+    if (x < 0 || y < 0 || x >= cellWidth * geometry::kColumns || y >= cellHeight * geometry::kRows)
         return false;
-    int cell = cursor.offset / 2;
-    int dx = x / cellWidth - cell % geometry::kColumns;
-    int dy = y / cellHeight - cell / geometry::kColumns;
-    if (editor::state.tiny)
-        dy = y / cellHeight * 2 + 1 + (y % cellHeight) * 2 / cellHeight - editor::state.row;
-    for (; dx < 0; ++dx) Queue(kLeftKey);
-    for (; dx > 0; --dx) Queue(kRightKey);
-    for (; dy < 0; ++dy) Queue(kUpKey);
-    for (; dy > 0; --dy) Queue(kDownKey);
+    spot = {x / cellWidth + 1, y / cellHeight + 1, y % cellHeight >= cellHeight / 2};
+    return true;
+}
+
+// While the editor waits for a command (no dialog open), a click moves the cursor to the cell
+// clicked (in tiny block mode to the pixel) with the arrow keys, as the user would.
+bool WindowFrontEnd::ClickInPage(int x, int y) {
+    editor::StatusView view = editor::ReadStatus();
+    PageSpot spot;
+    if (!view.waitingForCommand || !CellAt(x, y, spot)) return false;
+    int row = view.mode == editor::Mode::Tiny ? spot.row * 2 - (spot.lowerHalf ? 0 : 1) : spot.row;
+    for (int col = view.col; col != spot.col; col += spot.col > col ? 1 : -1)
+        Queue(spot.col > col ? kRightKey : kLeftKey);
+    for (int at = view.row; at != row; at += row > at ? 1 : -1) Queue(row > at ? kDownKey : kUpKey);
+    return true;
+}
+
+// A click on an entry of the file picker opens it: the highlight goes there a step at a time
+// and Enter opens it. Elsewhere the button is the picker's own.
+bool WindowFrontEnd::ClickInPicker(int x, int y) {
+    PageSpot spot;
+    if (!CellAt(x, y, spot)) return false;
+    ui::PickerSpot entry = ui::PickerEntryAt(spot.col, spot.row);
+    if (entry.index == 0) return false;
+    for (int i = entry.current; i != entry.index; i += entry.index > i ? 1 : -1)
+        Queue(entry.index > i ? kRightKey : kLeftKey);
+    Queue(kEnterKey);
     return true;
 }
 

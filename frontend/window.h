@@ -59,7 +59,14 @@ private:
     bool Text(const char* utf8);
     bool MouseButton(const SDL_MouseButtonEvent& button, bool down);
     void MouseMotion(const SDL_MouseMotionEvent& motion);
+    // A cell of the page (1-based) under a window pixel, and the half of it.
+    struct PageSpot {
+        int col = 0, row = 0;
+        bool lowerHalf = false;
+    };
+    bool CellAt(int x, int y, PageSpot& spot) const;
     bool ClickInPage(int x, int y);
+    bool ClickInPicker(int x, int y);
     void MouseWheel(const SDL_MouseWheelEvent& wheel);
     void Queue(uint16_t keyWord);
     void HoldModifiers(uint16_t modifiers);

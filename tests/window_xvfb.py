@@ -61,15 +61,20 @@ SHELL_GRAB = (
     'F5 wait:1000 "echo GRABBED\\n" wait:1000 chord:Ctrl+Alt+LShift wait:300 "exit\\n" wait:1500',
 )
 
-# Cells 8 wide at scale 1 (F11 steps down from 2, the largest that fits), the prompt bar's click
+# Cells 8 wide at scale 1 (F11 steps down from 2, the largest that fits), a click on the
+# picker's second entry (PIC.BIN, row 11) that opens it, the prompt bar's click
 # on the speaker (F3's prompt), and a click in tiny block mode: in the lower half of column 21,
 # row 10, that is pixel row 20, with the pixel cursor at column 11, pixel row 1 before it.
 NARROW_CELLS = (
     "spacing-8",
-    [["key", "F11"], ("sleep", 0.5), ["type", "Eight wide "], ["keydown", "alt"], ["key", "KP_Down", "KP_Insert", "KP_End"],
+    [["key", "F11"], ("sleep", 0.5),
+     ["key", "alt+g"], ["type", "b"], ("sleep", 0.5),
+     ["mousemove", "--window", "{wid}", "160", str(10 * 16 + 8)], ["click", "1"], ("sleep", 0.5),
+     ["type", "Eight wide "], ["keydown", "alt"], ["key", "KP_Down", "KP_Insert", "KP_End"],
      ["keyup", "alt"], ["key", "F3"], ("sleep", 0.5), ["key", "Escape", "Left", "Left", "F9"],
      ["mousemove", "--window", "{wid}", str(20 * 8 + 4), str(9 * 16 + 12)], ["click", "1"]],
-    '"Eight wide " "\\xC9" F3 Esc Left Left F9 ' + " ".join(["Right"] * 10 + ["Down"] * 19),
+    'Alt-G "b" Right Enter "Eight wide " "\\xC9" F3 Esc Left Left F9 '
+    + " ".join(["Right"] * 10 + ["Down"] * 19),
 )
 
 # Where the page click of the first session lands: column 31, row 7, with the cursor at column
