@@ -36,7 +36,8 @@ constexpr uint16_t kAltXKey = 0x2D00;  // closing the window asks to quit as Alt
 constexpr int kDriverPixelsPerCell = 8;
 constexpr uint16_t kLeftKey = 0x4B00, kRightKey = 0x4D00, kUpKey = 0x4800, kDownKey = 0x5000;
 constexpr uint16_t kEnterKey = 0x1C0D;
-constexpr int kWheelRows = 3;  // rows one notch of the wheel moves a tall page
+constexpr uint16_t kPaintKey = 0x0635;  // "5": the pixel pen paints where the cursor is
+constexpr int kWheelRows = 3;           // rows one notch of the wheel moves a tall page
 
 constexpr int kSampleRate = 44100;
 constexpr int kLowestTone = 19;  // the timer cannot make slower tones
@@ -291,7 +292,10 @@ bool WindowFrontEnd::Text(const char* utf8) {
 }
 
 void WindowFrontEnd::MouseMotion(const SDL_MouseMotionEvent& motion) {
-    if (!mouseOn_) return;
+    if (!mouseOn_) {
+        if (dragging_ && (mouseHeld_ & 1)) DragInPage(motion.x, motion.y);
+        return;
+    }
     // The driver's pointer follows the host pointer's motion, 8 driver pixels to a cell.
     machine::Mouse& mouse = machine::m.mouse;
     mouseDx_ += motion.xrel * kDriverPixelsPerCell / double(options_.cellWidth * scale_);
@@ -308,6 +312,7 @@ bool WindowFrontEnd::MouseButton(const SDL_MouseButtonEvent& button, bool down) 
     if (index < 0) return false;
     if (!down) {
         mouseHeld_ &= ~(1 << index);
+        if (index == 0) dragging_ = false;
         return false;
     }
     mouseHeld_ |= 1 << index;
@@ -340,7 +345,42 @@ bool WindowFrontEnd::ClickInPage(int x, int y) {
     for (int col = view.col; col != spot.col; col += spot.col > col ? 1 : -1)
         Queue(spot.col > col ? kRightKey : kLeftKey);
     for (int at = view.row; at != row; at += row > at ? 1 : -1) Queue(row > at ? kDownKey : kUpKey);
+    dragging_ = view.mode == editor::Mode::Tiny;
+    dragStart_ = true;
+    dragCol_ = spot.col;
+    dragRow_ = row;
     return true;
+}
+
+// In tiny block mode a drag paints the pixels it passes with the pen: the pen goes down where
+// the drag began, then along the line, one pixel at a time.
+void WindowFrontEnd::DragInPage(int x, int y) {
+    editor::StatusView view = editor::ReadStatus();
+    PageSpot spot;
+    if (!view.waitingForCommand || view.mode != editor::Mode::Tiny || !CellAt(x, y, spot)) return;
+    int col = spot.col, row = spot.row * 2 - (spot.lowerHalf ? 0 : 1);
+    if (col == dragCol_ && row == dragRow_) return;
+    // Digits with Shift held shift the screen: the pen's key goes without it.
+    heldFlags_ = keyFlags_ = machine::m.shiftFlags = 0;
+    if (dragStart_) machine::QueueKey(kPaintKey);
+    int dx = std::abs(col - dragCol_), dy = std::abs(row - dragRow_);
+    int sx = col > dragCol_ ? 1 : -1, sy = row > dragRow_ ? 1 : -1;
+    int error = dx - dy;
+    while (dragCol_ != col || dragRow_ != row) {
+        int twice = 2 * error;
+        if (twice > -dy) {
+            error -= dy;
+            dragCol_ += sx;
+            machine::QueueKey(sx > 0 ? kRightKey : kLeftKey);
+        }
+        if (twice < dx) {
+            error += dx;
+            dragRow_ += sy;
+            machine::QueueKey(sy > 0 ? kDownKey : kUpKey);
+        }
+        machine::QueueKey(kPaintKey);
+    }
+    dragStart_ = false;
 }
 
 // A click on an entry of the file picker opens it: the highlight goes there a step at a time

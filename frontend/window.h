@@ -67,6 +67,7 @@ private:
     bool CellAt(int x, int y, PageSpot& spot) const;
     bool ClickInPage(int x, int y);
     bool ClickInPicker(int x, int y);
+    void DragInPage(int x, int y);
     void MouseWheel(const SDL_MouseWheelEvent& wheel);
     void Queue(uint16_t keyWord);
     void HoldModifiers(uint16_t modifiers);
@@ -103,6 +104,9 @@ private:
     int mousePressed_ = 0;  // buttons pressed since the program last found the queue empty
     int mouseHeld_ = 0;
     double mouseDx_ = 0, mouseDy_ = 0;  // motion not yet a whole driver pixel
+    bool dragging_ = false;             // the left button went down in tiny block mode
+    bool dragStart_ = false;            // the drag has not moved from where it was pressed yet
+    int dragCol_ = 0, dragRow_ = 0;     // the pixel the pen has reached
 
     // Per cell what the page surface shows: character, colours and cursor lines.
     std::array<uint32_t, geometry::kCells> shown_{};

@@ -72,9 +72,12 @@ NARROW_CELLS = (
      ["mousemove", "--window", "{wid}", "160", str(10 * 16 + 8)], ["click", "1"], ("sleep", 0.5),
      ["type", "Eight wide "], ["keydown", "alt"], ["key", "KP_Down", "KP_Insert", "KP_End"],
      ["keyup", "alt"], ["key", "F3"], ("sleep", 0.5), ["key", "Escape", "Left", "Left", "F9"],
-     ["mousemove", "--window", "{wid}", str(20 * 8 + 4), str(9 * 16 + 12)], ["click", "1"]],
+     ["mousemove", "--window", "{wid}", str(20 * 8 + 4), str(9 * 16 + 12)], ["click", "1"],
+     # A drag from there three pixels right and one up paints the pixels on the way.
+     ["mousedown", "1"], ["mousemove", "--window", "{wid}", str(23 * 8 + 4), str(9 * 16 + 4)],
+     ["mouseup", "1"]],
     'Alt-G "b" Right Enter "Eight wide " "\\xC9" F3 Esc Left Left F9 '
-    + " ".join(["Right"] * 10 + ["Down"] * 19),
+    + " ".join(["Right"] * 10 + ["Down"] * 19) + ' "5" Right "5" Right Up "5" Right "5"',
 )
 
 # Where the page click of the first session lands: column 31, row 7, with the cursor at column
