@@ -16,6 +16,7 @@
 #include "frontend/script.h"
 #include "frontend/terminal.h"
 #include "output/png.h"
+#include "frontend/window.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
 
@@ -31,6 +32,8 @@ struct Options {
     bool version = false;
     std::string pngSpacing, pngScale;
     frontend::BatchRequest batch;  // --to, --out-dir, --force; the names are its inputs
+    bool window = false;
+    std::string windowSpacing = "9";
 };
 
 // Options that take a value: the name, the value's placeholder in --help, what it is for,
@@ -59,6 +62,8 @@ constexpr ValueOption kValueOptions[] = {
      [](Options& o) -> std::string& { return o.batch.extension; }},
     {"--out-dir", "DIR", "with --to: write the outputs into DIR (made when missing)",
      [](Options& o) -> std::string& { return o.batch.outDir; }},
+    {"--window-spacing", "8|9", "the window's cells are 8 or 9 pixels wide (9)",
+     [](Options& o) -> std::string& { return o.windowSpacing; }},
 };
 
 // Options whose value is one of a short list; where the value goes once checked.
@@ -84,6 +89,7 @@ struct FlagOption {
 constexpr FlagOption kFlagOptions[] = {
     {"--help", "show this help and exit", &Options::help},
     {"--version", "show the version and exit", &Options::version},
+    {"--window", "open the editor in a window of its own", &Options::window},
 };
 
 // Flags that live in a nested request.
@@ -99,6 +105,7 @@ constexpr const char* kEnvironment[][2] = {
     {"HOME", "else the program directory is ~/.config/klim"},
     {"COMSPEC, SHELL", "the shell F5 runs (else /bin/sh)"},
     {"TERM, COLORTERM", "the terminal's kind, whether it has 24-bit colour"},
+    {"DISPLAY, WAYLAND_DISPLAY", "with no terminal, the editor opens in a window"},
 };
 
 void PrintTry() { std::fputs("Try 'klim --help' for more information.\n", stderr); }
@@ -178,6 +185,11 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.names.push_back(arg);
         }
     }
+    if (options.windowSpacing != "8" && options.windowSpacing != "9") {
+        std::fprintf(stderr, "klim: --window-spacing takes 8 or 9, not %s\n",
+                     options.windowSpacing.c_str());
+        return false;
+    }
     return true;
 }
 
@@ -241,6 +253,17 @@ int RunBatch(Options& options) {
     return frontend::RunBatch(batch, ConvertFile);
 }
 
+std::unique_ptr<machine::FrontEnd> WindowFrontEnd(const Options& options) {
+    frontend::WindowOptions window;
+    window.cellWidth = std::stoi(options.windowSpacing);
+    window.dumps = options.dumps;
+    std::string error;
+    auto frontEnd = std::make_unique<frontend::WindowFrontEnd>(window, error);
+    if (frontEnd->Opened()) return frontEnd;
+    std::fprintf(stderr, "klim: cannot open a window: %s\n", error.c_str());
+    return nullptr;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -266,6 +289,9 @@ int main(int argc, char** argv) {
         if (!frontEnd) return kUsageError;
     } else if (conversion) {
         frontEnd = std::make_unique<frontend::HeadlessFrontEnd>();
+    } else if (options.window || (!isatty(STDIN_FILENO) && frontend::DisplayPresent())) {
+        frontEnd = WindowFrontEnd(options);
+        if (!frontEnd) return kUsageError;
     } else if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
         frontEnd = std::make_unique<frontend::TerminalFrontEnd>(STDIN_FILENO, STDOUT_FILENO);
     } else {
