@@ -27,6 +27,9 @@ struct OutputOptions {
     bool resetColours = true;     // end ANSI output in white on black
     int16_t maxOutputWidth = 0;   // longest physical line of an ANSI file; below 5 no limit
     bool noLineWrap = false;      // the display may not be relied on to wrap at column 80
+    // Not in the configuration file (KLIM.INI keeps them):
+    bool portableAnsi = false;  // ANSI files only in what every renderer shows alike
+    bool utf8TrueColour = false;  // UTF-8 ANSI in 24-bit colour instead of the 16 indexed ones
 };
 
 struct EditorState {

@@ -492,6 +492,8 @@ void FlushAnsi(AnsiOutput& out) {
 }
 
 std::string EncodeAnsi(uint8_t* screen, const AnsiJob& job) {
+    if (job.options.portableAnsi && job.target == AnsiTarget::kAnsiFile)
+        return EncodePortableAnsi(screen, job);
     Encoder e{.screen = screen, .job = job, .out = {}, .text = {}};
     e.out.target = job.target;
     e.out.maxWidth = job.target == AnsiTarget::kAnsiFile ? job.options.maxOutputWidth : 0;
@@ -509,6 +511,137 @@ std::string EncodeAnsi(uint8_t* screen, const AnsiJob& job) {
         PutPromptLength(e.out.bytes);
     }
     return e.out.bytes;
+}
+
+namespace {
+
+// ---- The portable encoder --------------------------------------------------------------------
+
+constexpr int kAny = -1;  // a part of the rendition the cell does not show
+constexpr std::string_view kPortableReset = "0;37";
+
+struct Rendition {
+    int fg = kUnknown, bold = kUnknown, bg = kUnknown, blink = kUnknown;
+};
+
+struct PortableEncoder {
+    const AnsiJob& job;
+    std::string out;
+    Rendition shown;
+};
+
+// Blanks and one-colour glyphs show only one colour: a space in the background or a full block
+// in the foreground. kAny for the cells that show more.
+int SingleColour(uint8_t ch, uint8_t attr) {
+    int fg = attr & 0x0F, bg = attr >> 4 & 7;
+    if (BlankChar(ch) || fg == bg) return bg;
+    if (ch == editor::kFullBlock && (attr & 0x80) == 0) return fg;
+    return kAny;
+}
+
+bool Needs(int wanted, int shown) { return wanted != kAny && wanted != shown; }
+
+void AddParameter(std::string& params, std::string_view p) {
+    if (!params.empty()) params += ';';
+    params += p;
+}
+
+// Brings the display to the wanted rendition; turning bold or blink off takes a reset, and a
+// reset is always followed by a foreground so that no console keeps a cell's old colour.
+void Render(PortableEncoder& e, Rendition want) {
+    Rendition& now = e.shown;
+    std::string params;
+    bool reset = now.fg == kUnknown || (want.bold == 0 && now.bold == 1) ||
+                 (want.blink == 0 && now.blink == 1);
+    if (reset) {
+        params = "0";
+        now = Rendition{kUnknown, 0, 0, 0};
+        if (want.fg == kAny) want.fg = 7;
+    }
+    if (Needs(want.bold, now.bold) && want.bold == 1) AddParameter(params, "1"), now.bold = 1;
+    if (Needs(want.blink, now.blink) && want.blink == 1) AddParameter(params, "5"), now.blink = 1;
+    if (Needs(want.fg, now.fg)) AddParameter(params, kForeground[want.fg]), now.fg = want.fg;
+    if (Needs(want.bg, now.bg)) AddParameter(params, kBackground[want.bg]), now.bg = want.bg;
+    if (!params.empty()) e.out += "\x1b[" + params + "m";
+}
+
+// Writes one cell: a single-colour cell as a space or a full block, whichever the display's
+// rendition needs least changed for.
+void PutPortableCell(PortableEncoder& e, uint8_t ch, uint8_t attr) {
+    int colour = SingleColour(ch, attr);
+    if (colour == kAny) {
+        Render(e, {attr & 7, attr >> 3 & 1, attr >> 4 & 7, attr >> 7});
+        e.out += static_cast<char>(ch);
+        return;
+    }
+    const Rendition& now = e.shown;
+    bool blockFits = now.blink == 0 && now.fg != kUnknown && now.fg + 8 * now.bold == colour;
+    if (colour < 8 && !(blockFits && now.bg != colour)) {
+        Render(e, {kAny, kAny, colour, kAny});
+        e.out += ' ';
+    } else {
+        Render(e, {colour & 7, colour >> 3, kAny, 0});
+        e.out += static_cast<char>(editor::kFullBlock);
+    }
+}
+
+bool ShowsAsBlack(const uint8_t* cell) { return SingleColour(cell[0], cell[1]) == 0; }
+
+std::string PortableRowStart(int displayRow) {
+    return "\x1b[" + std::to_string(displayRow) + "H";
+}
+
+// Writes display row displayRow from screen row y; returns whether it reached column 80.
+bool EmitPortableRow(PortableEncoder& e, const uint8_t* screen, int y, int displayRow,
+                     bool cleared) {
+    auto cell = [&](int x) { return screen + editor::CellOffset(x, y); };
+    int last = editor::kColumns;
+    // The last cell of the bottom row is never written: a DOS console scrolls after it.
+    if (displayRow == editor::kRows) --last;
+    int end = last;
+    while (end > 0 && ShowsAsBlack(cell(end))) --end;
+    for (int x = 1; x <= end;) {
+        int run = 0;
+        while (cleared && x + run <= end && ShowsAsBlack(cell(x + run))) ++run;
+        std::string move = CursorRight(run);
+        if (run > 0 && (run >= static_cast<int>(move.size()) || e.shown.bg != 0)) {
+            e.out += move;
+            x += run;
+            continue;
+        }
+        PutPortableCell(e, cell(x)[0], cell(x)[1]);
+        ++x;
+    }
+    if (end < last && !cleared) {
+        Render(e, {kAny, kAny, 0, kAny});
+        e.out += kEraseLine;
+    }
+    return end == editor::kColumns;
+}
+
+}  // namespace
+
+std::string EncodePortableAnsi(const uint8_t* screen, const AnsiJob& job) {
+    PortableEncoder e{.job = job, .out = {}, .shown = {}};
+    bool cleared = job.start == AnsiStart::kClear;
+    if (cleared) {
+        e.out += "\x1b[" + std::string(kPortableReset) + "m\x1b[2J";
+        e.shown = Rendition{7, 0, 0, 0};
+    }
+    if (job.start == AnsiStart::kHome) e.out += "\x1b[H";
+    bool reachedEnd = false;
+    for (int y = job.top; y < job.end; ++y) {
+        int displayRow = y - job.top + 1;
+        if (reachedEnd) e.out += PortableRowStart(displayRow);
+        reachedEnd = EmitPortableRow(e, screen, y, displayRow, cleared);
+        bool lastRow = y == job.end - 1;
+        bool breakLine = !lastRow || (job.options.crAfterLastLine && displayRow < editor::kRows);
+        if (breakLine && !reachedEnd) e.out += kFileLineEnd;
+        if (breakLine && reachedEnd && lastRow) e.out += PortableRowStart(displayRow + 1);
+    }
+    bool whiteOnBlack = e.shown.fg == 7 && e.shown.bg == 0 && e.shown.bold == 0 && e.shown.blink == 0;
+    if (job.options.resetColours && !whiteOnBlack) e.out += "\x1b[" + std::string(kPortableReset) + "m";
+    return e.out;
 }
 
 void WriteAnsi(bool unattended) {

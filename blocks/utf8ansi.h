@@ -1,0 +1,26 @@
+// The UTF-8 ANSI reader: text with ANSI escape sequences in UTF-8, as today's terminals and
+// tools write it, played onto a page of code page 437 cells as a terminal would.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace blocks {
+
+// The glyph a character with no code page 437 glyph becomes.
+constexpr uint8_t kReplacementGlyph = '?';
+
+struct Utf8Picture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> cells;      // character and attribute pairs, row after row
+    int replaced = 0;                // characters that became kReplacementGlyph
+    bool brightBackgrounds = false;  // some cell needs bit 7 as a bright background (iCE)
+};
+
+// Plays the bytes onto a page of width x height blanks in grey on black, from its top left
+// corner. The page never scrolls: what runs past its last row is dropped. 256-colour and 24-bit
+// SGR colours become the nearest of the sixteen VGA colours.
+Utf8Picture DecodeUtf8Ansi(std::string_view bytes, int width, int height);
+
+}  // namespace blocks

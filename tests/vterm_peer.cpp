@@ -1,0 +1,52 @@
+#include "tests/vterm_peer.h"
+
+#include <vterm.h>
+
+#include "platform/cp437.h"
+#include "platform/palette.h"
+
+namespace testing_support {
+
+namespace {
+
+int VgaOf(VTermScreen* screen, VTermColor colour, int missing) {
+    if ((VTERM_COLOR_IS_DEFAULT_FG(&colour) && missing == 7) ||
+        (VTERM_COLOR_IS_DEFAULT_BG(&colour) && missing == 0))
+        return missing;
+    if (VTERM_COLOR_IS_INDEXED(&colour)) {
+        int index = colour.indexed.idx;
+        if (index < 16) return palette::AnsiIndex(index & 7) + (index & 8);
+        vterm_screen_convert_color_to_rgb(screen, &colour);
+    }
+    return palette::NearestVga(
+        static_cast<uint32_t>(colour.rgb.red << 16 | colour.rgb.green << 8 | colour.rgb.blue));
+}
+
+}  // namespace
+
+std::vector<TermCell> PlayIntoVterm(const std::string& bytes, int columns, int rows) {
+    VTerm* vt = vterm_new(rows, columns);
+    vterm_set_utf8(vt, 1);
+    VTermScreen* screen = vterm_obtain_screen(vt);
+    vterm_screen_reset(screen, 1);
+    vterm_input_write(vt, bytes.data(), bytes.size());
+    std::vector<TermCell> cells;
+    for (int row = 0; row < rows; ++row) {
+        for (int col = 0; col < columns; ++col) {
+            VTermScreenCell cell{};
+            vterm_screen_get_cell(screen, VTermPos{row, col}, &cell);
+            TermCell c;
+            c.glyph = cp437::FromUnicode(cell.chars[0] == 0 ? U' ' : cell.chars[0]);
+            c.fg = VgaOf(screen, cell.fg, 7);
+            c.bg = VgaOf(screen, cell.bg, 0);
+            if (cell.attrs.reverse) std::swap(c.fg, c.bg);
+            if (cell.attrs.bold && c.fg < 8) c.fg += 8;
+            c.blink = cell.attrs.blink;
+            cells.push_back(c);
+        }
+    }
+    vterm_free(vt);
+    return cells;
+}
+
+}  // namespace testing_support
