@@ -531,11 +531,14 @@ struct PortableEncoder {
 };
 
 // Blanks and one-colour glyphs show only one colour: a space in the background or a full block
-// in the foreground. kAny for the cells that show more.
+// in the foreground. kAny for the cells that show more. Blink counts as part of the colour, as
+// a renderer with bright backgrounds instead of blink shows it.
 int SingleColour(uint8_t ch, uint8_t attr) {
-    int fg = attr & 0x0F, bg = attr >> 4 & 7;
-    if (BlankChar(ch) || fg == bg) return bg;
-    if (ch == editor::kFullBlock && (attr & 0x80) == 0) return fg;
+    int fg = attr & 0x0F, bg = attr >> 4 & 7, blink = attr >> 7;
+    if (BlankChar(ch)) return bg | blink << 3;
+    if (blink == 1) return kAny;
+    if (fg == bg) return bg;
+    if (ch == editor::kFullBlock) return fg;
     return kAny;
 }
 
@@ -566,7 +569,7 @@ void Render(PortableEncoder& e, Rendition want) {
 }
 
 // Writes one cell: a single-colour cell as a space or a full block, whichever the display's
-// rendition needs least changed for.
+// rendition needs least changed for. Colours 8..15 of a blank are its background with blink.
 void PutPortableCell(PortableEncoder& e, uint8_t ch, uint8_t attr) {
     int colour = SingleColour(ch, attr);
     if (colour == kAny) {
@@ -576,8 +579,11 @@ void PutPortableCell(PortableEncoder& e, uint8_t ch, uint8_t attr) {
     }
     const Rendition& now = e.shown;
     bool blockFits = now.blink == 0 && now.fg != kUnknown && now.fg + 8 * now.bold == colour;
-    if (colour < 8 && !(blockFits && now.bg != colour)) {
-        Render(e, {kAny, kAny, colour, kAny});
+    if (BlankChar(ch) && colour >= 8) {
+        Render(e, {kAny, kAny, colour & 7, 1});
+        e.out += ' ';
+    } else if (colour < 8 && !(blockFits && now.bg != colour)) {
+        Render(e, {kAny, kAny, colour, 0});
         e.out += ' ';
     } else {
         Render(e, {colour & 7, colour >> 3, kAny, 0});
@@ -587,9 +593,13 @@ void PutPortableCell(PortableEncoder& e, uint8_t ch, uint8_t attr) {
 
 bool ShowsAsBlack(const uint8_t* cell) { return SingleColour(cell[0], cell[1]) == 0; }
 
-std::string PortableRowStart(int displayRow) {
-    return "\x1b[" + std::to_string(displayRow) + "H";
+bool RowShowsAsBlack(const uint8_t* screen, int y) {
+    for (int x = 1; x <= editor::kColumns; ++x)
+        if (!ShowsAsBlack(screen + editor::CellOffset(x, y))) return false;
+    return true;
 }
+
+std::string PortableRowStart(int displayRow) { return "\x1b[" + std::to_string(displayRow) + "H"; }
 
 // Writes display row displayRow from screen row y; returns whether it reached column 80.
 bool EmitPortableRow(PortableEncoder& e, const uint8_t* screen, int y, int displayRow,
@@ -629,18 +639,23 @@ std::string EncodePortableAnsi(const uint8_t* screen, const AnsiJob& job) {
         e.shown = Rendition{7, 0, 0, 0};
     }
     if (job.start == AnsiStart::kHome) e.out += "\x1b[H";
+    // After a clear, black rows at the end need nothing at all.
+    int end = job.end;
+    while (cleared && end > job.top && RowShowsAsBlack(screen, end - 1)) --end;
     bool reachedEnd = false;
-    for (int y = job.top; y < job.end; ++y) {
+    for (int y = job.top; y < end; ++y) {
         int displayRow = y - job.top + 1;
         if (reachedEnd) e.out += PortableRowStart(displayRow);
         reachedEnd = EmitPortableRow(e, screen, y, displayRow, cleared);
-        bool lastRow = y == job.end - 1;
+        bool lastRow = y == end - 1;
         bool breakLine = !lastRow || (job.options.crAfterLastLine && displayRow < editor::kRows);
         if (breakLine && !reachedEnd) e.out += kFileLineEnd;
         if (breakLine && reachedEnd && lastRow) e.out += PortableRowStart(displayRow + 1);
     }
-    bool whiteOnBlack = e.shown.fg == 7 && e.shown.bg == 0 && e.shown.bold == 0 && e.shown.blink == 0;
-    if (job.options.resetColours && !whiteOnBlack) e.out += "\x1b[" + std::string(kPortableReset) + "m";
+    bool whiteOnBlack =
+        e.shown.fg == 7 && e.shown.bg == 0 && e.shown.bold == 0 && e.shown.blink == 0;
+    if (job.options.resetColours && !whiteOnBlack)
+        e.out += "\x1b[" + std::string(kPortableReset) + "m";
     return e.out;
 }
 

@@ -49,4 +49,22 @@ std::vector<TermCell> PlayIntoVterm(const std::string& bytes, int columns, int r
     return cells;
 }
 
+std::vector<TermCell> PlayCp437IntoVterm(const std::string& bytes, int columns, int rows) {
+    constexpr char kEsc = 0x1B;
+    std::string text;
+    for (size_t at = 0; at < bytes.size(); ++at) {
+        auto byte = static_cast<uint8_t>(bytes[at]);
+        if (byte == kEsc) {
+            size_t end =
+                bytes.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", at + 2);
+            end = end == std::string::npos ? bytes.size() - 1 : end;
+            text += bytes.substr(at, end - at + 1);
+            at = end;
+        } else {
+            text += byte < 0x20 ? std::string(1, static_cast<char>(byte)) : cp437::ToUtf8(byte);
+        }
+    }
+    return PlayIntoVterm(text, columns, rows);
+}
+
 }  // namespace testing_support

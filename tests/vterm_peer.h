@@ -16,5 +16,8 @@ struct TermCell {
 
 // The cells of the terminal, row after row, after the bytes were played into it as they are.
 std::vector<TermCell> PlayIntoVterm(const std::string& bytes, int columns, int rows);
+// The same for a code page 437 file, as a terminal shows it through a code page converter: its
+// characters become their UTF-8 glyphs, its controls and escape sequences stay as they are.
+std::vector<TermCell> PlayCp437IntoVterm(const std::string& bytes, int columns, int rows);
 
 }  // namespace testing_support
