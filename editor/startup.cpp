@@ -45,6 +45,13 @@ char FormatCode(const ExtensionCode (&table)[N], const std::string& extension) {
     return 0;
 }
 
+template <size_t N>
+std::vector<std::string> Extensions(const ExtensionCode (&table)[N]) {
+    std::vector<std::string> extensions;
+    for (const ExtensionCode& entry : table) extensions.push_back(entry.extension);
+    return extensions;
+}
+
 uint32_t TimeOfDaySeed() {
     std::time_t now = machine::WallClock();
     std::tm local{};
@@ -61,6 +68,9 @@ void ConversionFailed(const std::string& message) {
     conversion.failed = true;
     conversion.message = message;
 }
+
+std::vector<std::string> InputExtensions() { return Extensions(kInputFormats); }
+std::vector<std::string> OutputExtensions() { return Extensions(kOutputFormats); }
 
 CommandLine ClassifyCommandLine(const std::vector<std::string>& args) {
     CommandLine line;

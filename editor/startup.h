@@ -22,6 +22,10 @@ struct Conversion {
 extern Conversion conversion;
 void ConversionFailed(const std::string& message);
 
+// The extensions the command line takes for an input and for an output, in table order.
+std::vector<std::string> InputExtensions();
+std::vector<std::string> OutputExtensions();
+
 // Classifies the first two arguments by their extensions; rejected names come back empty.
 CommandLine ClassifyCommandLine(const std::vector<std::string>& args);
 

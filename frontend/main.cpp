@@ -13,6 +13,7 @@
 #include "frontend/headless.h"
 #include "frontend/script.h"
 #include "frontend/terminal.h"
+#include "platform/dos.h"
 #include "platform/machine.h"
 
 namespace {
@@ -23,35 +24,123 @@ struct Options {
     std::vector<std::string> names;
     std::string script;
     frontend::DumpRequest dumps;
+    bool help = false;
+    bool version = false;
 };
 
-const char kUsage[] =
-    "usage: klim [INPUT [OUTPUT]] [--script FILE [--dump SCREEN.bin] [--dump-text SCREEN.txt]"
-    " [--state STATE.json]]\n";
+// Options that take a value: the name, the value's placeholder in --help, what it is for,
+// and where it goes.
+struct ValueOption {
+    const char* name;
+    const char* value;
+    const char* meaning;
+    std::string& (*field)(Options&);
+};
+
+constexpr ValueOption kValueOptions[] = {
+    {"--script", "FILE", "run the keys in FILE (virtual clock, no terminal)",
+     [](Options& o) -> std::string& { return o.script; }},
+    {"--dump", "SCREEN.bin", "then write the screen as raw cells",
+     [](Options& o) -> std::string& { return o.dumps.binary; }},
+    {"--dump-text", "SCREEN.txt", "then write the screen as UTF-8 text",
+     [](Options& o) -> std::string& { return o.dumps.text; }},
+    {"--state", "STATE.json", "then write the editor's state as JSON",
+     [](Options& o) -> std::string& { return o.dumps.state; }},
+};
+
+// Options that stand alone.
+struct FlagOption {
+    const char* name;
+    const char* meaning;
+    bool Options::*flag;
+};
+
+constexpr FlagOption kFlagOptions[] = {
+    {"--help", "show this help and exit", &Options::help},
+    {"--version", "show the version and exit", &Options::version},
+};
+
+// The environment the program reads, for --help.
+constexpr const char* kEnvironment[][2] = {
+    {"KLIM", "the program directory (settings, fonts, patterns)"},
+    {"XDG_CONFIG_HOME", "else the program directory is $XDG_CONFIG_HOME/klim"},
+    {"HOME", "else the program directory is ~/.config/klim"},
+    {"COMSPEC, SHELL", "the shell F5 runs (else /bin/sh)"},
+    {"TERM, COLORTERM", "the terminal's kind, whether it has 24-bit colour"},
+};
+
+void PrintTry() { std::fputs("Try 'klim --help' for more information.\n", stderr); }
+
+std::string Joined(const std::vector<std::string>& words) {
+    std::string text;
+    for (const std::string& word : words) text += (text.empty() ? "." : ", .") + word;
+    return text;
+}
+
+void PrintHelp() {
+    std::printf(
+        "Usage: klim [OPTION]... [INPUT [OUTPUT]]\n"
+        "A full-screen editor for 80 x 25 colour text screens.\n\n"
+        "  klim                   open the editor on an empty screen\n"
+        "  klim INPUT             open the editor on INPUT\n"
+        "  klim INPUT OUTPUT      convert INPUT to OUTPUT without showing the editor\n\n"
+        "The extension picks the format (case does not matter):\n"
+        "  input:  %s\n  output: %s\n\nOptions:\n",
+        Joined(editor::InputExtensions()).c_str(), Joined(editor::OutputExtensions()).c_str());
+    for (const ValueOption& option : kValueOptions) {
+        std::string left = std::string(option.name) + " " + option.value;
+        std::printf("  %-24s %s\n", left.c_str(), option.meaning);
+    }
+    for (const FlagOption& option : kFlagOptions)
+        std::printf("  %-24s %s\n", option.name, option.meaning);
+    std::fputs("\nEnvironment:\n", stdout);
+    for (const auto& variable : kEnvironment) std::printf("  %-24s %s\n", variable[0], variable[1]);
+    std::string data = dos::DataDirectory();
+    std::printf(
+        "\nFiles:\n"
+        "  KLIM.CFG (the settings) is read from the current directory, else from the\n"
+        "  program directory: $KLIM, else $XDG_CONFIG_HOME/klim, else ~/.config/klim.\n"
+        "  It is written back where it came from. A new program directory gets the\n"
+        "  shipped font sets, fill patterns and examples from\n"
+        "  %s.\n\n"
+        "In the editor, F1 shows the keys; Alt-X quits. See klim(1).\n",
+        data.empty() ? "the data folder (none found)" : data.c_str());
+}
+
+void PrintVersion() {
+    std::printf("klim %s\n", KLIM_VERSION);
+    std::fputs(
+        "This is free software: you are free to change and redistribute it.\n"
+        "There is NO WARRANTY, to the extent permitted by law.\n",
+        stdout);
+}
+
+template <typename Table>
+auto FindOption(const Table& table, const std::string& name) -> decltype(&table[0]) {
+    for (const auto& option : table)
+        if (name == option.name) return &option;
+    return nullptr;
+}
 
 bool ParseOptions(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        std::string* target = nullptr;
-        if (arg == "--script") target = &options.script;
-        else if (arg == "--dump") target = &options.dumps.binary;
-        else if (arg == "--dump-text") target = &options.dumps.text;
-        else if (arg == "--state") target = &options.dumps.state;
-        else if (arg == "--help") {
-            std::fputs(kUsage, stdout);
-            std::exit(0);
+        if (const FlagOption* flag = FindOption(kFlagOptions, arg)) {
+            options.*(flag->flag) = true;
+        } else if (const ValueOption* value = FindOption(kValueOptions, arg)) {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "klim: %s needs %s\n", arg.c_str(), value->value);
+                PrintTry();
+                return false;
+            }
+            value->field(options) = argv[++i];
         } else if (arg.compare(0, 2, "--") == 0) {
-            std::fprintf(stderr, "klim: unknown option %s\n%s", arg.c_str(), kUsage);
+            std::fprintf(stderr, "klim: unknown option %s\n", arg.c_str());
+            PrintTry();
             return false;
         } else {
             options.names.push_back(arg);
-            continue;
         }
-        if (i + 1 >= argc) {
-            std::fprintf(stderr, "klim: %s needs a file name\n", arg.c_str());
-            return false;
-        }
-        *target = argv[++i];
     }
     return true;
 }
@@ -78,6 +167,10 @@ std::unique_ptr<machine::FrontEnd> ScriptFrontEnd(const Options& options) {
 int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, options)) return kUsageError;
+    if (options.help || options.version) {
+        options.help ? PrintHelp() : PrintVersion();
+        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    }
     editor::CommandLine line = editor::ClassifyCommandLine(options.names);
     bool conversion = !line.outputName.empty();
 

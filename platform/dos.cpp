@@ -27,6 +27,10 @@ constexpr size_t kTempStemMax = 200;  // keeps the temporary name within the hos
 // Shipped data files copied into a new program directory.
 constexpr const char* kShippedMasks[] = {"*.SET", "*.PAT"};
 constexpr const char* kExamplesFolder = "examples";
+// Where the shipped data lies beside the running program, tried in order: an installed
+// PREFIX/bin/klim has it in PREFIX/share/klim; a build folder links it as data.
+constexpr const char* kDataFolders[] = {"../share/klim", "data"};
+constexpr const char* kSelfExecutable = "/proc/self/exe";
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -195,7 +199,8 @@ void CopyMissing(const std::string& from, const std::string& to, const char* mas
 }
 
 void FillProgramDirectory(const std::string& dir) {
-    const std::string data = KLIM_DATA_DIR;
+    const std::string data = DataDirectory();
+    if (data.empty()) return;
     for (const char* mask : kShippedMasks) CopyMissing(data, dir, mask, false);
     std::string examples = data + "/" + kExamplesFolder;
     struct stat st;
@@ -439,6 +444,25 @@ bool ChangeDirectory(const std::string& name) {
 std::string GetEnv(const char* name) {
     const char* value = std::getenv(name);
     return value ? value : "";
+}
+
+std::string DataDirectory() {
+    char self[PATH_MAX];
+    ssize_t length = readlink(kSelfExecutable, self, sizeof self - 1);
+    if (length <= 0) return "";
+    std::string program(self, static_cast<size_t>(length));
+    std::string beside = program.substr(0, program.find_last_of('/') + 1);
+    for (const char* folder : kDataFolders) {
+        std::string data = beside + folder;
+        struct stat st;
+        if (stat(data.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;
+        char* real = realpath(data.c_str(), nullptr);
+        if (!real) continue;
+        data = real;
+        std::free(real);
+        return data;
+    }
+    return "";
 }
 
 std::string ProgramDirectory() {

@@ -388,6 +388,11 @@ TEST(DosEnvironment, ProgramDirectoryIsMadeAndFilledOnFirstUse) {
     EXPECT_TRUE(fs::is_directory(dir + "/.config/klim"));
 }
 
+// The test program lies in the build folder, as klim does: its data is the shipped data.
+TEST(DosEnvironment, DataDirectoryIsFoundBesideTheProgram) {
+    EXPECT_EQ(DataDirectory(), fs::canonical(KLIM_DATA_DIR).string());
+}
+
 TEST(DosDirectories, ChangeAndReadTheCurrentDirectory) {
     std::string dir = FreshTempDir();
     fs::create_directory(dir + "/Work");

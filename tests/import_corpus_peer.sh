@@ -5,11 +5,17 @@
 # the import never scrolls, so a longer file ends by overwriting it). The files that fit the
 # screen and hold no TAB are also typed on DOSBox's console, whose text page, dumped and rendered
 # the same way, must match too.
-# usage: import_corpus_peer.sh KLIM   (KLIM_CORPUS may name another corpus folder)
+# usage: import_corpus_peer.sh KLIM [outside]
+#   The art is tests/corpus/ (made by tools/mkcorpus.py). With "outside" it is $KLIM_CORPUS,
+#   else ../shared/corpus beside the project; the test is skipped (exit 77) when there is none.
 set -euo pipefail
 klim=$1
 here=$(cd "$(dirname "$0")" && pwd)
-corpus=${KLIM_CORPUS:-$here/../../shared/corpus}
+corpus=$here/corpus
+if [[ ${2:-} == outside ]]; then
+  corpus=${KLIM_CORPUS:-$here/../../shared/corpus}
+  [[ -d $corpus ]] || { echo "no corpus at $corpus (KLIM_CORPUS names one): skipped"; exit 77; }
+fi
 compare="python3 $here/peers/png_cells.py"
 rows=24
 
@@ -23,14 +29,19 @@ done
 declare -A differs=(
   [changelog.ans]="cells 20,11 21,11 31,11 20,23 21,23 31,23"
   [controlcharacters.ans]="rows 4 5"
+  [controls.ans]="rows 1 2"
+  [wrapping.ans]="rows 13"
 )
 declare -A because=(
   [changelog.ans]="BEL rings instead of showing a glyph, TAB shows its glyph instead of moving on"
   [controlcharacters.ans]="TAB shows its glyph, so the rest of its row moves; SUB is ignored, the peer stops at it"
+  [controls.ans]="TAB shows its glyph instead of moving on, BEL rings instead of showing one"
+  [wrapping.ans]="a bare CR goes back to column 1, as on the DOS console; the peer ignores it"
 )
 # Not ANSI art at all: only converted, to show that any bytes are taken.
 declare -A unrendered=(
   [6.5.ans]="an audio file: the peer stops at its first SUB, the import plays every byte"
+  [noise.ans]="random bytes: the peer stops at their first SUB, the import plays every byte"
 )
 
 work=$(mktemp -d)

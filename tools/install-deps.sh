@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(cmake g++ make pkg-config libvterm-dev libx86emu-dev)
 if [[ "${1:-}" == "--test" ]]; then
-  packages+=(libgtest-dev libbenchmark-dev tmux ansilove python3 dosbox nasm fp-compiler python3-pcbasic)
+  packages+=(libgtest-dev libbenchmark-dev tmux ansilove python3 dosbox nasm fp-compiler python3-pcbasic dpkg-dev)
 fi
 
 missing=()

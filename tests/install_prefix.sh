@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# The installed program: `cmake --install` into a temporary prefix gives a klim that converts
+# files, fills a new program directory from PREFIX/share/klim (also after the prefix has moved),
+# answers --help and --version, and has its man page; cpack makes a .deb holding the same files.
+# usage: install_prefix.sh KLIM   (the build folder is the one KLIM was built in)
+set -euo pipefail
+build=$(cd "$(dirname "$1")" && pwd)
+source_root=$(cd "$(dirname "$0")/.." && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() {
+  echo "FAIL: $1"
+  failures=$((failures + 1))
+}
+
+cmake --install "$build" --prefix "$work/prefix" >/dev/null
+for file in bin/klim share/man/man1/klim.1 share/klim/BLOCKS.SET share/klim/STARS.PAT \
+  share/klim/examples/WELCOME.ANS; do
+  [[ -e $work/prefix/$file ]] || fail "$file is not installed"
+done
+[[ -e $work/prefix/share/klim/sources ]] && fail "the data sources are installed"
+# Moved after installing, the prefix must still work: nothing points back at the build.
+mv "$work/prefix" "$work/moved"
+klim=$work/moved/bin/klim
+
+# A conversion, from a folder that is neither the build nor the source tree.
+mkdir "$work/run"
+cd "$work/run"
+printf '\033[1;33;44mHi\033[0m there\r\n\033[5;31mblink\r\n' >art.ans
+unset KLIM
+export XDG_CONFIG_HOME=$work/config HOME=$work
+if timeout 20 "$klim" art.ans art.bin </dev/null >out 2>&1; then
+  expected=$(printf 'H\x1ei\x1e \x07t\x07h\x07e\x07r\x07e\x07' | od -An -tx1)
+  [[ $(head -c 16 art.bin | od -An -tx1) == "$expected" ]] || fail "art.bin starts $(head -c 16 art.bin | od -An -tx1)"
+  [[ $(dd if=art.bin bs=1 skip=160 count=2 2>/dev/null | od -An -tx1) == " 62 84" ]] ||
+    fail "row 2 of art.bin does not start with a blinking red b"
+  timeout 20 "$klim" art.bin back.ans </dev/null >out 2>&1 || fail "klim art.bin back.ans: $(cat out)"
+  timeout 20 "$klim" back.ans again.bin </dev/null >out 2>&1 || fail "klim back.ans again.bin: $(cat out)"
+  timeout 20 "$klim" again.bin again.ans </dev/null >out 2>&1 || fail "klim again.bin again.ans: $(cat out)"
+  cmp -s back.ans again.ans || fail "art.bin saved as ANSI, converted again and saved differs"
+else
+  fail "klim art.ans art.bin: $(cat out)"
+fi
+
+# The data lookup: the new program directory holds the installed font sets, patterns, examples.
+for file in "$source_root"/data/*.SET "$source_root"/data/*.PAT "$source_root"/data/examples/*; do
+  name=${file#"$source_root"/data/}
+  cmp -s "$file" "$work/config/klim/$name" || fail "the program directory lacks the shipped $name"
+done
+
+"$klim" --version >version || fail "--version exits non-zero"
+grep -qx "klim [0-9][0-9.]*" <(head -1 version) || fail "--version says $(head -1 version)"
+"$klim" --help >help || fail "--help exits non-zero"
+for word in Usage: .ANS .ASC .BIN .PAS .BAS .C .ASM --script --version KLIM HOME KLIM.CFG \
+  "$work/moved/share/klim"; do
+  grep -qF -- "$word" help || fail "--help does not mention $word"
+done
+grep -q '^\.TH KLIM 1' "$work/moved/share/man/man1/klim.1" || fail "klim.1 is not a man page"
+
+# The Debian package.
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" 2>&1 ||
+  fail "cpack: $(tail -5 "$work/cpack.log")"
+deb=$(ls "$work"/package/*.deb 2>/dev/null | head -1)
+if [[ -n $deb ]]; then
+  dpkg-deb -c "$deb" >contents
+  for file in ./usr/bin/klim ./usr/share/klim/BLOCKS.SET ./usr/share/man/man1/klim.1; do
+    grep -q " $file\$" contents || fail "the package lacks $file"
+  done
+  for field in Maintainer Description Depends; do
+    [[ -n $(dpkg-deb -f "$deb" "$field") ]] || fail "the package has no $field"
+  done
+  dpkg-deb -f "$deb" Depends | grep -q libvterm || fail "the package does not depend on libvterm"
+else
+  fail "cpack made no .deb"
+fi
+
+[[ $failures -eq 0 ]]
