@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "blocks/native.h"
+#include "editor/sauce.h"
 #include "editor/screen.h"
 #include "editor/startup.h"
 #include "editor/state.h"
@@ -297,6 +298,7 @@ void ImportChosenFile(const std::string& name, char format) {
     ui::console::textAttr = kStartColour;
     ui::console::Clear();
     ImportTextFile(path);
+    TakeSauceOf(path, false);
 }
 
 void LoadChosenImage(const std::string& name) {
@@ -337,6 +339,13 @@ size_t SauceTrailerBytes(const uint8_t* tail, size_t length) {
         trailer += commentBytes;
     if (length > trailer && tail[length - trailer - 1] == kSub) ++trailer;
     return trailer;
+}
+
+void TakeSauceOf(const std::string& path, bool nativeImage) {
+    std::vector<uint8_t> bytes;
+    if (!dos::ReadWholeFile(dos::ResolveName(path), bytes)) bytes.clear();
+    editor::TakeLoadedSauce(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), nativeImage);
 }
 
 std::string BaseName(const std::string& path) {

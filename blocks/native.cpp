@@ -38,6 +38,7 @@ bool LoadNativeImage(const std::string& path) {
     editor::PageCopy image;
     if (ReadImage(path, image)) {
         editor::CopyScreenFrom(image);
+        TakeSauceOf(path, true);
         return true;
     }
     if (editor::conversion.unattended) {

@@ -99,6 +99,9 @@ const KeyAction kExtendedKeys[] = {
     {scan::kCtrlLeft, [] { DeleteAt(state.col, state.row, kColumns); }},
     {scan::kCtrlRight, [] { InsertAt(state.col, state.row, kColumns); }},
     {scan::kAltEquals, ToggleBlink},
+    {scan::kAltN, EditSauce},
+    {scan::kAltO, EditSettings},
+    {scan::kAltV, ToggleIceColours},
 };
 
 void DispatchExtended(uint8_t scanCode) {
@@ -204,6 +207,9 @@ bool SkipsUndoSnapshot(Key key) {
         case scan::kF1:
         case scan::kF6:
         case scan::kF7:
+        case scan::kAltN:
+        case scan::kAltO:
+        case scan::kAltV:
         case scan::kHome:
         case scan::kUp:
         case scan::kPgUp:

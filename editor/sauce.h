@@ -70,4 +70,15 @@ enum class SauceFile : uint8_t { kAnsi, kAscii, kBinary };
 // document's record with its type and size filled in.
 Sauce SauceForSave(Sauce sauce, SauceFile kind, int width, int height);
 
+// The page's record (editor state), kept by sauce_dialog.cpp.
+
+// Shows the page with its iCE colours setting in force.
+void ShowIceColours();
+// The record a saved page carries: its own, or a new one when only iCE colours need saying;
+// nothing when it has neither. The iCE flag is the page's.
+std::optional<Sauce> PageSauce();
+// Takes the record of the file just loaded, or none, and its iCE colours; nativeImage tells
+// whether the file was a native image.
+void TakeLoadedSauce(std::string_view file, bool nativeImage);
+
 }  // namespace editor

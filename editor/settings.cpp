@@ -4,6 +4,7 @@
 
 #include "editor/screen.h"
 #include "editor/state.h"
+#include "editor/tools.h"
 #include "platform/dos.h"
 #include "ui/prompt.h"
 #include "ui/screen.h"
@@ -110,6 +111,7 @@ void SaveSettings() {
     if (dos::Close(file)) settingsFile.text = text;
 }
 
+// The questions for the settings kept in KLIM.INI, one after another on the prompt row.
 void EditSettings() {
     PageCopy local;
     CopyScreenTo(local);

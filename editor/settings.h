@@ -28,7 +28,4 @@ void LoadSettings();
 // Writes the file back when its text would change.
 void SaveSettings();
 
-// The settings dialog (Alt-O): the questions for the settings kept in KLIM.INI.
-void EditSettings();
-
 }  // namespace editor

@@ -7,6 +7,7 @@
 #include "editor/keys.h"
 #include "editor/loop.h"
 #include "editor/screen.h"
+#include "editor/settings.h"
 #include "editor/state.h"
 #include "editor/tools.h"
 #include "platform/dos.h"
@@ -108,6 +109,8 @@ void InitialiseEditor() {
     CopyScreenTo(helpImage);
     ui::console::Clear();
     LoadConfig();
+    LoadSettings();
+    ShowIceColours();
 }
 
 bool CommandLineWork(const CommandLine& line) {
@@ -135,6 +138,7 @@ void ShutDown() {
     RemoveFastTimer();
     RemoveScreenSaver();
     SaveConfig();
+    SaveSettings();
 }
 
 int RunMain(const std::vector<std::string>& args) {

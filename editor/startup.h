@@ -18,6 +18,7 @@ struct Conversion {
     bool unattended = false;
     bool failed = false;
     std::string message;  // for standard error
+    bool portableAnsi = false;  // --portable: ANSI output in the portable form for this run
 };
 extern Conversion conversion;
 void ConversionFailed(const std::string& message);

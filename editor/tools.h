@@ -62,6 +62,10 @@ void LoadScreen(const std::string& name, char format);
 // Output.
 void SaveScreen(const std::string& name, char format);
 void EditOutputOptions();
+// The page's SAUCE record (Alt-N), klim's own settings (Alt-O), iCE colours on or off (Alt-V).
+void EditSauce();
+void EditSettings();
+void ToggleIceColours();
 
 // Start-up and shutdown pieces.
 void BuildHelpScreen();

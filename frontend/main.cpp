@@ -26,6 +26,7 @@ struct Options {
     frontend::DumpRequest dumps;
     bool help = false;
     bool version = false;
+    bool portable = false;
 };
 
 // Options that take a value: the name, the value's placeholder in --help, what it is for,
@@ -58,6 +59,8 @@ struct FlagOption {
 constexpr FlagOption kFlagOptions[] = {
     {"--help", "show this help and exit", &Options::help},
     {"--version", "show the version and exit", &Options::version},
+    {"--portable", "write ANSI files that every viewer shows alike (this run)",
+     &Options::portable},
 };
 
 // The environment the program reads, for --help.
@@ -187,6 +190,7 @@ int main(int argc, char** argv) {
         return kUsageError;
     }
     machine::m.frontEnd = frontEnd.get();
+    editor::conversion.portableAnsi = options.portable;
     int code = editor::RunMain(options.names);
     machine::m.frontEnd = nullptr;
     return code;

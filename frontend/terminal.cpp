@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "platform/cp437.h"
+#include "platform/palette.h"
 
 namespace frontend {
 
@@ -49,11 +50,6 @@ constexpr int kKittyFlags = 31;
 
 constexpr int kTerminatingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr int kFatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
-
-constexpr uint32_t kVgaRgb[16] = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
-};
 
 // The terminal as the signal handlers need it: only plain data and async-signal-safe calls.
 struct Session {
@@ -188,18 +184,18 @@ void Store(char* buffer, size_t& length, const std::string& bytes) {
     std::memcpy(buffer, bytes.data(), length);
 }
 
-int AnsiIndex(int vga) { return ((vga & 1) << 2) | (vga & 2) | ((vga & 4) >> 2); }
-
-// The SGR parameters of one VGA colour, as foreground or as background (0..7).
+// The SGR parameters of one VGA colour, as foreground or as background (0..15; the Linux
+// console has no bright backgrounds).
 std::string ColourParameters(ColourMode mode, int vga, bool background) {
     char buf[32];
-    uint32_t rgb = kVgaRgb[vga];
-    int ansi = AnsiIndex(vga & 7);
+    uint32_t rgb = palette::kVgaRgb[vga];
+    int ansi = palette::AnsiIndex(vga & 7);
     if (mode == ColourMode::TrueColour)
         std::snprintf(buf, sizeof buf, "%d;2;%u;%u;%u", background ? 48 : 38, rgb >> 16,
                       (rgb >> 8) & 255, rgb & 255);
     else if (background)
-        std::snprintf(buf, sizeof buf, "%d", 40 + ansi);
+        std::snprintf(buf, sizeof buf, "%d",
+                      (vga < 8 || mode == ColourMode::LinuxConsole ? 40 : 100) + ansi);
     else if (mode == ColourMode::Sixteen)
         std::snprintf(buf, sizeof buf, "%d", (vga < 8 ? 30 : 90) + ansi);
     else  // the Linux console: bold is its bright foreground
@@ -245,7 +241,7 @@ TerminalFrontEnd::TerminalFrontEnd(int in, int out)
     decoder_.shiftedFunctionKeys = kind_.shiftedFunctionKeys;
     for (int vga = 0; vga < 16; ++vga) {
         foreground_[vga] = ColourParameters(kind_.colours, vga, false);
-        background_[vga & 7] = ColourParameters(kind_.colours, vga & 7, true);
+        background_[vga] = ColourParameters(kind_.colours, vga, true);
     }
     for (int ch = 0; ch < 256; ++ch) glyphs_[ch] = cp437::ToUtf8(static_cast<uint8_t>(ch));
     frame_.reserve(64 * 1024);
@@ -547,8 +543,10 @@ int TerminalFrontEnd::DrawCells(std::string& out) {
     int drawn = 0;
     for (int i = 0; i < kCells; ++i) {
         uint8_t ch = page_[i * 2], attr = page_[i * 2 + 1];
-        int colours = attr & 0x7F;
-        if ((attr & 0x80) && !blinkVisible) colours = (colours & 0x70) | (colours >> 4);
+        // With blink off (iCE colours), bit 7 is the background's brightness.
+        bool blinks = machine::m.blinkEnabled;
+        int colours = blinks ? attr & 0x7F : attr;
+        if (blinks && (attr & 0x80) && !blinkVisible) colours = (colours & 0x70) | (colours >> 4);
         int cell = ch | colours << 8;
         if (shown_[i] == cell) continue;
         shown_[i] = cell;

@@ -93,7 +93,7 @@ private:
     std::array<int, machine::kColumns * machine::kRows> shown_{};
     std::array<uint8_t, machine::kScreenBytes> page_{};  // the displayed page being drawn
     std::array<std::string, 16> foreground_;             // SGR parameters of the VGA colours
-    std::array<std::string, 8> background_;
+    std::array<std::string, 16> background_;
     std::array<std::string, 256> glyphs_;  // code page 437 as UTF-8
     std::string frame_;
     int termRow_ = -1, termCol_ = -1;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "editor/screen.h"
+#include "editor/startup.h"
 #include "ui/prompt.h"
 #include "ui/screen.h"
 
@@ -665,13 +666,17 @@ void WriteAnsi(bool unattended) {
     AnsiJob job;
     job.target = ansiTarget;
     job.options = editor::state.options;
+    job.options.portableAnsi = job.options.portableAnsi || editor::conversion.portableAnsi;
     bool answered = AskStart(unattended, job);
     RestoreSaveCopy();
     if (!answered) return AbandonOutputFile(file);
     SelectOutputArea(unattended, false);
     job.top = area.top;
     job.end = area.end;
-    dos::Write(file, EncodeAnsi(editor::Screen(), job));
+    std::string bytes = EncodeAnsi(editor::Screen(), job);
+    if (job.target == AnsiTarget::kAnsiFile)
+        bytes += SauceTrailer(editor::SauceFile::kAnsi, bytes.size(), job.end - job.top);
+    dos::Write(file, bytes);
     FinishOutputFile(file, unattended);
 }
 

@@ -20,8 +20,8 @@ OutputArea area;
 
 namespace {
 
-using ui::ascii::kTab;
 using ui::ascii::kEnter;
+using ui::ascii::kTab;
 
 constexpr int kPromptRow = 25;
 constexpr uint8_t kPromptAttr = 0x1E;
@@ -177,6 +177,13 @@ bool AskOption(const char* question, bool current) {
 
 void RestoreSaveCopy() { editor::CopyScreenFrom(saveCopy); }
 
+std::string SauceTrailer(editor::SauceFile kind, size_t dataBytes, int rows) {
+    std::optional<editor::Sauce> sauce = editor::PageSauce();
+    if (!sauce || (kind == editor::SauceFile::kBinary && !editor::state.sauceInImage)) return {};
+    return editor::EncodeSauce(editor::SauceForSave(*sauce, kind, editor::kColumns, rows),
+                               dataBytes);
+}
+
 // A command-line save has nobody to tell: the conversion fails instead.
 void ReportWriteFailure(bool unattended, const std::string& path) {
     if (unattended) {
@@ -276,6 +283,7 @@ void WriteNativeImage(bool unattended) {
     if (!CreateOutputFile(".BIN", unattended, file)) return;
     RestoreSaveCopy();
     dos::Write(file, saveCopy.data(), saveCopy.size());
+    dos::Write(file, SauceTrailer(editor::SauceFile::kBinary, saveCopy.size(), editor::kRows));
     FinishOutputFile(file, unattended);
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "editor/sauce.h"
 #include "editor/screen.h"
 #include "platform/dos.h"
 
@@ -37,6 +38,10 @@ void SelectOutputArea(bool unattended, bool columnsAdjustable);
 void WriteNativeImage(bool unattended);
 
 void RestoreSaveCopy();
+
+// What follows a saved file's data of dataBytes: the page's SAUCE record for a file of that kind
+// holding rows rows, or nothing when the page has none.
+std::string SauceTrailer(editor::SauceFile kind, size_t dataBytes, int rows);
 
 // The output file protocol: asks before overwriting (unless unattended) and starts the file
 // named by the current file name and extension (or, from the command line, the name exactly as

@@ -65,8 +65,10 @@ void WriteAsciiText(bool unattended) {
     if (!CreateOutputFile(".ASC", unattended, file)) return;
     RestoreSaveCopy();
     SelectOutputArea(unattended, false);
+    std::string text =
+        EncodeAsciiText(editor::Screen(), area, editor::state.options.crAfterLastLine);
     dos::Write(file,
-               EncodeAsciiText(editor::Screen(), area, editor::state.options.crAfterLastLine));
+               text + SauceTrailer(editor::SauceFile::kAscii, text.size(), area.end - area.top));
     FinishOutputFile(file, unattended);
 }
 
