@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "blocks/native.h"
+#include "blocks/utf8ansi.h"
 #include "editor/sauce.h"
 #include "editor/screen.h"
 #include "editor/startup.h"
@@ -282,7 +283,7 @@ bool ChooseImportFile(std::string name, const std::string& extension, std::strin
 char AskFormat() {
     return static_cast<char>(ui::ChooseKey("  Enter file format : [A]nsi [B]inary A[S]CII ",
                                            kPromptRow, 1, kPromptAttr,
-                                           ui::Chars(std::string(1, kEsc) + "ABS")));
+                                           ui::Chars(std::string(1, kEsc) + "ABSU")));
 }
 
 // The text file named, or chosen in the picker, played onto a cleared screen.
@@ -299,6 +300,13 @@ void ImportChosenFile(const std::string& name, char format) {
     ui::console::Clear();
     ImportTextFile(path);
     TakeSauceOf(path, false);
+}
+
+// UTF-8 ANSI is not in the prompt's text, which stays as it is: U picks it.
+void LoadChosenUtf8(const std::string& name) {
+    std::string path = name;
+    if (path.empty() && ui::PickFile("*.UTF", path) != ui::kPickChosen) return;
+    LoadUtf8Ansi(path);
 }
 
 void LoadChosenImage(const std::string& name) {
@@ -379,6 +387,7 @@ void GetScreen(const std::string& name, char format) {
     }
     CopyScreenFrom(screenCopy);
     if (chosen == 'B') blocks::LoadChosenImage(name);
+    if (chosen == 'U') blocks::LoadChosenUtf8(name);
 }
 
 void LoadScreen(const std::string& name, char format) {

@@ -3,7 +3,14 @@
 #include <algorithm>
 #include <string>
 
+#include "blocks/import.h"
+#include "editor/keys.h"
+#include "editor/sauce.h"
+#include "editor/screen.h"
+#include "editor/startup.h"
+#include "editor/state.h"
 #include "platform/cp437.h"
+#include "platform/dos.h"
 #include "platform/palette.h"
 
 namespace blocks {
@@ -280,6 +287,35 @@ Utf8Picture DecodeUtf8Ansi(std::string_view bytes, int width, int height) {
             at = PlayCharacter(p, bytes, at);
     }
     return std::move(p.page);
+}
+
+bool LoadUtf8Ansi(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    if (!dos::ReadWholeFile(dos::ResolveName(path), bytes)) {
+        if (editor::conversion.unattended) editor::ConversionFailed("cannot read " + path);
+        return false;
+    }
+    std::string_view file(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    size_t trailer = SauceTrailerBytes(bytes.data(), bytes.size());
+    Utf8Picture page =
+        DecodeUtf8Ansi(file.substr(0, file.size() - trailer), editor::kColumns, editor::kRows);
+    editor::PageCopy image;
+    std::copy(page.cells.begin(), page.cells.end(), image.begin());
+    editor::CopyScreenFrom(image);
+    editor::state.fileName = BaseName(path);
+    editor::TakeLoadedSauce(file, false);
+    if (page.brightBackgrounds && !editor::state.iceColours) {
+        editor::state.iceColours = true;
+        editor::ShowIceColours();
+    }
+    if (page.replaced > 0) {
+        std::string note = std::to_string(page.replaced) + " characters without a glyph shown as ?";
+        if (editor::conversion.unattended)
+            editor::conversion.notes.push_back(note);
+        else
+            editor::ShowMessage(note);
+    }
+    return true;
 }
 
 }  // namespace blocks

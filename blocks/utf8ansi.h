@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -22,5 +23,9 @@ struct Utf8Picture {
 // corner. The page never scrolls: what runs past its last row is dropped. 256-colour and 24-bit
 // SGR colours become the nearest of the sixteen VGA colours.
 Utf8Picture DecodeUtf8Ansi(std::string_view bytes, int width, int height);
+
+// Loads a UTF-8 ANSI file onto the working screen (up to its SAUCE trailer, whose record the page
+// takes); characters without a glyph are counted in a message.
+bool LoadUtf8Ansi(const std::string& path);
 
 }  // namespace blocks

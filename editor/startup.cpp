@@ -24,9 +24,9 @@ struct ExtensionCode {
     char code;
 };
 
-constexpr ExtensionCode kInputFormats[] = {{"ANS", 'A'}, {"ASC", 'S'}, {"BIN", 'B'}};
+constexpr ExtensionCode kInputFormats[] = {{"ANS", 'A'}, {"ASC", 'S'}, {"BIN", 'B'}, {"UTF", 'U'}};
 constexpr ExtensionCode kOutputFormats[] = {{"ANS", 'N'}, {"ASC", 'S'}, {"BIN", 'D'}, {"PAS", 'P'},
-                                            {"BAS", 'B'}, {"C", 'C'},   {"ASM", 'A'}};
+                                            {"BAS", 'B'}, {"C", 'C'},   {"ASM", 'A'}, {"UTF", 'U'}};
 
 // Up to three characters after the first "." of the last path component, upper-cased;
 // nothing when there is no ".".
@@ -155,6 +155,8 @@ int RunMain(const std::vector<std::string>& args) {
         std::fprintf(stderr, "klim: %s\n", conversion.message.c_str());
         return 1;
     }
+    for (const std::string& note : conversion.notes)
+        std::fprintf(stderr, "klim: %s\n", note.c_str());
     return 0;
 }
 

@@ -9,6 +9,7 @@
 #include "output/assembler.h"
 #include "output/source.h"
 #include "output/text.h"
+#include "output/utf8ansi.h"
 #include "ui/prompt.h"
 #include "ui/screen.h"
 
@@ -88,6 +89,8 @@ constexpr Format kFormats[] = {
     {'D', WriteNativeImage},
     {'S', WriteAsciiText},
     {'G', WriteNgSource},
+    // Not in the menu, whose rows stay as they are: known by its letter and extension.
+    {'U', WriteUtf8Ansi},
 };
 
 const Format* FindFormat(char letter) {
@@ -218,7 +221,7 @@ void SaveScreen(const std::string& name, char letter) {
     ShowFormatMenu();
     if (!unattended) {
         letter = static_cast<char>(ui::ChooseKey(" Consult menu.  Save as : ", kPromptRow, 1,
-                                                 kPromptAttr, ui::Chars("\033ABCDGHNOPS")));
+                                                 kPromptAttr, ui::Chars("\033ABCDGHNOPSU")));
     }
     const Format* format = FindFormat(letter);
     if (format == nullptr || format->writer == nullptr) {

@@ -1,5 +1,8 @@
 #include "output/utf8ansi.h"
 
+#include "editor/screen.h"
+#include "editor/state.h"
+#include "output/save.h"
 #include "platform/cp437.h"
 #include "platform/palette.h"
 
@@ -88,6 +91,19 @@ std::string EncodeUtf8Ansi(const uint8_t* cells, int width, int height,
         out += kRowEnd;
     }
     return out;
+}
+
+void WriteUtf8Ansi(bool unattended) {
+    dos::File file;
+    if (!CreateOutputFile(std::string(".") + kUtf8Extension, unattended, file)) return;
+    RestoreSaveCopy();
+    SelectOutputArea(unattended, false);
+    Utf8AnsiOptions options;
+    options.trueColour = editor::state.options.utf8TrueColour;
+    options.iceColours = editor::state.iceColours;
+    const uint8_t* rows = editor::Screen() + editor::CellOffset(1, area.top);
+    dos::Write(file, EncodeUtf8Ansi(rows, editor::kColumns, area.end - area.top, options));
+    FinishOutputFile(file, unattended);
 }
 
 }  // namespace output

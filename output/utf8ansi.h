@@ -20,4 +20,8 @@ struct Utf8AnsiOptions {
 std::string EncodeUtf8Ansi(const uint8_t* cells, int width, int height,
                            const Utf8AnsiOptions& options);
 
+// The save menu's UTF-8 ANSI writer: the output area's rows as UTF-8 ANSI, without SAUCE (a
+// terminal would show it).
+void WriteUtf8Ansi(bool unattended);
+
 }  // namespace output

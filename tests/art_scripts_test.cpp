@@ -214,3 +214,74 @@ TEST(ArtScripts, PortableAnsiFromTheSettingsAndFromTheCommandLine) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string RandomishImage() {
+    std::string image;
+    for (int i = 0; i < 2000; ++i) {
+        auto ch = static_cast<uint8_t>(i % 7 == 0 ? ' ' : 1 + (i * 37) % 255);
+        auto attr = static_cast<uint8_t>((i * 11) % 256);
+        image += {static_cast<char>(ch), static_cast<char>(attr)};
+    }
+    return image;
+}
+
+TEST(ArtScripts, Utf8AnsiConvertsBothWays) {
+    std::string image = RandomishImage();
+    auto out = RunScript("", {"IN.BIN", "ART.UTF"},
+                         [&](const std::string& dir) { WriteFile(dir + "/IN.BIN", image); });
+    ASSERT_EQ(out.exitCode, 0) << out.errors;
+    std::string text = ReadFile(out.dir + "/ART.UTF");
+    EXPECT_NE(text.find("\xe2\x96\x88"), std::string::npos);  // the full block as UTF-8
+    EXPECT_EQ(text.substr(text.size() - 6), "\x1b[0m\r\n");
+    auto back = RunScript("", {"ART.UTF", "OUT.BIN"},
+                          [&](const std::string& dir) { WriteFile(dir + "/ART.UTF", text); });
+    ASSERT_EQ(back.exitCode, 0) << back.errors;
+    EXPECT_EQ(ReadFile(back.dir + "/OUT.BIN"), image);
+    EXPECT_EQ(back.errors, "");
+}
+
+TEST(ArtScripts, TheFirstDotDecidesTheFormat) {
+    auto run = RunScript("", {"IN.ANS", "ART.UTF8.ANS"},
+                         [](const std::string& dir) { WriteFile(dir + "/IN.ANS", "\xdb"); });
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(ReadFile(run.dir + "/ART.UTF8.ANS").substr(0, 8), "\x1b[97m\xe2\x96\x88");
+}
+
+TEST(ArtScripts, Utf8FromOtherToolsSaysWhatItReplaced) {
+    auto run = RunScript("", {"ART.UTF", "OUT.BIN"}, [](const std::string& dir) {
+        WriteFile(dir + "/ART.UTF", "\x1b[38;5;196mcaf\xc3\xa9 \xf0\x9f\x8d\xb5 \xe4\xb8\xad\n");
+    });
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    std::string image = ReadFile(run.dir + "/OUT.BIN");
+    EXPECT_EQ(image.substr(0, 10), std::string("c\x04"
+                                               "a\x04"
+                                               "f\x04"
+                                               "\x82\x04"
+                                               " \x04",
+                                               10));
+    EXPECT_EQ(image[10], '?');
+    EXPECT_NE(run.errors.find("2 characters without a glyph shown as ?"), std::string::npos)
+        << run.errors;
+}
+
+TEST(ArtScripts, CodePage437FilesAreNeverDecodedAsUtf8) {
+    auto run = RunScript("", {"IN.ANS", "OUT.BIN"},
+                         [](const std::string& dir) { WriteFile(dir + "/IN.ANS", "\xc3\xa9"); });
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(ReadFile(run.dir + "/OUT.BIN").substr(0, 4), std::string("\xc3\x0f\xa9\x0f", 4));
+}
+
+TEST(ArtScripts, TheLoadPromptAndTheSaveMenuTakeU) {
+    auto run =
+        RunScript(R"(Alt-G "u" "ART.UTF" Enter Alt-S "OUT" Enter "d")", {},
+                  [](const std::string& dir) { WriteFile(dir + "/ART.UTF", "\xe2\x94\x8c"); });
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(ReadFile(run.dir + "/OUT.BIN").substr(0, 2), std::string("\xda\x07", 2));
+    auto save = RunScript(R"("x" Alt-S "ART" Enter "u" Enter)");
+    ASSERT_EQ(save.exitCode, 0) << save.errors;
+    EXPECT_EQ(ReadFile(save.dir + "/ART.UTF").substr(0, 6), "\x1b[97mx");
+}
+
+}  // namespace
