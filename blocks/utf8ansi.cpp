@@ -11,7 +11,7 @@
 #include "editor/state.h"
 #include "platform/cp437.h"
 #include "platform/dos.h"
-#include "platform/palette.h"
+#include "platform/vga.h"
 
 namespace blocks {
 
@@ -97,18 +97,18 @@ int Parameter(const std::vector<int>& params, size_t index, int missing) {
 int CubeColour(int index) {
     if (index >= kGreyStart) {
         int level = 8 + 10 * (index - kGreyStart);
-        return palette::NearestVga(static_cast<uint32_t>(level << 16 | level << 8 | level));
+        return vga::NearestColour(static_cast<uint32_t>(level << 16 | level << 8 | level));
     }
     int cube = index - kCubeStart;
     uint32_t rgb = static_cast<uint32_t>(kCubeLevels[cube / 36] << 16 |
                                          kCubeLevels[cube / 6 % 6] << 8 | kCubeLevels[cube % 6]);
-    return palette::NearestVga(rgb);
+    return vga::NearestColour(rgb);
 }
 
 // The 256-colour index as a VGA colour: the first sixteen are the ANSI colours.
 int IndexedColour(int index) {
-    if (index < 8) return palette::AnsiIndex(index);
-    if (index < kCubeStart) return palette::AnsiIndex(index - 8) + 8;
+    if (index < 8) return vga::AnsiToVga(index);
+    if (index < kCubeStart) return vga::AnsiToVga(index - 8) + 8;
     return CubeColour(std::min(index, 255));
 }
 
@@ -123,7 +123,7 @@ size_t ExtendedColour(const std::vector<int>& params, size_t at, int& colour) {
     if (kind == kDirectColour && at + 4 < params.size()) {
         auto channel = [&](size_t i) { return static_cast<uint32_t>(std::min(params[i], 255)); };
         colour =
-            palette::NearestVga(channel(at + 2) << 16 | channel(at + 3) << 8 | channel(at + 4));
+            vga::NearestColour(channel(at + 2) << 16 | channel(at + 3) << 8 | channel(at + 4));
         return 5;
     }
     return params.size() - at;  // cannot be read: the rest of the sequence goes with it
@@ -157,17 +157,17 @@ void Rendition(Player& p, std::vector<int> params) {
         } else if (v == 27) {
             p.reverse = false;
         } else if (v >= 30 && v <= 37) {
-            p.fg = palette::AnsiIndex(v - 30);
+            p.fg = vga::AnsiToVga(v - 30);
         } else if (v == 39) {
             p.fg = 7;
         } else if (v >= 40 && v <= 47) {
-            p.bg = palette::AnsiIndex(v - 40);
+            p.bg = vga::AnsiToVga(v - 40);
         } else if (v == 49) {
             p.bg = 0;
         } else if (v >= 90 && v <= 97) {
-            p.fg = palette::AnsiIndex(v - 90) + 8;
+            p.fg = vga::AnsiToVga(v - 90) + 8;
         } else if (v >= 100 && v <= 107) {
-            p.bg = palette::AnsiIndex(v - 100) + 8;
+            p.bg = vga::AnsiToVga(v - 100) + 8;
         }
         ++i;
     }

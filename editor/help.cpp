@@ -16,7 +16,6 @@ namespace {
 constexpr uint8_t kTitleAttr = 0x1F;
 constexpr uint8_t kHelpAttr = 0x0F;
 constexpr int kFirstHelpRow = 3;
-constexpr int kPromptRow = 25;
 constexpr int kQuestionCol = 3;
 constexpr uint8_t kQuestionAttr = 0x1E;
 

@@ -72,6 +72,11 @@ Sauce SauceForSave(Sauce sauce, SauceFile kind, int width, int height);
 
 // The page's record (editor state), kept by sauce_dialog.cpp.
 
+// Alt-N: every field of the page's record in turn on the prompt row.
+void EditSauce();
+// Alt-V: iCE colours on or off.
+void ToggleIceColours();
+
 // Shows the page with its iCE colours setting in force.
 void ShowIceColours();
 // The record a saved page carries: its own, or a new one when only iCE colours need saying;

@@ -14,7 +14,6 @@ namespace editor {
 
 namespace {
 
-constexpr int kPromptRow = 25;
 constexpr uint8_t kPromptAttr = 0x1E;
 constexpr uint8_t kFieldAttr = 0x1F;
 

@@ -4,7 +4,6 @@
 
 #include "editor/screen.h"
 #include "editor/state.h"
-#include "editor/tools.h"
 #include "platform/dos.h"
 #include "ui/prompt.h"
 #include "ui/screen.h"
@@ -15,7 +14,6 @@ SettingsFile settingsFile;
 
 namespace {
 
-constexpr int kPromptRow = 25;
 constexpr uint8_t kPromptAttr = 0x1E;
 constexpr std::string_view kSpaces = " \t\r";
 

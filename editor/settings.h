@@ -28,4 +28,7 @@ void LoadSettings();
 // Writes the file back when its text would change.
 void SaveSettings();
 
+// Alt-O: the questions for the settings kept in KLIM.INI.
+void EditSettings();
+
 }  // namespace editor

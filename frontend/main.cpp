@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/loop.h"
 #include "editor/startup.h"
 #include "frontend/headless.h"
 #include "frontend/script.h"
@@ -191,6 +192,7 @@ int main(int argc, char** argv) {
     }
     machine::m.frontEnd = frontEnd.get();
     editor::conversion.portableAnsi = options.portable;
+    commands::InstallMainSteps();
     int code = editor::RunMain(options.names);
     machine::m.frontEnd = nullptr;
     return code;

@@ -16,7 +16,7 @@
 #include <cstring>
 
 #include "platform/cp437.h"
-#include "platform/palette.h"
+#include "platform/vga.h"
 
 namespace frontend {
 
@@ -188,8 +188,8 @@ void Store(char* buffer, size_t& length, const std::string& bytes) {
 // console has no bright backgrounds).
 std::string ColourParameters(ColourMode mode, int vga, bool background) {
     char buf[32];
-    uint32_t rgb = palette::kVgaRgb[vga];
-    int ansi = palette::AnsiIndex(vga & 7);
+    uint32_t rgb = vga::kRgb[vga];
+    int ansi = vga::VgaToAnsi(vga & 7);
     if (mode == ColourMode::TrueColour)
         std::snprintf(buf, sizeof buf, "%d;2;%u;%u;%u", background ? 48 : 38, rgb >> 16,
                       (rgb >> 8) & 255, rgb & 255);

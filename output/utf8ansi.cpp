@@ -4,7 +4,7 @@
 #include "editor/state.h"
 #include "output/save.h"
 #include "platform/cp437.h"
-#include "platform/palette.h"
+#include "platform/vga.h"
 
 namespace output {
 
@@ -34,14 +34,14 @@ Rendition RenditionOf(uint8_t attr, bool ice) {
 
 void AppendColour(std::string& out, int vga, bool background, bool trueColour) {
     if (trueColour) {
-        uint32_t rgb = palette::kVgaRgb[vga];
+        uint32_t rgb = vga::kRgb[vga];
         out += std::to_string(background ? 48 : 38) + ";2;" + std::to_string(rgb >> 16) + ";" +
                std::to_string(rgb >> 8 & 0xFF) + ";" + std::to_string(rgb & 0xFF);
         return;
     }
     int base = background ? (vga < 8 ? kBackground : kBrightBackground)
                           : (vga < 8 ? kForeground : kBrightForeground);
-    out += std::to_string(base + palette::AnsiIndex(vga & 7));
+    out += std::to_string(base + vga::AnsiToVga(vga & 7));
 }
 
 // The SGR sequence that turns the display's rendition from `from` into `to`.

@@ -3,7 +3,7 @@
 #include <vterm.h>
 
 #include "platform/cp437.h"
-#include "platform/palette.h"
+#include "platform/vga.h"
 
 namespace testing_support {
 
@@ -15,10 +15,10 @@ int VgaOf(VTermScreen* screen, VTermColor colour, int missing) {
         return missing;
     if (VTERM_COLOR_IS_INDEXED(&colour)) {
         int index = colour.indexed.idx;
-        if (index < 16) return palette::AnsiIndex(index & 7) + (index & 8);
+        if (index < 16) return vga::AnsiToVga(index & 7) + (index & 8);
         vterm_screen_convert_color_to_rgb(screen, &colour);
     }
-    return palette::NearestVga(
+    return vga::NearestColour(
         static_cast<uint32_t>(colour.rgb.red << 16 | colour.rgb.green << 8 | colour.rgb.blue));
 }
 
