@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <string>
 
+#include "editor/document.h"
+#include "editor/formats.h"
+
 namespace blocks {
 
 constexpr int kMaxParameters = 100;
@@ -38,6 +41,45 @@ void TakeSauceOf(const std::string& path, bool nativeImage);
 
 // The name a loaded page goes by: the last path component, cut at its first ".".
 std::string BaseName(const std::string& path);
+
+// Where the next byte goes and in which colour.
+struct AnsiPen {
+    int col = 1, row = 1;
+    uint8_t colour = 0x0F;
+};
+
+struct AnsiDecodeOptions {
+    editor::Document canvas;  // what the bytes are played onto
+    AnsiPen start;
+};
+
+// The interpreter between two blocks of bytes: a file is fed to it as it is read.
+struct AnsiDecoder {
+    enum class Stage : uint8_t { kText, kEscape, kSequence };
+    editor::Document document;
+    AnsiPen pen;
+    bool bold = false, blink = false;
+    int savedCol = 1, savedRow = 1;
+    Stage stage = Stage::kText;
+    std::string sequence;  // after ESC "[", up to kMaxParameterText bytes
+    int bells = 0;         // BEL characters met, for the step that shows the result
+};
+
+AnsiDecoder StartAnsi(AnsiDecodeOptions options);
+void FeedAnsi(AnsiDecoder& decoder, const uint8_t* bytes, size_t count);
+// The end of the bytes: a lone ESC at the very end is shown, an unfinished sequence is dropped.
+void FinishAnsi(AnsiDecoder& decoder);
+
+// An ANSI or plain ASCII file's bytes played onto the canvas as a terminal would, up to a SAUCE
+// trailer. Text that reaches the last cell overwrites it instead of scrolling; only a byte that
+// follows a stray ESC goes through the text console as it is, and a line feed there on the last
+// row scrolls the canvas. pen, when given, receives where the play ended.
+editor::Document DecodeAnsi(const uint8_t* bytes, size_t count, AnsiDecodeOptions options,
+                            AnsiPen* pen = nullptr);
+
+// The reader of ANSI and ASCII files: the file named, or chosen in the picker with the format's
+// mask, played onto a cleared screen.
+void ReadTextFile(const std::string& name, const editor::InputFormat& format);
 
 // Plays the file onto the screen from the console cursor in the console text colour, up to a
 // SAUCE trailer. The screen never scrolls: what runs past the last cell overwrites it. A file

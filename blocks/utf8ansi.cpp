@@ -1,9 +1,11 @@
 #include "blocks/utf8ansi.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "blocks/import.h"
+#include "editor/document.h"
 #include "editor/keys.h"
 #include "editor/sauce.h"
 #include "editor/screen.h"
@@ -12,6 +14,7 @@
 #include "platform/cp437.h"
 #include "platform/dos.h"
 #include "platform/vga.h"
+#include "ui/picker.h"
 
 namespace blocks {
 
@@ -122,8 +125,7 @@ size_t ExtendedColour(const std::vector<int>& params, size_t at, int& colour) {
     }
     if (kind == kDirectColour && at + 4 < params.size()) {
         auto channel = [&](size_t i) { return static_cast<uint32_t>(std::min(params[i], 255)); };
-        colour =
-            vga::NearestColour(channel(at + 2) << 16 | channel(at + 3) << 8 | channel(at + 4));
+        colour = vga::NearestColour(channel(at + 2) << 16 | channel(at + 3) << 8 | channel(at + 4));
         return 5;
     }
     return params.size() - at;  // cannot be read: the rest of the sequence goes with it
@@ -299,9 +301,9 @@ bool LoadUtf8Ansi(const std::string& path) {
     size_t trailer = SauceTrailerBytes(bytes.data(), bytes.size());
     Utf8Picture page =
         DecodeUtf8Ansi(file.substr(0, file.size() - trailer), editor::kColumns, editor::kRows);
-    editor::PageCopy image;
-    std::copy(page.cells.begin(), page.cells.end(), image.begin());
-    editor::CopyScreenFrom(image);
+    editor::Document document;
+    std::memcpy(document.cells.data(), page.cells.data(), page.cells.size());
+    editor::ShowPage(document);
     editor::state.fileName = BaseName(path);
     editor::TakeLoadedSauce(file, false);
     if (page.brightBackgrounds && !editor::state.iceColours) {
@@ -316,6 +318,14 @@ bool LoadUtf8Ansi(const std::string& path) {
             editor::ShowMessage(note);
     }
     return true;
+}
+
+void ReadUtf8Ansi(const std::string& name, const editor::InputFormat& format) {
+    editor::CopyScreenFrom(editor::screenCopy);
+    std::string path = name;
+    if (path.empty() && ui::PickFile(editor::PickerMask(format.extension), path) != ui::kPickChosen)
+        return;
+    LoadUtf8Ansi(path);
 }
 
 }  // namespace blocks

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/formats.h"
+
 namespace blocks {
 
 // The glyph a character with no code page 437 glyph becomes.
@@ -25,7 +27,9 @@ struct Utf8Picture {
 Utf8Picture DecodeUtf8Ansi(std::string_view bytes, int width, int height);
 
 // Loads a UTF-8 ANSI file onto the working screen (up to its SAUCE trailer, whose record the page
-// takes); characters without a glyph are counted in a message.
+// takes); characters without a glyph are counted in a message. False when it cannot be read.
 bool LoadUtf8Ansi(const std::string& path);
+// The format table's reader: the file named, or chosen in the picker.
+void ReadUtf8Ansi(const std::string& name, const editor::InputFormat& format);
 
 }  // namespace blocks

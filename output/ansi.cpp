@@ -426,14 +426,6 @@ void PutPromptLength(std::string& bytes) {
     bytes[kPromptLengthOffset + 1] = static_cast<char>(length >> 8 & 0xFF);
 }
 
-std::string FileExtension(AnsiTarget target) {
-    switch (target) {
-        case AnsiTarget::kPromptBatch: return ".BAT";
-        case AnsiTarget::kPromptCom: return ".COM";
-        default: return std::string(".") + kAnsiExtension;
-    }
-}
-
 // The writer's questions: clear, home or nothing, and the clear colour. False on Escape.
 bool AskStart(bool unattended, AnsiJob& job) {
     if (unattended) return true;  // a clear to black
@@ -665,24 +657,24 @@ std::string EncodePortableAnsi(const uint8_t* screen, const AnsiJob& job) {
     return e.out;
 }
 
-void WriteAnsi(bool unattended) {
+void WriteAnsi(SaveJob& save) {
     dos::File file;
-    if (!CreateOutputFile(FileExtension(ansiTarget), unattended, file)) return;
+    if (!CreateOutputFile(save, file)) return;
     AnsiJob job;
-    job.target = ansiTarget;
+    job.target = save.ansiTarget;
     job.options = editor::state.options;
     job.options.portableAnsi = job.options.portableAnsi || editor::conversion.portableAnsi;
-    bool answered = AskStart(unattended, job);
-    RestoreSaveCopy();
+    bool answered = AskStart(save.unattended, job);
+    RestoreSaveCopy(save);
     if (!answered) return AbandonOutputFile(file);
-    SelectOutputArea(unattended, false);
-    job.top = area.top;
-    job.end = area.end;
+    SelectOutputArea(save, false);
+    job.top = save.area.top;
+    job.end = save.area.end;
     std::string bytes = EncodeAnsi(editor::Screen(), job);
     if (job.target == AnsiTarget::kAnsiFile)
-        bytes += SauceTrailer(editor::SauceFile::kAnsi, bytes.size(), job.end - job.top);
+        bytes += SauceTrailer(save.page, editor::SauceFile::kAnsi, bytes.size(), job.end - job.top);
     dos::Write(file, bytes);
-    FinishOutputFile(file, unattended);
+    FinishOutputFile(file, save);
 }
 
 }  // namespace output

@@ -63,6 +63,6 @@ std::string EncodeAnsi(uint8_t* screen, const AnsiJob& job);
 // limit does not apply.
 std::string EncodePortableAnsi(const uint8_t* screen, const AnsiJob& job);
 
-void WriteAnsi(bool unattended);
+void WriteAnsi(SaveJob& job);
 
 }  // namespace output

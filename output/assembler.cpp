@@ -1,6 +1,7 @@
 #include "output/assembler.h"
 
 #include <array>
+#include <cerrno>
 
 #include "output/save.h"
 #include "output/source.h"
@@ -10,7 +11,6 @@ namespace output {
 
 namespace {
 
-constexpr const char* kExtension = ".ASM";
 // The data lines wait here until the code is complete, since they follow it.
 constexpr const char* kDataExtension = ".$$$";
 constexpr ProgressLine kProgress = {" Saving ASSEMBLER : ", 59};
@@ -265,34 +265,37 @@ std::string AsmStringItems(const std::string& text) {
     return items;
 }
 
-void WriteAsmSource(bool unattended) {
+void WriteAsmSource(SaveJob& job) {
     dos::File file;
-    if (!CreateOutputFile(kExtension, unattended, file)) return;
+    if (!CreateOutputFile(job, file)) return;
     dos::File data;
     std::string dataName = DataName(file.path);
     if (!dos::Create(dataName, data)) {
         AbandonOutputFile(file);
-        ReportWriteFailure(unattended, dataName);
-        RestoreSaveCopy();
+        ReportWriteFailure(job, dataName, data);
+        RestoreSaveCopy(job);
         return;
     }
-    RestoreSaveCopy();
-    SelectOutputArea(unattended, false);
+    RestoreSaveCopy(job);
+    SelectOutputArea(job, false);
     dos::Write(file, Lines(kHead));
     int message = 0;
-    ScanAttributeRuns(area.top, area.end, kProgress, [&](const AttributeRun& run) {
+    ScanAttributeRuns(job.area.top, job.area.end, kProgress, [&](const AttributeRun& run) {
         dos::Write(file, RunCode(run, message));
         dos::Write(data, RunData(run, message));
         ++message;
     });
     dos::Write(file, Lines(kTail));
-    if (!AppendData(data, file)) file.failed = true;
+    if (!AppendData(data, file)) {
+        file.failed = true;
+        file.error = data.error != 0 ? data.error : EIO;
+    }
     // The scratch name is the writer's own: whatever stood under it is gone with the data.
     dos::Abandon(data);
     dos::Delete(dataName);
     dos::Write(file, Lines(kEnd));
-    RestoreSaveCopy();
-    FinishOutputFile(file, unattended);
+    RestoreSaveCopy(job);
+    FinishOutputFile(file, job);
 }
 
 }  // namespace output

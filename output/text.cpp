@@ -60,25 +60,26 @@ std::string EncodeNgSource(const uint8_t* screen, const OutputArea& area) {
     return text;
 }
 
-void WriteAsciiText(bool unattended) {
+void WriteAsciiText(SaveJob& job) {
     dos::File file;
-    if (!CreateOutputFile(".ASC", unattended, file)) return;
-    RestoreSaveCopy();
-    SelectOutputArea(unattended, false);
+    if (!CreateOutputFile(job, file)) return;
+    RestoreSaveCopy(job);
+    SelectOutputArea(job, false);
     std::string text =
-        EncodeAsciiText(editor::Screen(), area, editor::state.options.crAfterLastLine);
-    dos::Write(file,
-               text + SauceTrailer(editor::SauceFile::kAscii, text.size(), area.end - area.top));
-    FinishOutputFile(file, unattended);
+        EncodeAsciiText(editor::Screen(), job.area, editor::state.options.crAfterLastLine);
+    text +=
+        SauceTrailer(job.page, editor::SauceFile::kAscii, text.size(), job.area.end - job.area.top);
+    dos::Write(file, text);
+    FinishOutputFile(file, job);
 }
 
-void WriteNgSource(bool unattended) {
+void WriteNgSource(SaveJob& job) {
     dos::File file;
-    if (!CreateOutputFile(".NGS", unattended, file)) return;
-    RestoreSaveCopy();
-    SelectOutputArea(unattended, true);
-    dos::Write(file, EncodeNgSource(editor::Screen(), area));
-    FinishOutputFile(file, unattended);
+    if (!CreateOutputFile(job, file)) return;
+    RestoreSaveCopy(job);
+    SelectOutputArea(job, true);
+    dos::Write(file, EncodeNgSource(editor::Screen(), job.area));
+    FinishOutputFile(file, job);
 }
 
 }  // namespace output

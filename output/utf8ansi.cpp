@@ -93,17 +93,17 @@ std::string EncodeUtf8Ansi(const uint8_t* cells, int width, int height,
     return out;
 }
 
-void WriteUtf8Ansi(bool unattended) {
+void WriteUtf8Ansi(SaveJob& job) {
     dos::File file;
-    if (!CreateOutputFile(std::string(".") + kUtf8Extension, unattended, file)) return;
-    RestoreSaveCopy();
-    SelectOutputArea(unattended, false);
+    if (!CreateOutputFile(job, file)) return;
+    RestoreSaveCopy(job);
+    SelectOutputArea(job, false);
     Utf8AnsiOptions options;
     options.trueColour = editor::state.options.utf8TrueColour;
-    options.iceColours = editor::state.iceColours;
-    const uint8_t* rows = editor::Screen() + editor::CellOffset(1, area.top);
-    dos::Write(file, EncodeUtf8Ansi(rows, editor::kColumns, area.end - area.top, options));
-    FinishOutputFile(file, unattended);
+    options.iceColours = job.page.iceColours;
+    const auto* rows = reinterpret_cast<const uint8_t*>(&editor::CellAt(job.page, 1, job.area.top));
+    dos::Write(file, EncodeUtf8Ansi(rows, job.page.width, job.area.end - job.area.top, options));
+    FinishOutputFile(file, job);
 }
 
 }  // namespace output

@@ -22,6 +22,7 @@ std::string EncodeUtf8Ansi(const uint8_t* cells, int width, int height,
 
 // The save menu's UTF-8 ANSI writer: the output area's rows as UTF-8 ANSI, without SAUCE (a
 // terminal would show it).
-void WriteUtf8Ansi(bool unattended);
+struct SaveJob;
+void WriteUtf8Ansi(SaveJob& job);
 
 }  // namespace output
