@@ -104,7 +104,8 @@ void PrintHelp() {
         "\nFiles:\n"
         "  KLIM.CFG (the settings) is read from the current directory, else from the\n"
         "  program directory: $KLIM, else $XDG_CONFIG_HOME/klim, else ~/.config/klim.\n"
-        "  It is written back where it came from. A new program directory gets the\n"
+        "  It is written back where it came from; KLIM.INI (klim's own settings, as\n"
+        "  key = value lines) goes by the same rules. A new program directory gets the\n"
         "  shipped font sets, fill patterns and examples from\n"
         "  %s.\n\n"
         "In the editor, F1 shows the keys; Alt-X quits. See klim(1).\n",
