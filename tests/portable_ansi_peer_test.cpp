@@ -5,7 +5,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
+#include "blocks/import.h"
+#include "editor/document.h"
 #include "editor/screen.h"
 #include "output/ansi.h"
 #include "tests/cell_look.h"
@@ -60,6 +63,17 @@ std::vector<PortableCase> Cases() {
             testing_support::Put(middle, col, row, col % 3 ? 0xDB : 0xB1, 0x1E);
     cases.push_back({"middle", middle, PortableJob(AnsiStart::kClear)});
     cases.push_back({"blue", testing_support::Filled(' ', 0x17), PortableJob(AnsiStart::kClear)});
+    // The project's own art, as the import shows it.
+    for (const char* name : {"blinking", "controls", "palette", "tall", "wrapping"}) {
+        std::string bytes = testing_support::ReadFile(KLIM_SOURCE_DIR "/tests/corpus/" +
+                                                      std::string(name) + ".ans");
+        blocks::AnsiDecodeOptions options{editor::BlankDocument(80, 25, 0x07), {1, 1, 0x0F}};
+        editor::Document art = blocks::DecodeAnsi(reinterpret_cast<const uint8_t*>(bytes.data()),
+                                                  bytes.size(), std::move(options));
+        PageCopy page;
+        std::memcpy(page.data(), art.cells.data(), page.size());
+        cases.push_back({std::string("corpus ") + name, page, PortableJob(AnsiStart::kClear)});
+    }
     for (PortableCase& c : cases) c.page = Showable(c.page);
     return cases;
 }
