@@ -285,3 +285,16 @@ TEST(ArtScripts, TheLoadPromptAndTheSaveMenuTakeU) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ArtScripts, TheDialogsOnThePromptRow) {
+    auto sauce = RunScript(R"("x" Alt-N "Harbour")");
+    ASSERT_EQ(sauce.exitCode, 0) << sauce.errors;
+    testing_support::ExpectGolden("sauce_dialog_title", sauce.text);
+    auto settings = RunScript(R"(Alt-O)");
+    ASSERT_EQ(settings.exitCode, 0) << settings.errors;
+    testing_support::ExpectGolden("settings_dialog", settings.text);
+}
+
+}  // namespace
