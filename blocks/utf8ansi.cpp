@@ -61,33 +61,32 @@ uint8_t Attribute(const Player& p, bool& brightBackground) {
 uint8_t Attribute(Player& p) {
     bool bright = false;
     uint8_t attr = Attribute(p, bright);
-    p.page.brightBackgrounds = p.page.brightBackgrounds || bright;
+    p.page.document.iceColours = p.page.document.iceColours || bright;
     return attr;
 }
 
 void Put(Player& p, int col, int row, uint8_t ch, uint8_t attr) {
-    size_t at = 2 * (static_cast<size_t>(row) * p.page.width + col);
-    p.page.cells[at] = ch;
-    p.page.cells[at + 1] = attr;
+    editor::CellAt(p.page.document, col + 1, row + 1) = editor::Cell{ch, attr};
 }
 
 void MoveTo(Player& p, int col, int row) {
-    p.col = std::clamp(col, 0, p.page.width - 1);
-    p.row = std::clamp(row, 0, p.page.height);  // the row below the page takes what runs past it
+    p.col = std::clamp(col, 0, p.page.document.width - 1);
+    p.row = std::clamp(row, 0,
+                       p.page.document.height);  // the row below the page takes what runs past it
     p.wrapPending = false;
 }
 
 void NewLine(Player& p) {
-    p.row = std::min(p.row + 1, p.page.height);
+    p.row = std::min(p.row + 1, p.page.document.height);
     p.col = 0;
     p.wrapPending = false;
 }
 
 void Write(Player& p, uint8_t glyph) {
     if (p.wrapPending) NewLine(p);
-    if (p.row >= p.page.height) return;
+    if (p.row >= p.page.document.height) return;
     Put(p, p.col, p.row, glyph, Attribute(p));
-    if (p.col + 1 < p.page.width)
+    if (p.col + 1 < p.page.document.width)
         ++p.col;
     else
         p.wrapPending = true;
@@ -176,23 +175,23 @@ void Rendition(Player& p, std::vector<int> params) {
 }
 
 void EraseLine(Player& p, int mode) {
-    if (p.row >= p.page.height) return;
+    if (p.row >= p.page.document.height) return;
     int from = mode == 1 || mode == 2 ? 0 : p.col;
-    int to = mode == 1 ? p.col : p.page.width - 1;
+    int to = mode == 1 ? p.col : p.page.document.width - 1;
     for (int x = from; x <= to; ++x) Put(p, x, p.row, kBlank, Attribute(p));
 }
 
 void EraseScreen(Player& p, int mode) {
     if (mode != 2 && mode != 3) return;
-    for (int y = 0; y < p.page.height; ++y)
-        for (int x = 0; x < p.page.width; ++x) Put(p, x, y, kBlank, Attribute(p));
+    for (int y = 0; y < p.page.document.height; ++y)
+        for (int x = 0; x < p.page.document.width; ++x) Put(p, x, y, kBlank, Attribute(p));
 }
 
 void RunSequence(Player& p, char finalByte, const std::vector<int>& params) {
     int n = Parameter(params, 0, 1);
     switch (finalByte) {
         case 'A': MoveTo(p, p.col, std::max(p.row - n, 0)); break;
-        case 'B': MoveTo(p, p.col, std::min(p.row + n, p.page.height - 1)); break;
+        case 'B': MoveTo(p, p.col, std::min(p.row + n, p.page.document.height - 1)); break;
         case 'C': MoveTo(p, p.col + n, p.row); break;
         case 'D': MoveTo(p, p.col - n, p.row); break;
         case 'G': MoveTo(p, n - 1, p.row); break;
@@ -272,13 +271,7 @@ size_t PlayControl(Player& p, uint8_t c, size_t at) {
 
 Utf8Picture DecodeUtf8Ansi(std::string_view bytes, int width, int height) {
     Player p;
-    p.page.width = std::max(width, 1);
-    p.page.height = std::max(height, 1);
-    p.page.cells.resize(2 * static_cast<size_t>(p.page.width) * p.page.height);
-    for (size_t i = 0; i < p.page.cells.size(); i += 2) {
-        p.page.cells[i] = kBlank;
-        p.page.cells[i + 1] = kDefaultAttr;
-    }
+    p.page.document = editor::BlankDocument(std::max(width, 1), std::max(height, 1), kDefaultAttr);
     for (size_t at = 0; at < bytes.size();) {
         auto c = static_cast<uint8_t>(bytes[at]);
         if (c == kEsc)
@@ -301,12 +294,10 @@ bool LoadUtf8Ansi(const std::string& path) {
     size_t trailer = SauceTrailerBytes(bytes.data(), bytes.size());
     Utf8Picture page =
         DecodeUtf8Ansi(file.substr(0, file.size() - trailer), editor::kColumns, editor::kRows);
-    editor::Document document;
-    std::memcpy(document.cells.data(), page.cells.data(), page.cells.size());
-    editor::ShowPage(document);
+    editor::ShowPage(page.document);
     editor::state.fileName = BaseName(path);
     editor::TakeLoadedSauce(file, false);
-    if (page.brightBackgrounds && !editor::state.iceColours) {
+    if (page.document.iceColours && !editor::state.iceColours) {
         editor::state.iceColours = true;
         editor::ShowIceColours();
     }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/document.h"
 #include "editor/formats.h"
 
 namespace blocks {
@@ -15,15 +16,13 @@ namespace blocks {
 constexpr uint8_t kReplacementGlyph = '?';
 
 struct Utf8Picture {
-    int width = 0, height = 0;
-    std::vector<uint8_t> cells;      // character and attribute pairs, row after row
-    int replaced = 0;                // characters that became kReplacementGlyph
-    bool brightBackgrounds = false;  // some cell needs bit 7 as a bright background (iCE)
+    editor::Document document;  // iceColours set when a bright background needs bit 7
+    int replaced = 0;           // characters that became kReplacementGlyph
 };
 
-// Plays the bytes onto a page of width x height blanks in grey on black, from its top left
-// corner. The page never scrolls: what runs past its last row is dropped. 256-colour and 24-bit
-// SGR colours become the nearest of the sixteen VGA colours.
+// Plays the bytes onto a document of width x height blanks in grey on black, from its top left
+// corner. It never scrolls: what runs past its last row is dropped. 256-colour and 24-bit SGR
+// colours become the nearest of the sixteen VGA colours.
 Utf8Picture DecodeUtf8Ansi(std::string_view bytes, int width, int height);
 
 // Loads a UTF-8 ANSI file onto the working screen (up to its SAUCE trailer, whose record the page

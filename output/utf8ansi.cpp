@@ -66,27 +66,28 @@ std::string Change(const Rendition& from, const Rendition& to, bool trueColour) 
 }
 
 // Columns up to the last one that a reset row would not show as it is.
-int RowLength(const uint8_t* row, int width) {
-    int length = width;
-    while (length > 0 && row[2 * (length - 1)] == kBlank && row[2 * length - 1] == kDefaultAttr)
+int RowLength(const editor::Document& page, int y) {
+    int length = page.width;
+    while (length > 0 && editor::CellAt(page, length, y).ch == kBlank &&
+           editor::CellAt(page, length, y).attr == kDefaultAttr)
         --length;
     return length;
 }
 
 }  // namespace
 
-std::string EncodeUtf8Ansi(const uint8_t* cells, int width, int height,
+std::string EncodeUtf8Ansi(const editor::Document& page, int top, int end,
                            const Utf8AnsiOptions& options) {
     std::string out;
-    for (int y = 0; y < height; ++y) {
-        const uint8_t* row = cells + 2 * width * y;
+    for (int y = top; y < end; ++y) {
         Rendition shown = RenditionOf(kDefaultAttr, options.iceColours);
-        int length = RowLength(row, width);
-        for (int x = 0; x < length; ++x) {
-            Rendition wanted = RenditionOf(row[2 * x + 1], options.iceColours);
+        int length = RowLength(page, y);
+        for (int x = 1; x <= length; ++x) {
+            const editor::Cell& cell = editor::CellAt(page, x, y);
+            Rendition wanted = RenditionOf(cell.attr, options.iceColours);
             if (wanted != shown) out += Change(shown, wanted, options.trueColour);
             shown = wanted;
-            out += cp437::ToUtf8(row[2 * x]);
+            out += cp437::ToUtf8(cell.ch);
         }
         out += kRowEnd;
     }
@@ -101,8 +102,7 @@ void WriteUtf8Ansi(SaveJob& job) {
     Utf8AnsiOptions options;
     options.trueColour = editor::state.options.utf8TrueColour;
     options.iceColours = job.page.iceColours;
-    const auto* rows = reinterpret_cast<const uint8_t*>(&editor::CellAt(job.page, 1, job.area.top));
-    dos::Write(file, EncodeUtf8Ansi(rows, job.page.width, job.area.end - job.area.top, options));
+    dos::Write(file, EncodeUtf8Ansi(job.page, job.area.top, job.area.end, options));
     FinishOutputFile(file, job);
 }
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "editor/document.h"
+
 namespace output {
 
 constexpr const char* kUtf8Extension = "UTF";
@@ -14,10 +16,9 @@ struct Utf8AnsiOptions {
     bool iceColours = false;  // attribute bit 7 is a bright background, not blink
 };
 
-// Rows of width cells (character and attribute byte pairs), height of them. Each row starts in
-// the terminal's default rendition and ends with a reset and a line break; cells in grey on
-// black at a row's end are left out.
-std::string EncodeUtf8Ansi(const uint8_t* cells, int width, int height,
+// Rows top..end-1 (1-based) of the page. Each row starts in the terminal's default rendition and
+// ends with a reset and a line break; cells in grey on black at a row's end are left out.
+std::string EncodeUtf8Ansi(const editor::Document& page, int top, int end,
                            const Utf8AnsiOptions& options);
 
 // The save menu's UTF-8 ANSI writer: the output area's rows as UTF-8 ANSI, without SAUCE (a

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <random>
 
 #include "output/utf8ansi.h"
@@ -18,6 +20,28 @@ using output::Utf8AnsiOptions;
 
 constexpr int kWidth = 80, kHeight = 25;
 constexpr uint8_t kNull = 0x00;  // shows as a blank, so it comes back as one
+
+// Pages as the bytes of the screen: character and attribute pairs, row after row.
+editor::Document AsDocument(const std::vector<uint8_t>& bytes, int height) {
+    editor::Document page = editor::BlankDocument(kWidth, height, 0x07);
+    std::memcpy(page.cells.data(), bytes.data(),
+                std::min(bytes.size(), page.cells.size() * sizeof(editor::Cell)));
+    return page;
+}
+
+std::vector<uint8_t> Bytes(const editor::Document& page) {
+    std::vector<uint8_t> bytes(page.cells.size() * sizeof(editor::Cell));
+    std::memcpy(bytes.data(), page.cells.data(), bytes.size());
+    return bytes;
+}
+
+std::string Encode(const std::vector<uint8_t>& page, int height, const Utf8AnsiOptions& options) {
+    return EncodeUtf8Ansi(AsDocument(page, height), 1, height + 1, options);
+}
+
+std::vector<uint8_t> Decoded(std::string_view bytes) {
+    return Bytes(DecodeUtf8Ansi(bytes, kWidth, kHeight).document);
+}
 
 std::vector<uint8_t> RandomPage(unsigned seed) {
     std::mt19937 random(seed);
@@ -49,21 +73,19 @@ TEST(Utf8Ansi, EveryRowEndsWithAResetAndALineBreak) {
     std::vector<uint8_t> page(2 * kWidth * 2);
     for (size_t i = 0; i < page.size(); i += 2) page[i] = ' ', page[i + 1] = 0x07;
     page[0] = 0xDB, page[1] = 0x1E;
-    EXPECT_EQ(EncodeUtf8Ansi(page.data(), kWidth, 2, {}),
-              "\x1b[93;44m\xe2\x96\x88\x1b[0m\r\n\x1b[0m\r\n");
-    EXPECT_EQ(EncodeUtf8Ansi(page.data(), kWidth, 1, {true, false}),
+    EXPECT_EQ(Encode(page, 2, {}), "\x1b[93;44m\xe2\x96\x88\x1b[0m\r\n\x1b[0m\r\n");
+    EXPECT_EQ(Encode(page, 1, {true, false}),
               "\x1b[38;2;255;255;85;48;2;0;0;170m\xe2\x96\x88\x1b[0m\r\n");
     page[1] = 0x9E;
-    EXPECT_EQ(EncodeUtf8Ansi(page.data(), kWidth, 1, {}), "\x1b[5;93;44m\xe2\x96\x88\x1b[0m\r\n");
-    EXPECT_EQ(EncodeUtf8Ansi(page.data(), kWidth, 1, {false, true}),
-              "\x1b[93;104m\xe2\x96\x88\x1b[0m\r\n");
+    EXPECT_EQ(Encode(page, 1, {}), "\x1b[5;93;44m\xe2\x96\x88\x1b[0m\r\n");
+    EXPECT_EQ(Encode(page, 1, {false, true}), "\x1b[93;104m\xe2\x96\x88\x1b[0m\r\n");
 }
 
 TEST(Utf8Ansi, LibvtermShowsEveryCellAt80And132Columns) {
     for (unsigned seed = 1; seed <= 3; ++seed) {
         std::vector<uint8_t> page = RandomPage(seed);
         for (const Mode& mode : kModes) {
-            std::string bytes = EncodeUtf8Ansi(page.data(), kWidth, kHeight, mode.options);
+            std::string bytes = Encode(page, kHeight, mode.options);
             for (int columns : {80, 132}) {
                 // One more row, so that the last line break does not scroll the page away.
                 auto shown = testing_support::PlayIntoVterm(bytes, columns, kHeight + 1);
@@ -100,11 +122,11 @@ TEST(Utf8Ansi, RoundTripGivesTheSameCells) {
         for (size_t i = 0; i < page.size(); i += 2)
             if (page[i] == kNull) page[i] = ' ';
         for (const Mode& mode : kModes) {
-            std::string bytes = EncodeUtf8Ansi(page.data(), kWidth, kHeight, mode.options);
+            std::string bytes = Encode(page, kHeight, mode.options);
             blocks::Utf8Picture back = DecodeUtf8Ansi(bytes, kWidth, kHeight);
-            EXPECT_EQ(back.cells, page) << mode.what << " seed " << seed;
+            EXPECT_EQ(Bytes(back.document), page) << mode.what << " seed " << seed;
             EXPECT_EQ(back.replaced, 0);
-            EXPECT_EQ(back.brightBackgrounds, mode.options.iceColours) << mode.what;
+            EXPECT_EQ(back.document.iceColours, mode.options.iceColours) << mode.what;
         }
     }
 }
@@ -141,10 +163,10 @@ const DecodeCase kDecodeCases[] = {
 
 TEST(Utf8Ansi, DecodesOtherToolsArt) {
     for (const DecodeCase& c : kDecodeCases) {
-        blocks::Utf8Picture page = DecodeUtf8Ansi(c.bytes, kWidth, kHeight);
+        std::vector<uint8_t> page = Decoded(c.bytes);
         size_t at = 2 * ((c.row - 1) * kWidth + c.col - 1);
-        EXPECT_EQ(page.cells[at], c.ch) << c.what;
-        EXPECT_EQ(page.cells[at + 1], c.attr) << c.what;
+        EXPECT_EQ(page[at], c.ch) << c.what;
+        EXPECT_EQ(page[at + 1], c.attr) << c.what;
     }
 }
 
@@ -156,9 +178,9 @@ TEST(Utf8Ansi, CountsWhatItReplaced) {
 TEST(Utf8Ansi, WhatRunsPastTheLastRowIsDropped) {
     std::string many;
     for (int row = 1; row <= 30; ++row) many += "row " + std::to_string(row) + "\n";
-    blocks::Utf8Picture page = DecodeUtf8Ansi(many, kWidth, kHeight);
-    EXPECT_EQ(page.cells[2 * (24 * kWidth + 4)], '2');
-    EXPECT_EQ(page.cells[2 * (24 * kWidth + 5)], '5');
+    std::vector<uint8_t> page = Decoded(many);
+    EXPECT_EQ(page[2 * (24 * kWidth + 4)], '2');
+    EXPECT_EQ(page[2 * (24 * kWidth + 5)], '5');
 }
 
 }  // namespace
