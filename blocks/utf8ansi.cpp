@@ -25,6 +25,7 @@ constexpr uint8_t kCr = 0x0D;
 constexpr uint8_t kLf = 0x0A;
 constexpr uint8_t kTab = 0x09;
 constexpr uint8_t kBackspace = 0x08;
+constexpr char kBell = 0x07;
 constexpr uint8_t kBlank = 0x20;
 constexpr uint8_t kDefaultAttr = 0x07;
 constexpr uint8_t kBlinkBit = 0x80;
@@ -231,9 +232,21 @@ size_t PlaySequence(Player& p, std::string_view bytes, size_t at) {
     return at;
 }
 
+// After ESC "]" (a terminal title and the like): up to BEL or ESC "\\", shown as nothing.
+size_t SkipOperatingSystemCommand(std::string_view bytes, size_t at) {
+    for (; at < bytes.size(); ++at) {
+        if (bytes[at] == kBell) return at + 1;
+        if (bytes[at] == kEsc && at + 1 < bytes.size() && bytes[at + 1] == '\\') return at + 2;
+    }
+    return at;
+}
+
 size_t PlayEscape(Player& p, std::string_view bytes, size_t at) {
-    if (at < bytes.size() && bytes[at] == '[') return PlaySequence(p, bytes, at + 1);
-    // Another escape: its one following byte goes with it.
+    if (at >= bytes.size()) return at;
+    if (bytes[at] == '[') return PlaySequence(p, bytes, at + 1);
+    if (bytes[at] == ']') return SkipOperatingSystemCommand(bytes, at + 1);
+    // Another escape: its intermediate bytes (a character set's "(") and its final byte.
+    while (at < bytes.size() && bytes[at] >= 0x20 && bytes[at] <= 0x2F) ++at;
     return std::min(at + 1, bytes.size());
 }
 

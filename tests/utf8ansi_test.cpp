@@ -158,6 +158,9 @@ const DecodeCase kDecodeCases[] = {
     {"a malformed byte is replaced", "\xff", 1, 1, blocks::kReplacementGlyph, 0x07},
     {"a byte order mark is not shown", "\xef\xbb\xbfq", 1, 1, 'q', 0x07},
     {"private modes are ignored", "\x1b[?25lq", 1, 1, 'q', 0x07},
+    {"a window title is not shown", "\x1b]0;my art\x07q", 1, 1, 'q', 0x07},
+    {"nor one ended by ST", "\x1b]2;my art\x1b\\q", 1, 1, 'q', 0x07},
+    {"a character set choice is not shown", "\x1b(Bq", 1, 1, 'q', 0x07},
     {"erase to the end of the row in the background", "\x1b[44m\x1b[K", 80, 1, ' ', 0x17},
 };
 
