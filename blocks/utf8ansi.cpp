@@ -300,7 +300,10 @@ Utf8Picture DecodeUtf8Ansi(std::string_view bytes, int width, int height) {
 bool LoadUtf8Ansi(const std::string& path) {
     std::vector<uint8_t> bytes;
     if (!dos::ReadWholeFile(dos::ResolveName(path), bytes)) {
-        if (editor::conversion.unattended) editor::ConversionFailed("cannot read " + path);
+        if (editor::conversion.unattended)
+            editor::ConversionFailed("cannot read " + path);
+        else
+            editor::ShowMessage("Cannot read " + path);
         return false;
     }
     std::string_view file(reinterpret_cast<const char*>(bytes.data()), bytes.size());
