@@ -5,7 +5,6 @@
 #include "editor/sauce.h"
 #include "editor/screen.h"
 #include "editor/state.h"
-#include "editor/tools.h"
 #include "platform/machine.h"
 #include "ui/prompt.h"
 #include "ui/screen.h"
