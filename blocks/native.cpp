@@ -7,6 +7,7 @@
 #include "editor/screen.h"
 #include "editor/startup.h"
 #include "editor/state.h"
+#include "editor/status.h"
 #include "platform/dos.h"
 #include "platform/geometry.h"
 #include "ui/picker.h"
@@ -56,6 +57,7 @@ bool LoadNativeImage(const std::string& path) {
     if (std::optional<editor::Document> image = ReadImage(path, failure)) {
         editor::ShowPage(*image);
         TakeSauceOf(path, true);
+        editor::NotePageLoaded();
         return true;
     }
     if (editor::conversion.unattended) {
