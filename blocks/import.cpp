@@ -34,6 +34,10 @@ constexpr uint8_t kFirstFinalByte = 0x41;  // "A"
 constexpr uint8_t kLastFinalByte = 0x7A;   // "z"
 constexpr uint8_t kStartColour = 0x0F;
 constexpr uint8_t kPromptAttr = 0x1E;
+// A file this large shows on the prompt row how much of it has been read, each time this much
+// more has been; there Esc or Ctrl-Break stops the load (each look may wait for a frame, so
+// looks are this far apart). A smaller file never looks.
+constexpr long kProgressStepBytes = 16L << 20;
 
 const char kSauceId[] = "SAUCE00";
 const char kCommentId[] = "COMNT";
@@ -270,6 +274,14 @@ void ShowDecoded(const AnsiDecoder& d) {
     for (int i = 0; i < d.bells; ++i) machine::Bell();
 }
 
+// Shows how far a long load has come; true when the user stops it there.
+bool LoadStopped(long done, long total) {
+    std::string line = "  Loading ... " + std::to_string(done * 100 / total) + "%   Esc stops";
+    line.resize(geometry::kColumns, ' ');
+    ui::WriteAt(line, geometry::kPromptRow, 1, kPromptAttr);
+    return ui::StopKeyTyped();
+}
+
 // The file could not be opened after all: the program stops, as it cannot go on with the
 // screen it was asked for.
 void StopForUnopenedFile(const std::string& path, const dos::File& file) {
@@ -322,13 +334,21 @@ void ReadTextFile(const std::string& name, const editor::InputFormat& format) {
                 geometry::kPromptRow, 5, kPromptAttr);
     std::string path;
     bool opened = ChooseImportFile(name, editor::PickerMask(format.extension), path);
-    editor::state.fileName = BaseName(path);
     editor::CopyScreenFrom(editor::screenCopy);
-    if (!opened) return;
+    if (!opened) {
+        editor::state.fileName = BaseName(path);
+        return;
+    }
+    std::string previousName = editor::state.fileName;
+    editor::state.fileName = BaseName(path);
     ui::console::textAttr = kStartColour;
     ui::console::Clear();
-    ImportTextFile(path);
-    TakeSauceOf(path, false);
+    if (ImportTextFile(path)) {
+        TakeSauceOf(path, false);
+        return;
+    }
+    editor::state.fileName = previousName;  // stopped: all as it was
+    editor::CopyScreenFrom(editor::screenCopy);
 }
 
 void TakeSauceOf(const std::string& path, bool nativeImage) {
@@ -416,23 +436,35 @@ editor::Document DecodeAnsi(const uint8_t* bytes, size_t count, AnsiDecodeOption
     return std::move(d.document);
 }
 
-void ImportTextFile(const std::string& path) {
+bool ImportTextFile(const std::string& path) {
     ReadBuffer in;
     if (!dos::Open(path, in.file)) {
         StopForUnopenedFile(path, in.file);
-        return;
+        return true;
     }
     in.unread = PlayedLength(in.file);
     AnsiDecodeOptions options{editor::PageDocument(),
                               {ui::console::Column(), ui::console::Row(), ui::console::textAttr}};
     AnsiDecoder decoder = StartAnsi(std::move(options));
-    while (size_t got = NextBlock(in)) FeedAnsi(decoder, in.bytes.data(), got);
+    long total = in.unread, nextLook = kProgressStepBytes;
+    bool watched = total >= kProgressStepBytes && !editor::conversion.unattended;
+    while (size_t got = NextBlock(in)) {
+        FeedAnsi(decoder, in.bytes.data(), got);
+        long done = total - in.unread;
+        if (!watched || done < nextLook) continue;
+        nextLook += kProgressStepBytes;
+        if (LoadStopped(done, total)) {
+            dos::Close(in.file);
+            return false;
+        }
+    }
     FinishAnsi(decoder);
     ShowDecoded(decoder);
     if (in.failed && editor::conversion.unattended)
         editor::ConversionFailed("cannot read " + path + ": " + dos::FailureText(in.file));
     dos::Close(in.file);
     editor::NotePageLoaded();
+    return true;
 }
 
 }  // namespace blocks
