@@ -516,11 +516,21 @@ void ReadTextFile(const std::string& name, const editor::InputFormat& format) {
     editor::CopyScreenFrom(editor::screenCopy);
 }
 
+// Only the file's end is read: a record and its comments fit in kMaxSauceTrailerBytes.
 void TakeSauceOf(const std::string& path, bool nativeImage) {
-    std::vector<uint8_t> bytes;
-    if (!dos::ReadWholeFile(dos::ResolveName(path), bytes)) bytes.clear();
-    editor::TakeLoadedSauce(
-        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), nativeImage);
+    std::string tail;
+    long size = 0;
+    dos::File file;
+    if (dos::Open(dos::ResolveName(path), file)) {
+        size = std::max(dos::Size(file), 0L);
+        size_t length = std::min(static_cast<size_t>(size), kMaxSauceTrailerBytes);
+        tail.resize(length);
+        bool read = dos::Seek(file, size - static_cast<long>(length)) &&
+                    dos::Read(file, tail.data(), length) == static_cast<long>(length);
+        if (!read) tail.clear();
+        dos::Close(file);
+    }
+    editor::TakeLoadedSauce(tail, static_cast<size_t>(size), nativeImage);
 }
 
 Parameters ExtractParameters(const std::string& text) {

@@ -312,7 +312,7 @@ bool LoadUtf8Ansi(const std::string& path) {
         DecodeUtf8Ansi(file.substr(0, file.size() - trailer), editor::kColumns, editor::kRows);
     editor::ShowPage(page.document);
     editor::state.fileName = BaseName(path);
-    editor::TakeLoadedSauce(file, false);
+    editor::TakeLoadedSauce(file, file.size(), false);
     if (page.document.iceColours && !editor::state.iceColours) {
         editor::state.iceColours = true;
         editor::ShowIceColours();

@@ -69,8 +69,10 @@ void SetAspect(Sauce& sauce, AspectRatio aspect) {
     SetFlagField(sauce, kAspectShift, static_cast<uint8_t>(aspect));
 }
 
-std::optional<Sauce> ParseSauce(std::string_view file) {
-    if (file.size() < kSauceBytes) return std::nullopt;
+std::optional<Sauce> ParseSauce(std::string_view file) { return ParseSauce(file, file.size()); }
+
+std::optional<Sauce> ParseSauce(std::string_view file, size_t fileBytes) {
+    if (file.size() < kSauceBytes || fileBytes < file.size()) return std::nullopt;
     size_t recordAt = file.size() - kSauceBytes;
     std::string_view record = file.substr(recordAt);
     if (record.substr(0, kRecordId.size()) != kRecordId) return std::nullopt;
@@ -90,7 +92,7 @@ std::optional<Sauce> ParseSauce(std::string_view file) {
     if (!sauce.date.empty() && (date.size() != sauce.date.size() || !AllDigits(date)))
         return std::nullopt;
     sauce.fileSize = Little(record, kFileSizeAt, 4);
-    if (sauce.fileSize > file.size()) return std::nullopt;
+    if (sauce.fileSize > fileBytes) return std::nullopt;
     sauce.title = Trimmed(record.substr(kTitleAt, kSauceTitleLength));
     sauce.author = Trimmed(record.substr(kAuthorAt, kSauceAuthorLength));
     sauce.group = Trimmed(record.substr(kGroupAt, kSauceGroupLength));

@@ -57,6 +57,9 @@ void SetAspect(Sauce& sauce, AspectRatio aspect);
 // its "COMNT", a FileSize larger than the whole file, a date that is not eight digits (a blank
 // date is no date).
 std::optional<Sauce> ParseSauce(std::string_view file);
+// The same from the file's last bytes (at least all a record and its comments can take) and its
+// whole length.
+std::optional<Sauce> ParseSauce(std::string_view tail, size_t fileBytes);
 
 // What follows the data of a saved file: the EOF byte, the comment block when there are
 // comments, and the record with FileSize set to dataBytes. Character fields are padded with
@@ -82,8 +85,8 @@ void ShowIceColours();
 // The record a saved page carries: its own, or a new one when only iCE colours need saying;
 // nothing when it has neither. The iCE flag is the page's.
 std::optional<Sauce> PageSauce();
-// Takes the record of the file just loaded, or none, and its iCE colours; nativeImage tells
-// whether the file was a native image.
-void TakeLoadedSauce(std::string_view file, bool nativeImage);
+// Takes the record of the file just loaded (from its last bytes and its length), or none, and its
+// iCE colours; nativeImage tells whether the file was a native image.
+void TakeLoadedSauce(std::string_view tail, size_t fileBytes, bool nativeImage);
 
 }  // namespace editor

@@ -124,8 +124,8 @@ std::optional<Sauce> PageSauce() {
     return sauce;
 }
 
-void TakeLoadedSauce(std::string_view file, bool nativeImage) {
-    state.sauce = ParseSauce(file);
+void TakeLoadedSauce(std::string_view tail, size_t fileBytes, bool nativeImage) {
+    state.sauce = ParseSauce(tail, fileBytes);
     state.sauceInImage = nativeImage && state.sauce;
     state.iceColours = state.sauce && IceColours(*state.sauce);
     ShowIceColours();
