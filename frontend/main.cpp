@@ -14,6 +14,7 @@
 #include "frontend/headless.h"
 #include "frontend/script.h"
 #include "frontend/terminal.h"
+#include "frontend/window.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
 
@@ -28,6 +29,8 @@ struct Options {
     bool help = false;
     bool version = false;
     bool portable = false;
+    bool window = false;
+    std::string windowSpacing = "9";
 };
 
 // Options that take a value: the name, the value's placeholder in --help, what it is for,
@@ -48,6 +51,8 @@ constexpr ValueOption kValueOptions[] = {
      [](Options& o) -> std::string& { return o.dumps.text; }},
     {"--state", "STATE.json", "then write the editor's state as JSON",
      [](Options& o) -> std::string& { return o.dumps.state; }},
+    {"--window-spacing", "8|9", "the window's cells are 8 or 9 pixels wide (9)",
+     [](Options& o) -> std::string& { return o.windowSpacing; }},
 };
 
 // Options that stand alone.
@@ -62,6 +67,7 @@ constexpr FlagOption kFlagOptions[] = {
     {"--version", "show the version and exit", &Options::version},
     {"--portable", "write ANSI files that every viewer shows alike (this run)",
      &Options::portable},
+    {"--window", "open the editor in a window of its own", &Options::window},
 };
 
 // The environment the program reads, for --help.
@@ -71,6 +77,7 @@ constexpr const char* kEnvironment[][2] = {
     {"HOME", "else the program directory is ~/.config/klim"},
     {"COMSPEC, SHELL", "the shell F5 runs (else /bin/sh)"},
     {"TERM, COLORTERM", "the terminal's kind, whether it has 24-bit colour"},
+    {"DISPLAY, WAYLAND_DISPLAY", "with no terminal, the editor opens in a window"},
 };
 
 void PrintTry() { std::fputs("Try 'klim --help' for more information.\n", stderr); }
@@ -147,6 +154,11 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.names.push_back(arg);
         }
     }
+    if (options.windowSpacing != "8" && options.windowSpacing != "9") {
+        std::fprintf(stderr, "klim: --window-spacing takes 8 or 9, not %s\n",
+                     options.windowSpacing.c_str());
+        return false;
+    }
     return true;
 }
 
@@ -167,6 +179,17 @@ std::unique_ptr<machine::FrontEnd> ScriptFrontEnd(const Options& options) {
     return std::make_unique<frontend::ScriptFrontEnd>(std::move(*events), options.dumps);
 }
 
+std::unique_ptr<machine::FrontEnd> WindowFrontEnd(const Options& options) {
+    frontend::WindowOptions window;
+    window.cellWidth = std::stoi(options.windowSpacing);
+    window.dumps = options.dumps;
+    std::string error;
+    auto frontEnd = std::make_unique<frontend::WindowFrontEnd>(window, error);
+    if (frontEnd->Opened()) return frontEnd;
+    std::fprintf(stderr, "klim: cannot open a window: %s\n", error.c_str());
+    return nullptr;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -185,6 +208,9 @@ int main(int argc, char** argv) {
         if (!frontEnd) return kUsageError;
     } else if (conversion) {
         frontEnd = std::make_unique<frontend::HeadlessFrontEnd>();
+    } else if (options.window || (!isatty(STDIN_FILENO) && frontend::DisplayPresent())) {
+        frontEnd = WindowFrontEnd(options);
+        if (!frontEnd) return kUsageError;
     } else if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
         frontEnd = std::make_unique<frontend::TerminalFrontEnd>(STDIN_FILENO, STDOUT_FILENO);
     } else {
