@@ -11,6 +11,7 @@
 #include "blocks/native.h"
 #include "editor/formats.h"
 #include "editor/look.h"
+#include "editor/sauce.h"
 #include "editor/screen.h"
 #include "editor/startup.h"
 #include "editor/state.h"
@@ -485,10 +486,10 @@ bool ChooseImportFile(std::string name, const std::string& mask, std::string& pa
 char AskFormat() {
     std::string prompt = "  Enter file format :";
     for (const editor::InputFormat& format : editor::kInputFormats)
-        if (editor::Listed(format)) prompt += std::string(" ") + format.label;
+        prompt += std::string(" ") + format.label;
     prompt += " ";
     return static_cast<char>(ui::ChooseKey(prompt, geometry::kPromptRow, 1, kPromptAttr,
-                                           ui::Chars(editor::FormatKeys(editor::kInputFormats))));
+                                           ui::Chars(editor::AllInputKeys())));
 }
 
 }  // namespace
@@ -510,10 +511,28 @@ void ReadTextFile(const std::string& name, const editor::InputFormat& format) {
     ui::console::Clear();
     if (ImportTextFile(path)) {
         editor::pageLook = editor::PageLook{};
+        TakeSauceOf(path, false);
         return;
     }
     editor::state.fileName = previousName;  // stopped: all as it was
     editor::CopyScreenFrom(editor::screenCopy);
+}
+
+// Only the file's end is read: a record and its comments fit in kMaxSauceTrailerBytes.
+void TakeSauceOf(const std::string& path, bool nativeImage) {
+    std::string tail;
+    long size = 0;
+    dos::File file;
+    if (dos::Open(dos::ResolveName(path), file)) {
+        size = std::max(dos::Size(file), 0L);
+        size_t length = std::min(static_cast<size_t>(size), kMaxSauceTrailerBytes);
+        tail.resize(length);
+        bool read = dos::Seek(file, size - static_cast<long>(length)) &&
+                    dos::Read(file, tail.data(), length) == static_cast<long>(length);
+        if (!read) tail.clear();
+        dos::Close(file);
+    }
+    editor::TakeLoadedSauce(tail, static_cast<size_t>(size), nativeImage);
 }
 
 Parameters ExtractParameters(const std::string& text) {

@@ -47,6 +47,10 @@ constexpr size_t kMaxSauceTrailerBytes = 1 + 5 + 255 * kSauceCommentLineBytes + 
 // the file's last length bytes (all of it when shorter than kMaxSauceTrailerBytes).
 size_t SauceTrailerBytes(const uint8_t* tail, size_t length);
 
+// Gives the page the SAUCE record of the file it was loaded from (none when the file has none or
+// a damaged one), with its iCE colours.
+void TakeSauceOf(const std::string& path, bool nativeImage);
+
 // The name a loaded page goes by: the last path component, cut at its first ".".
 std::string BaseName(const std::string& path);
 

@@ -57,6 +57,7 @@ bool LoadNativeImage(const std::string& path) {
     std::string failure;
     if (std::optional<editor::Document> image = ReadImage(path, failure)) {
         editor::ShowPage(*image);
+        TakeSauceOf(path, true);
         editor::NotePageLoaded();
         editor::pageLook = editor::PageLook{};
         return true;

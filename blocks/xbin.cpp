@@ -5,6 +5,7 @@
 
 #include "blocks/import.h"
 #include "editor/document.h"
+#include "editor/sauce.h"
 #include "editor/screen.h"
 #include "editor/startup.h"
 #include "editor/state.h"
@@ -212,7 +213,11 @@ bool LoadXBin(const std::string& path) {
     }
     editor::state.fileName = BaseName(path);
     ShowOnPage(*xbin);
-    editor::pageLook = editor::PageLook{true, xbin->look, xbin->iceColours};
+    TakeSauceOf(path, false);
+    editor::pageLook = editor::PageLook{true, xbin->look};
+    // The file's own flag says how bit 7 is shown, whatever a SAUCE record behind it says.
+    editor::state.iceColours = xbin->iceColours;
+    editor::ShowIceColours();
     editor::NotePageLoaded();
     if (xbin->height > editor::kRows) {
         Tell(std::to_string(xbin->height - editor::kRows) + " rows of " + path +

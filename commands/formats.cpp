@@ -3,6 +3,7 @@
 
 #include "blocks/import.h"
 #include "blocks/native.h"
+#include "blocks/utf8ansi.h"
 #include "blocks/xbin.h"
 #include "output/ansi.h"
 #include "output/assembler.h"
@@ -10,6 +11,7 @@
 #include "output/save.h"
 #include "output/source.h"
 #include "output/text.h"
+#include "output/utf8ansi.h"
 #include "output/xbin.h"
 
 namespace editor {
@@ -20,7 +22,11 @@ constexpr InputFormat kInputs[] = {
     {'A', "ANS", "[A]nsi", blocks::ReadTextFile},
     {'B', "BIN", "[B]inary", blocks::ReadNativeImage},
     {'S', "ASC", "A[S]CII", blocks::ReadTextFile},
-    {'X', "XB", "", blocks::ReadXBin},
+};
+
+constexpr InputFormat kUnlistedInputs[] = {
+    {'U', "UTF", "[U]TF-8", blocks::ReadUtf8Ansi},
+    {'X', "XB", "[X]Bin", blocks::ReadXBin},
 };
 
 constexpr OutputFormat kOutputs[] = {
@@ -34,13 +40,19 @@ constexpr OutputFormat kOutputs[] = {
     {'O', "BAT", "DOS Prompt (batch file)", false, output::WritePromptBatch},
     {'H', "COM", "Huge Prompt (COM file)", false, output::WritePromptCom},
     {'G', "NGS", "Norton Guides Source", false, output::WriteNgSource},
-    {'X', "XB", "", true, output::WriteXBin},
-    {'I', "PNG", "", true, output::WritePng},
+};
+
+constexpr OutputFormat kUnlistedOutputs[] = {
+    {'U', "UTF", "UTF-8 ANSI", true, output::WriteUtf8Ansi},
+    {'X', "XB", "XBin (compressed)", true, output::WriteXBin},
+    {'I', "PNG", "PNG picture", true, output::WritePng},
 };
 
 }  // namespace
 
 const std::span<const InputFormat> kInputFormats = kInputs;
 const std::span<const OutputFormat> kOutputFormats = kOutputs;
+const std::span<const InputFormat> kUnlistedInputFormats = kUnlistedInputs;
+const std::span<const OutputFormat> kUnlistedOutputFormats = kUnlistedOutputs;
 
 }  // namespace editor

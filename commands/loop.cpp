@@ -13,7 +13,9 @@
 #include "draw/lines.h"
 #include "draw/patterns.h"
 #include "editor/loop.h"
+#include "editor/sauce.h"
 #include "editor/screen.h"
+#include "editor/settings.h"
 #include "editor/startup.h"
 #include "editor/state.h"
 #include "editor/tools.h"
@@ -107,6 +109,9 @@ const KeyAction kExtendedKeys[] = {
     {scan::kCtrlLeft, [] { DeleteAt(state.col, state.row, kColumns); }},
     {scan::kCtrlRight, [] { InsertAt(state.col, state.row, kColumns); }},
     {scan::kAltEquals, ToggleBlink},
+    {scan::kAltN, EditSauce},
+    {scan::kAltO, EditSettings},
+    {scan::kAltV, ToggleIceColours},
 };
 
 void DispatchExtended(uint8_t scanCode) {
@@ -206,6 +211,9 @@ bool SkipsUndoSnapshot(Key key) {
         case scan::kF1:
         case scan::kF6:
         case scan::kF7:
+        case scan::kAltN:
+        case scan::kAltO:
+        case scan::kAltV:
         case scan::kHome:
         case scan::kUp:
         case scan::kPgUp:

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "editor/state.h"
+
 namespace editor {
 
 Document BlankDocument(int width, int height, uint8_t attr) {
@@ -16,6 +18,9 @@ Document BlankDocument(int width, int height, uint8_t attr) {
 Document PageDocument() {
     Document document;
     std::memcpy(document.cells.data(), Screen(), kScreenBytes);
+    document.sauce = PageSauce();
+    document.iceColours = state.iceColours;
+    document.sauceInImage = state.sauceInImage;
     return document;
 }
 

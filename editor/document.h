@@ -6,8 +6,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
+#include "editor/sauce.h"
 #include "editor/screen.h"
 
 namespace editor {
@@ -22,6 +24,11 @@ struct Document {
     int width = kColumns;
     int height = kRows;
     std::vector<Cell> cells = std::vector<Cell>(static_cast<size_t>(kColumns) * kRows);  // by rows
+    // The SAUCE record the picture carries (none: it saves with none), whether attribute bit 7
+    // is a bright background (iCE colours), and whether the record goes into a native image too.
+    std::optional<Sauce> sauce;
+    bool iceColours = false;
+    bool sauceInImage = false;
 };
 
 // A document of width x height blanks in attr.
@@ -38,7 +45,7 @@ inline bool InDocument(const Document& document, int x, int y) {
     return x >= 1 && x <= document.width && y >= 1 && y <= document.height;
 }
 
-// The working screen as a document of one page.
+// The working screen as a document of one page, with the page's SAUCE record and iCE colours.
 Document PageDocument();
 // Shows the page of an 80-column document that starts at row top (1-based) on the working
 // screen; rows past the document's end are left as they are.

@@ -40,31 +40,41 @@ const Format* ByName(std::span<const Format> formats, const std::string& name, A
 template <typename Format>
 std::string Keys(std::span<const Format> formats) {
     std::string keys(1, kEscape);
-    for (const Format& format : formats)
-        if (Listed(format)) keys += format.letter;
+    for (const Format& format : formats) keys += format.letter;
     return keys;
 }
 
 }  // namespace
 
-bool Listed(const InputFormat& format) { return format.label[0] != '\0'; }
-bool Listed(const OutputFormat& format) { return format.menuName[0] != '\0'; }
+const InputFormat* FindInputFormat(char letter) {
+    const InputFormat* format = ByLetter(kInputFormats, letter);
+    return format != nullptr ? format : ByLetter(kUnlistedInputFormats, letter);
+}
 
-const InputFormat* FindInputFormat(char letter) { return ByLetter(kInputFormats, letter); }
-const OutputFormat* FindOutputFormat(char letter) { return ByLetter(kOutputFormats, letter); }
+const OutputFormat* FindOutputFormat(char letter) {
+    const OutputFormat* format = ByLetter(kOutputFormats, letter);
+    return format != nullptr ? format : ByLetter(kUnlistedOutputFormats, letter);
+}
 
 const InputFormat* InputFormatOfName(const std::string& name) {
-    return ByName(kInputFormats, name, [](const InputFormat&) { return true; });
+    auto any = [](const InputFormat&) { return true; };
+    const InputFormat* format = ByName(kInputFormats, name, any);
+    return format != nullptr ? format : ByName(kUnlistedInputFormats, name, any);
 }
 
 const OutputFormat* OutputFormatOfName(const std::string& name) {
-    return ByName(kOutputFormats, name,
-                  [](const OutputFormat& format) { return format.fromCommandLine; });
+    auto named = [](const OutputFormat& format) { return format.fromCommandLine; };
+    const OutputFormat* format = ByName(kOutputFormats, name, named);
+    return format != nullptr ? format : ByName(kUnlistedOutputFormats, name, named);
 }
 
 std::string PickerMask(const char* extension) { return std::string("*.") + extension; }
 
 std::string FormatKeys(std::span<const InputFormat> formats) { return Keys(formats); }
 std::string FormatKeys(std::span<const OutputFormat> formats) { return Keys(formats); }
+std::string AllInputKeys() { return Keys(kInputFormats) + Keys(kUnlistedInputFormats).substr(1); }
+std::string AllOutputKeys() {
+    return Keys(kOutputFormats) + Keys(kUnlistedOutputFormats).substr(1);
+}
 
 }  // namespace editor

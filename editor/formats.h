@@ -23,16 +23,14 @@ using Writer = void (*)(output::SaveJob& job);
 struct InputFormat {
     char letter;            // its key in the load prompt
     const char* extension;  // without the dot
-    const char* label;      // its word in the load prompt, the key in brackets; empty: the
-                            // format is for the command line only, not in the prompt
+    const char* label;      // its word in the load prompt, the key in brackets
     Reader read;
 };
 
 struct OutputFormat {
     char letter;            // its key in the save menu
     const char* extension;  // without the dot
-    const char* menuName;   // its row in the save menu, after the key; empty: the format is for
-                            // the command line only (the menu has room for no more rows)
+    const char* menuName;   // its row in the save menu, after the key
     bool fromCommandLine;   // a command-line output name with this extension saves in it
     Writer write;
 };
@@ -40,8 +38,12 @@ struct OutputFormat {
 // In the order the load prompt and the save menu show them.
 extern const std::span<const InputFormat> kInputFormats;
 extern const std::span<const OutputFormat> kOutputFormats;
+// Formats beyond those, which the load prompt and the save menu do not show (their text stays
+// as it is): picked by their letter and known by their extension all the same.
+extern const std::span<const InputFormat> kUnlistedInputFormats;
+extern const std::span<const OutputFormat> kUnlistedOutputFormats;
 
-// The row for a letter; nullptr when no format has it.
+// The row for a letter, listed or not; nullptr when no format has it.
 const InputFormat* FindInputFormat(char letter);
 const OutputFormat* FindOutputFormat(char letter);
 
@@ -52,12 +54,11 @@ const OutputFormat* OutputFormatOfName(const std::string& name);
 
 // The picker's mask for the files of a format ("*.ANS").
 std::string PickerMask(const char* extension);
-// Whether the load prompt or the save menu offers the format.
-bool Listed(const InputFormat& format);
-bool Listed(const OutputFormat& format);
-
-// The keys of the listed formats, with Escape, for a prompt that waits for one of them.
+// The keys of the formats, with Escape, for a prompt that waits for one of them.
+// AllFormatKeys: those of the listed formats and the unlisted ones.
 std::string FormatKeys(std::span<const InputFormat> formats);
 std::string FormatKeys(std::span<const OutputFormat> formats);
+std::string AllInputKeys();
+std::string AllOutputKeys();
 
 }  // namespace editor

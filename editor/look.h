@@ -19,7 +19,6 @@ struct XBinLook {
 struct PageLook {
     bool fromXBin = false;  // pictures are drawn as the XBin the page was loaded from
     XBinLook xbin;
-    bool iceColours = false;  // attribute bit 7 is a bright background, not blink
 };
 
 // The look of the page now in the editor; a load that replaces the page replaces it.

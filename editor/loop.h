@@ -13,7 +13,8 @@ namespace scan {
 constexpr uint8_t kAltQ = 16, kAltW = 17, kAltE = 18, kAltR = 19, kAltT = 20, kAltU = 22,
                   kAltI = 23, kAltO = 24, kAltP = 25, kAltA = 30, kAltS = 31, kAltD = 32,
                   kAltF = 33, kAltG = 34, kAltH = 35, kAltJ = 36, kAltK = 37, kAltL = 38,
-                  kAltZ = 44, kAltX = 45, kAltC = 46, kAltB = 48, kAltM = 50;
+                  kAltZ = 44, kAltX = 45, kAltC = 46, kAltV = 47, kAltB = 48, kAltN = 49,
+                  kAltM = 50;
 constexpr uint8_t kF1 = 59, kF2 = 60, kF3 = 61, kF4 = 62, kF5 = 63, kF6 = 64, kF7 = 65, kF8 = 66,
                   kF9 = 67, kF10 = 68;
 constexpr uint8_t kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, kEnd = 79, kDown = 80,

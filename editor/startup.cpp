@@ -5,7 +5,9 @@
 
 #include "editor/formats.h"
 #include "editor/keys.h"
+#include "editor/sauce.h"
 #include "editor/screen.h"
+#include "editor/settings.h"
 #include "editor/state.h"
 #include "editor/tools.h"
 #include "platform/dos.h"
@@ -41,14 +43,16 @@ void ConversionNote(const std::string& message) {
 
 std::vector<std::string> InputExtensions() {
     std::vector<std::string> extensions;
-    for (const InputFormat& format : kInputFormats) extensions.push_back(format.extension);
+    for (auto formats : {kInputFormats, kUnlistedInputFormats})
+        for (const InputFormat& format : formats) extensions.push_back(format.extension);
     return extensions;
 }
 
 std::vector<std::string> OutputExtensions() {
     std::vector<std::string> extensions;
-    for (const OutputFormat& format : kOutputFormats)
-        if (format.fromCommandLine) extensions.push_back(format.extension);
+    for (auto formats : {kOutputFormats, kUnlistedOutputFormats})
+        for (const OutputFormat& format : formats)
+            if (format.fromCommandLine) extensions.push_back(format.extension);
     return extensions;
 }
 
@@ -85,6 +89,8 @@ void InitialiseEditor() {
     CopyScreenTo(helpImage);
     ui::console::Clear();
     LoadConfig();
+    LoadSettings();
+    ShowIceColours();
 }
 
 bool CommandLineWork(const CommandLine& line) {
@@ -111,7 +117,10 @@ void ShutDown() {
     ui::console::Clear();
     RemoveFastTimer();
     RemoveScreenSaver();
-    if (!conversion.batchFile) SaveConfig();
+    if (!conversion.batchFile) {
+        SaveConfig();
+        SaveSettings();
+    }
 }
 
 int RunMain(const std::vector<std::string>& args) {
@@ -128,6 +137,8 @@ int RunMain(const std::vector<std::string>& args) {
         std::fprintf(stderr, "klim: %s\n", conversion.message.c_str());
         return 1;
     }
+    for (const std::string& note : conversion.notes)
+        std::fprintf(stderr, "klim: %s\n", note.c_str());
     return 0;
 }
 

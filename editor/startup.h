@@ -21,6 +21,8 @@ struct Conversion {
     bool batchFile = false;
     bool failed = false;
     std::string message;  // for standard error
+    bool portableAnsi = false;  // --portable: ANSI output in the portable form for this run
+    std::vector<std::string> notes;  // what the user should know of a conversion that worked
 };
 extern Conversion conversion;
 void ConversionFailed(const std::string& message);

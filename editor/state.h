@@ -3,7 +3,10 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "editor/sauce.h"
 
 namespace editor {
 
@@ -27,6 +30,9 @@ struct OutputOptions {
     bool resetColours = true;     // end ANSI output in white on black
     int16_t maxOutputWidth = 0;   // longest physical line of an ANSI file; below 5 no limit
     bool noLineWrap = false;      // the display may not be relied on to wrap at column 80
+    // Not in the configuration file (KLIM.INI keeps them):
+    bool portableAnsi = false;  // ANSI files only in what every renderer shows alike
+    bool utf8TrueColour = false;  // UTF-8 ANSI in 24-bit colour instead of the 16 indexed ones
 };
 
 struct EditorState {
@@ -54,6 +60,13 @@ struct EditorState {
     std::string programDir;  // ends in "/"
     OutputOptions options;
     std::string fileName;  // base name of the last loaded or saved page
+    // What the page carries beyond its cells: the SAUCE record it was loaded with or was given
+    // (none: the page saves with none), and whether bit 7 means a bright background (iCE colours).
+    std::optional<Sauce> sauce;
+    bool iceColours = false;
+    // The native image is the fixed 4000 bytes unless the record came with one or the user
+    // gave it (Alt-N, Alt-V): a text file's record stays with text files.
+    bool sauceInImage = false;
 };
 
 extern EditorState state;

@@ -165,6 +165,7 @@ std::string ReadSaid(int said) {
     dup2(null, STDOUT_FILENO);
     dup2(said, STDERR_FILENO);
     dos::foldCase = false;
+    const editor::Conversion settings = editor::conversion;  // what the command line chose
     for (;;) {
         size_t index = next.fetch_add(1);
         if (index >= jobs.size()) break;
@@ -173,7 +174,7 @@ std::string ReadSaid(int said) {
         if (!WriteAll(reports, &start, sizeof start)) break;
         if (ftruncate(said, 0) != 0) break;
         machine::Reset();
-        editor::conversion = editor::Conversion{};
+        editor::conversion = settings;
         editor::conversion.batchFile = true;
         int32_t code = convert(jobs[index].input, jobs[index].output);
         std::string text = ReadSaid(said);

@@ -15,8 +15,8 @@
 #include "frontend/headless.h"
 #include "frontend/script.h"
 #include "frontend/terminal.h"
-#include "output/png.h"
 #include "frontend/window.h"
+#include "output/png.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
 
@@ -32,6 +32,7 @@ struct Options {
     bool version = false;
     std::string pngSpacing, pngScale;
     frontend::BatchRequest batch;  // --to, --out-dir, --force; the names are its inputs
+    bool portable = false;
     bool window = false;
     std::string windowSpacing = "9";
 };
@@ -89,6 +90,7 @@ struct FlagOption {
 constexpr FlagOption kFlagOptions[] = {
     {"--help", "show this help and exit", &Options::help},
     {"--version", "show the version and exit", &Options::version},
+    {"--portable", "write ANSI files that every viewer shows alike (this run)", &Options::portable},
     {"--window", "open the editor in a window of its own", &Options::window},
 };
 
@@ -141,7 +143,8 @@ void PrintHelp() {
         "\nFiles:\n"
         "  KLIM.CFG (the settings) is read from the current directory, else from the\n"
         "  program directory: $KLIM, else $XDG_CONFIG_HOME/klim, else ~/.config/klim.\n"
-        "  It is written back where it came from. A new program directory gets the\n"
+        "  It is written back where it came from; KLIM.INI (klim's own settings, as\n"
+        "  key = value lines) goes by the same rules. A new program directory gets the\n"
         "  shipped font sets, fill patterns and examples from\n"
         "  %s.\n\n"
         "In the editor, F1 shows the keys; Alt-X quits. See klim(1).\n",
@@ -274,6 +277,7 @@ int main(int argc, char** argv) {
         return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
     }
     commands::InstallMainSteps();
+    editor::conversion.portableAnsi = options.portable;
     if (!options.batch.extension.empty()) return RunBatch(options);
     if (!options.batch.outDir.empty() || options.batch.force) {
         std::fprintf(stderr, "klim: --out-dir and --force go with --to\n");

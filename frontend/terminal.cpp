@@ -192,7 +192,8 @@ void Store(char* buffer, size_t& length, const std::string& bytes) {
     std::memcpy(buffer, bytes.data(), length);
 }
 
-// The SGR parameters of one VGA colour, as foreground or as background (0..7).
+// The SGR parameters of one VGA colour, as foreground or as background (0..15; the Linux
+// console has no bright backgrounds).
 std::string ColourParameters(ColourMode mode, int vga, bool background) {
     char buf[32];
     uint32_t rgb = vga::kRgb[vga];
@@ -203,7 +204,8 @@ std::string ColourParameters(ColourMode mode, int vga, bool background) {
     else if (mode == ColourMode::Palette256)
         std::snprintf(buf, sizeof buf, "%d;5;%d", background ? 48 : 38, Nearest256(rgb));
     else if (background)
-        std::snprintf(buf, sizeof buf, "%d", 40 + ansi);
+        std::snprintf(buf, sizeof buf, "%d",
+                      (vga < 8 || mode == ColourMode::LinuxConsole ? 40 : 100) + ansi);
     else if (mode == ColourMode::Sixteen)
         std::snprintf(buf, sizeof buf, "%d", (vga < 8 ? 30 : 90) + ansi);
     else  // the Linux console: bold is its bright foreground
@@ -379,7 +381,7 @@ TerminalFrontEnd::TerminalFrontEnd(int in, int out)
     ColourMode statusMode = kind_.linuxConsole ? ColourMode::LinuxConsole : ColourMode::Sixteen;
     for (int vga = 0; vga < 16; ++vga) {
         foreground_[vga] = ColourParameters(kind_.colours, vga, false);
-        background_[vga & 7] = ColourParameters(kind_.colours, vga & 7, true);
+        background_[vga] = ColourParameters(kind_.colours, vga, true);
         statusForeground_[vga] = ColourParameters(statusMode, vga, false);
         statusBackground_[vga & 7] = ColourParameters(statusMode, vga & 7, true);
     }
@@ -786,11 +788,13 @@ void TerminalFrontEnd::AppendColours(std::string& out, int colours) {
     bool status = colours & kStatusColours;
     bool other = termColours_ < 0 || status != ((termColours_ & kStatusColours) != 0);
     bool fg = other || (colours & 15) != (termColours_ & 15);
-    bool bg = other || ((colours >> 4) & 7) != ((termColours_ >> 4) & 7);
+    // The page's backgrounds are 0..15 with iCE colours; the status rows' 0..7.
+    bool bg = other || ((colours >> 4) & 15) != ((termColours_ >> 4) & 15);
     out += "\x1b[";
     if (fg) out += (status ? statusForeground_ : foreground_)[colours & 15];
     if (fg && bg) out += ';';
-    if (bg) out += (status ? statusBackground_ : background_)[(colours >> 4) & 7];
+    if (bg)
+        out += status ? statusBackground_[(colours >> 4) & 7] : background_[(colours >> 4) & 15];
     out += 'm';
     termColours_ = colours;
 }
@@ -814,9 +818,11 @@ int TerminalFrontEnd::DrawCells(std::string& out) {
     for (int n = 0; n < total; ++n) {
         int i = (n + kCells) % total;
         uint8_t ch = page_[i * 2], attr = page_[i * 2 + 1];
-        pageBlinks_ |= (attr & 0x80) != 0;
-        int colours = attr & 0x7F;
-        if ((attr & 0x80) && !blinkVisible) colours = (colours & 0x70) | (colours >> 4);
+        // With blink off (iCE colours), bit 7 of the page's cells is the background's brightness.
+        bool blinks = machine::m.blinkEnabled || i >= kCells;
+        pageBlinks_ |= blinks && (attr & 0x80) != 0;
+        int colours = blinks ? attr & 0x7F : attr;
+        if (blinks && (attr & 0x80) && !blinkVisible) colours = (colours & 0x70) | (colours >> 4);
         if (i >= kCells) colours |= kStatusColours;
         int cell = ch | colours << 8;
         if (shown_[i] == cell) continue;

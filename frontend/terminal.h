@@ -161,7 +161,7 @@ private:
     bool pixelMouse_ = false;                 // mouse reports come in pixels
     int cellWidth_ = 0, cellHeight_ = 0;      // a cell in pixels, 0 unknown
     std::array<std::string, 16> foreground_;  // SGR parameters of the VGA colours
-    std::array<std::string, 8> background_;
+    std::array<std::string, 16> background_;
     std::array<std::string, 16> statusForeground_;  // the same for the rows below the page
     std::array<std::string, 8> statusBackground_;
     std::array<std::string, 256> glyphs_;  // code page 437 as UTF-8

@@ -431,12 +431,6 @@ void WindowFrontEnd::Layout() {
     shown_.fill(~0u);
 }
 
-void WindowFrontEnd::SetIceColours(bool on) {
-    if (on == iceColours_) return;
-    iceColours_ = on;
-    shown_.fill(~0u);
-}
-
 void WindowFrontEnd::DrawCell(int index, uint32_t look) {
     int col = index % geometry::kColumns, row = index / geometry::kColumns;
     uint8_t ch = look & 0xFF;
@@ -481,13 +475,16 @@ void WindowFrontEnd::Present() {
     int end = std::min(crtc.cursorEnd & 0x1F, kCursorLines - 1);
     int from = start == 0 ? 0 : start * 2 + 1, to = end * 2;
     if (end < start) from = 0, to = kCellHeight - 1;
+    // The page's iCE colours (Alt-V, SAUCE); a cell's look holds its colours, so a switch redraws
+    // the cells it changes.
+    bool iceColours = !machine::m.blinkEnabled;
     dirty_.clear();
     size_t first = (crtc.startAddress * 2u) % kVideoBytes;
     for (int i = 0; i < geometry::kCells; ++i) {
         size_t at = (first + i * 2u) % kVideoBytes;
         uint8_t ch = video[at], attr = video[at + 1];
         int fg = vga::Foreground(attr), bg = attr >> 4;
-        if (!iceColours_) {
+        if (!iceColours) {
             bg = vga::Background(attr);
             if (vga::Blinks(attr) && !blinkVisible) fg = bg;
         }

@@ -45,9 +45,6 @@ public:
     void MouseReports(bool on) override;
     void EditorFinished() override;
 
-    // iCE colours: attribute bit 7 gives bright backgrounds instead of blink.
-    void SetIceColours(bool on);
-
 private:
     double Now() const;
     void SyncClock();
@@ -90,7 +87,6 @@ private:
     std::array<uint32_t, 16> colours_{};
     int scale_ = 1, left_ = 0, top_ = 0;
     bool fullscreen_ = false;
-    bool iceColours_ = false;
 
     double start_ = 0;
     std::time_t wallStart_ = 0;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "editor/screen.h"
+#include "editor/startup.h"
 #include "platform/geometry.h"
 #include "platform/vga.h"
 #include "ui/prompt.h"
@@ -37,7 +38,6 @@ constexpr std::string_view kFileLineEnd = "\r\n";
 constexpr std::string_view kLineFeed = "\n";
 // Trailing blanks that are cheaper written than erased when the display wraps by itself.
 constexpr int kWrapSpaces = 5;
-
 
 struct ClearColour {
     uint8_t letter;
@@ -379,8 +379,7 @@ void EmitStart(Encoder& e) {
     if (e.job.target == AnsiTarget::kPromptBatch) Emit(e, "prompt ");
     if (e.job.start == AnsiStart::kClear) {
         int colour = e.job.clearColour;
-        Emit(e, colour == 0 ? std::string("\x1b[0m")
-                            : "\x1b[" + BackgroundCode(colour) + "m");
+        Emit(e, colour == 0 ? std::string("\x1b[0m") : "\x1b[" + BackgroundCode(colour) + "m");
         Emit(e, "\x1b[2J");
         e.curBg = e.clearBg = e.lineBg = colour;
     } else if (e.job.start == AnsiStart::kHome) {
@@ -432,15 +431,15 @@ bool AskStart(bool unattended, AnsiJob& job) {
     if (unattended) return true;  // a clear to black
     constexpr uint8_t kAttr = 0x1E;
     ui::OpenPromptBar();
-    uint8_t answer = ui::ChooseKey(" Save with [C]learscreen, [H]ome command, [N]one", geometry::kPromptRow, 1,
-                                   kAttr, ui::Chars("\033CHN"));
+    uint8_t answer = ui::ChooseKey(" Save with [C]learscreen, [H]ome command, [N]one",
+                                   geometry::kPromptRow, 1, kAttr, ui::Chars("\033CHN"));
     if (answer == 'H') job.start = AnsiStart::kHome;
     if (answer == 'N') job.start = AnsiStart::kNone;
     if (answer != 'C') return answer == 'H' || answer == 'N';
     ui::OpenPromptBar();
     answer = ui::ChooseKey(
-        " Colour [B]lack, [R]ed, [G]reen, [Y]ellow, B[l]ue, [M]agenta, [C]yan, [W]hite", editor::kPromptRow, 1,
-        kAttr, ui::Chars("\033BCGLMRWY"));
+        " Colour [B]lack, [R]ed, [G]reen, [Y]ellow, B[l]ue, [M]agenta, [C]yan, [W]hite",
+        editor::kPromptRow, 1, kAttr, ui::Chars("\033BCGLMRWY"));
     for (const ClearColour& clear : kClearColours) {
         if (clear.letter != answer) continue;
         job.clearColour = clear.colour;
@@ -491,6 +490,8 @@ void FlushAnsi(AnsiOutput& out) {
 }
 
 std::string EncodeAnsi(uint8_t* screen, const AnsiJob& job) {
+    if (job.options.portableAnsi && job.target == AnsiTarget::kAnsiFile)
+        return EncodePortableAnsi(screen, job);
     Encoder e{.screen = screen, .job = job, .out = {}, .text = {}};
     e.out.target = job.target;
     e.out.maxWidth = job.target == AnsiTarget::kAnsiFile ? job.options.maxOutputWidth : 0;
@@ -510,19 +511,169 @@ std::string EncodeAnsi(uint8_t* screen, const AnsiJob& job) {
     return e.out.bytes;
 }
 
+namespace {
+
+// ---- The portable encoder --------------------------------------------------------------------
+
+constexpr int kAny = -1;  // a part of the rendition the cell does not show
+constexpr std::string_view kPortableReset = "0;37";
+
+struct Rendition {
+    int fg = kUnknown, bold = kUnknown, bg = kUnknown, blink = kUnknown;
+};
+
+struct PortableEncoder {
+    const AnsiJob& job;
+    std::string out;
+    Rendition shown;
+};
+
+// Blanks and one-colour glyphs show only one colour: a space in the background or a full block
+// in the foreground. kAny for the cells that show more. Blink counts as part of the colour, as
+// a renderer with bright backgrounds instead of blink shows it.
+int SingleColour(uint8_t ch, uint8_t attr) {
+    int fg = attr & 0x0F, bg = attr >> 4 & 7, blink = attr >> 7;
+    if (vga::BlankGlyph(ch)) return bg | blink << 3;
+    if (blink == 1) return kAny;
+    if (fg == bg) return bg;
+    if (ch == editor::kFullBlock) return fg;
+    return kAny;
+}
+
+bool Needs(int wanted, int shown) { return wanted != kAny && wanted != shown; }
+
+void AddParameter(std::string& params, std::string_view p) {
+    if (!params.empty()) params += ';';
+    params += p;
+}
+
+// Brings the display to the wanted rendition; turning bold or blink off takes a reset, and a
+// reset is always followed by a foreground so that no console keeps a cell's old colour.
+void Render(PortableEncoder& e, Rendition want) {
+    Rendition& now = e.shown;
+    std::string params;
+    bool reset = now.fg == kUnknown || (want.bold == 0 && now.bold == 1) ||
+                 (want.blink == 0 && now.blink == 1);
+    if (reset) {
+        params = "0";
+        now = Rendition{kUnknown, 0, 0, 0};
+        if (want.fg == kAny) want.fg = 7;
+    }
+    if (Needs(want.bold, now.bold) && want.bold == 1) AddParameter(params, "1"), now.bold = 1;
+    if (Needs(want.blink, now.blink) && want.blink == 1) AddParameter(params, "5"), now.blink = 1;
+    if (Needs(want.fg, now.fg)) AddParameter(params, ForegroundCode(want.fg)), now.fg = want.fg;
+    if (Needs(want.bg, now.bg)) AddParameter(params, BackgroundCode(want.bg)), now.bg = want.bg;
+    if (!params.empty()) e.out += "\x1b[" + params + "m";
+}
+
+// Writes one cell: a single-colour cell as a space or a full block, whichever the display's
+// rendition needs least changed for. Colours 8..15 of a blank are its background with blink.
+void PutPortableCell(PortableEncoder& e, uint8_t ch, uint8_t attr) {
+    int colour = SingleColour(ch, attr);
+    if (colour == kAny) {
+        Render(e, {attr & 7, attr >> 3 & 1, attr >> 4 & 7, attr >> 7});
+        e.out += static_cast<char>(ch);
+        return;
+    }
+    const Rendition& now = e.shown;
+    bool blockFits = now.blink == 0 && now.fg != kUnknown && now.fg + 8 * now.bold == colour;
+    if (vga::BlankGlyph(ch) && colour >= 8) {
+        Render(e, {kAny, kAny, colour & 7, 1});
+        e.out += ' ';
+    } else if (colour < 8 && !(blockFits && now.bg != colour)) {
+        Render(e, {kAny, kAny, colour, 0});
+        e.out += ' ';
+    } else {
+        Render(e, {colour & 7, colour >> 3, kAny, 0});
+        e.out += static_cast<char>(editor::kFullBlock);
+    }
+}
+
+bool ShowsAsBlack(const uint8_t* cell) { return SingleColour(cell[0], cell[1]) == 0; }
+
+bool RowShowsAsBlack(const uint8_t* screen, int y) {
+    for (int x = 1; x <= editor::kColumns; ++x)
+        if (!ShowsAsBlack(screen + editor::CellOffset(x, y))) return false;
+    return true;
+}
+
+std::string PortableRowStart(int displayRow) { return "\x1b[" + std::to_string(displayRow) + "H"; }
+
+// Writes display row displayRow from screen row y; returns whether it reached column 80.
+bool EmitPortableRow(PortableEncoder& e, const uint8_t* screen, int y, int displayRow,
+                     bool cleared) {
+    auto cell = [&](int x) { return screen + editor::CellOffset(x, y); };
+    int last = editor::kColumns;
+    // The last cell of the bottom row is never written: a DOS console scrolls after it.
+    if (displayRow == editor::kRows) --last;
+    int end = last;
+    while (end > 0 && ShowsAsBlack(cell(end))) --end;
+    for (int x = 1; x <= end;) {
+        int run = 0;
+        while (cleared && x + run <= end && ShowsAsBlack(cell(x + run))) ++run;
+        std::string move = CursorRight(run);
+        if (run > 0 && (run >= static_cast<int>(move.size()) || e.shown.bg != 0)) {
+            e.out += move;
+            x += run;
+            continue;
+        }
+        PutPortableCell(e, cell(x)[0], cell(x)[1]);
+        ++x;
+    }
+    if (end < last && !cleared) {
+        Render(e, {kAny, kAny, 0, kAny});
+        e.out += kEraseLine;
+    }
+    return end == editor::kColumns;
+}
+
+}  // namespace
+
+std::string EncodePortableAnsi(const uint8_t* screen, const AnsiJob& job) {
+    PortableEncoder e{.job = job, .out = {}, .shown = {}};
+    bool cleared = job.start == AnsiStart::kClear;
+    if (cleared) {
+        e.out += "\x1b[" + std::string(kPortableReset) + "m\x1b[2J";
+        e.shown = Rendition{7, 0, 0, 0};
+    }
+    if (job.start == AnsiStart::kHome) e.out += "\x1b[H";
+    // After a clear, black rows at the end need nothing at all.
+    int end = job.end;
+    while (cleared && end > job.top && RowShowsAsBlack(screen, end - 1)) --end;
+    bool reachedEnd = false;
+    for (int y = job.top; y < end; ++y) {
+        int displayRow = y - job.top + 1;
+        if (reachedEnd) e.out += PortableRowStart(displayRow);
+        reachedEnd = EmitPortableRow(e, screen, y, displayRow, cleared);
+        bool lastRow = y == end - 1;
+        bool breakLine = !lastRow || (job.options.crAfterLastLine && displayRow < editor::kRows);
+        if (breakLine && !reachedEnd) e.out += kFileLineEnd;
+        if (breakLine && reachedEnd && lastRow) e.out += PortableRowStart(displayRow + 1);
+    }
+    bool whiteOnBlack =
+        e.shown.fg == 7 && e.shown.bg == 0 && e.shown.bold == 0 && e.shown.blink == 0;
+    if (job.options.resetColours && !whiteOnBlack)
+        e.out += "\x1b[" + std::string(kPortableReset) + "m";
+    return e.out;
+}
+
 void WriteAnsi(SaveJob& save) {
     dos::File file;
     if (!CreateOutputFile(save, file)) return;
     AnsiJob job;
     job.target = save.ansiTarget;
     job.options = editor::state.options;
+    job.options.portableAnsi = job.options.portableAnsi || editor::conversion.portableAnsi;
     bool answered = AskStart(save.unattended, job);
     RestoreSaveCopy(save);
     if (!answered) return AbandonOutputFile(file);
     SelectOutputArea(save, false);
     job.top = save.area.top;
     job.end = save.area.end;
-    dos::Write(file, EncodeAnsi(editor::Screen(), job));
+    std::string bytes = EncodeAnsi(editor::Screen(), job);
+    if (job.target == AnsiTarget::kAnsiFile)
+        bytes += SauceTrailer(save.page, editor::SauceFile::kAnsi, bytes.size(), job.end - job.top);
+    dos::Write(file, bytes);
     FinishOutputFile(file, save);
 }
 

@@ -51,8 +51,17 @@ void EmitAnsi(AnsiOutput& out, std::string_view text);
 void FlushAnsi(AnsiOutput& out);
 
 // Encodes rows job.top..job.end-1 of the 80 x 25 screen (4000 bytes), rewriting its cells with
-// the equivalent glyphs that were saved; returns the whole file.
+// the equivalent glyphs that were saved; returns the whole file. An ANSI file with the portable
+// option goes to EncodePortableAnsi instead.
 std::string EncodeAnsi(uint8_t* screen, const AnsiJob& job);
+
+// The same rows in only what every renderer (DOS consoles, art viewers, terminals) shows alike:
+// no erase in a background other than black, every row ended by a line break or, after a row
+// that reaches column 80, by a cursor position; no line break after the bottom display row and
+// nothing in its last cell, which a DOS console scrolls after. A reset always names a colour.
+// The rows are placed from the top of the display; a clear is always to black, and the width
+// limit does not apply.
+std::string EncodePortableAnsi(const uint8_t* screen, const AnsiJob& job);
 
 void WriteAnsi(SaveJob& job);
 

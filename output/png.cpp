@@ -6,7 +6,9 @@
 
 #include <cstring>
 
+#include "editor/sauce.h"
 #include "editor/startup.h"
+#include "editor/state.h"
 #include "output/save.h"
 #include "output/xbin.h"
 #include "platform/dos.h"
@@ -72,6 +74,17 @@ bool Render(const Library& library, Renderer renderer, const std::vector<uint8_t
     return ok;
 }
 
+// The style of the page in the editor: its look, its iCE colours and its SAUCE letter spacing.
+PageStyle PageStyleNow() {
+    PageStyle style{editor::pageLook, editor::state.iceColours, 0};
+    if (editor::state.sauce) {
+        editor::LetterSpacing spacing = editor::SpacingOf(*editor::state.sauce);
+        if (spacing == editor::LetterSpacing::kEight) style.spacing = 8;
+        if (spacing == editor::LetterSpacing::kNine) style.spacing = 9;
+    }
+    return style;
+}
+
 // The library's scale factor: 0 draws each pixel once.
 uint8_t ScaleFactor(int scale) { return scale > 1 ? static_cast<uint8_t>(scale) : 0; }
 
@@ -104,13 +117,17 @@ bool RenderXBinPng(const std::vector<uint8_t>& xbin, int scale, std::vector<uint
     return loaded != nullptr && Render(*loaded, loaded->xbin, xbin, library, png, error);
 }
 
-bool RenderDocumentPng(const editor::Document& document, const editor::PageLook& look,
+bool RenderDocumentPng(const editor::Document& document, const PageStyle& style,
                        const PngSettings& settings, std::vector<uint8_t>& png, std::string& error) {
-    if (look.fromXBin)
-        return RenderXBinPng(DocumentAsXBin(document, look), settings.scale, png, error);
+    if (style.look.fromXBin) {
+        std::vector<uint8_t> xbin = DocumentAsXBin(document, style.look, style.iceColours);
+        return RenderXBinPng(xbin, settings.scale, png, error);
+    }
     PngOptions options;
-    options.spacing = settings.spacing != 0 ? settings.spacing : kDefaultSpacing;
-    options.iceColours = look.iceColours;
+    options.spacing = settings.spacing != 0 ? settings.spacing
+                      : style.spacing != 0  ? style.spacing
+                                            : kDefaultSpacing;
+    options.iceColours = style.iceColours;
     options.scale = settings.scale;
     std::vector<uint8_t> cells(document.cells.size() * sizeof(editor::Cell));
     std::memcpy(cells.data(), document.cells.data(), cells.size());
@@ -123,7 +140,7 @@ void WritePng(SaveJob& job) {
     RestoreSaveCopy(job);
     std::vector<uint8_t> png;
     std::string error;
-    if (!RenderDocumentPng(job.page, editor::pageLook, pngSettings, png, error)) {
+    if (!RenderDocumentPng(job.page, PageStyleNow(), pngSettings, png, error)) {
         if (job.unattended)
             editor::ConversionFailed(error);
         else

@@ -34,15 +34,22 @@ bool RenderXBinPng(const std::vector<uint8_t>& xbin, int scale, std::vector<uint
 
 // What the user chose for pictures (the command line's --png-spacing and --png-scale).
 struct PngSettings {
-    int spacing = 0;  // 8 or 9; 0 takes the page's own (its SAUCE record), else 9
+    int spacing = 0;  // 8 or 9; 0: the page's SAUCE letter spacing, else 9
     int scale = 1;
 };
 inline PngSettings pngSettings;
 
 constexpr int kDefaultSpacing = 9;
 
-// The picture of the document with its look: drawn as its XBin when it came from one.
-bool RenderDocumentPng(const editor::Document& document, const editor::PageLook& look,
+// What the page says about its picture beyond its cells.
+struct PageStyle {
+    editor::PageLook look;
+    bool iceColours = false;  // attribute bit 7 is a bright background, not blink
+    int spacing = 0;          // from its SAUCE record: 8 or 9; 0 when it says nothing
+};
+
+// The picture of the document in its style: drawn as its XBin when it came from one.
+bool RenderDocumentPng(const editor::Document& document, const PageStyle& style,
                        const PngSettings& settings, std::vector<uint8_t>& png, std::string& error);
 
 struct SaveJob;

@@ -132,6 +132,13 @@ std::string TargetPath(const SaveJob& job) {
 
 void RestoreSaveCopy(const SaveJob& job) { editor::ShowPage(job.page); }
 
+std::string SauceTrailer(const editor::Document& page, editor::SauceFile kind, size_t dataBytes,
+                         int rows) {
+    if (!page.sauce || (kind == editor::SauceFile::kBinary && !page.sauceInImage)) return {};
+    return editor::EncodeSauce(editor::SauceForSave(*page.sauce, kind, page.width, rows),
+                               dataBytes);
+}
+
 // A command-line save has nobody to tell: the conversion fails instead, saying why.
 void ReportWriteFailure(const SaveJob& job, const std::string& path, const dos::File& file) {
     if (job.unattended) {
@@ -168,9 +175,8 @@ void SaveScreen(const std::string& name, char letter) {
     job.name = text;
     ShowFormatMenu();
     if (!job.unattended) {
-        letter = static_cast<char>(
-            ui::ChooseKey(" Consult menu.  Save as : ", kPromptRow, 1, kPromptAttr,
-                          ui::Chars(editor::FormatKeys(editor::kOutputFormats))));
+        letter = static_cast<char>(ui::ChooseKey(" Consult menu.  Save as : ", kPromptRow, 1,
+                                                 kPromptAttr, ui::Chars(editor::AllOutputKeys())));
     }
     const editor::OutputFormat* format = editor::FindOutputFormat(letter);
     if (format == nullptr) {
@@ -190,7 +196,7 @@ void ShowFormatMenu() {
     rows.emplace_back(kMenuTitle, kMenuTitleAttr);
     rows.emplace_back(std::string(kMenuWidth, ' '), kMenuRowAttr);
     for (const editor::OutputFormat& format : editor::kOutputFormats)
-        if (editor::Listed(format)) rows.emplace_back(MenuRow(format), kMenuRowAttr);
+        rows.emplace_back(MenuRow(format), kMenuRowAttr);
     rows.emplace_back(ui::Replicate(kMenuWidth, editor::kLowerHalf), kMenuEdgeAttr);
     const std::string edge(1, static_cast<char>(editor::kFullBlock));
     int row = 1;
@@ -257,7 +263,9 @@ void WriteNativeImage(SaveJob& job) {
     dos::File file;
     if (!CreateOutputFile(job, file)) return;
     RestoreSaveCopy(job);
-    dos::Write(file, job.page.cells.data(), job.page.cells.size() * sizeof(editor::Cell));
+    size_t bytes = job.page.cells.size() * sizeof(editor::Cell);
+    dos::Write(file, job.page.cells.data(), bytes);
+    dos::Write(file, SauceTrailer(job.page, editor::SauceFile::kBinary, bytes, job.page.height));
     FinishOutputFile(file, job);
 }
 

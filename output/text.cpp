@@ -65,8 +65,11 @@ void WriteAsciiText(SaveJob& job) {
     if (!CreateOutputFile(job, file)) return;
     RestoreSaveCopy(job);
     SelectOutputArea(job, false);
-    dos::Write(file,
-               EncodeAsciiText(editor::Screen(), job.area, editor::state.options.crAfterLastLine));
+    std::string text =
+        EncodeAsciiText(editor::Screen(), job.area, editor::state.options.crAfterLastLine);
+    text +=
+        SauceTrailer(job.page, editor::SauceFile::kAscii, text.size(), job.area.end - job.area.top);
+    dos::Write(file, text);
     FinishOutputFile(file, job);
 }
 

@@ -3,17 +3,18 @@
 #include <cstring>
 
 #include "blocks/xbin.h"
+#include "editor/state.h"
 #include "output/save.h"
 #include "platform/dos.h"
 
 namespace output {
 
-std::vector<uint8_t> DocumentAsXBin(const editor::Document& document,
-                                    const editor::PageLook& look) {
+std::vector<uint8_t> DocumentAsXBin(const editor::Document& document, const editor::PageLook& look,
+                                    bool iceColours) {
     blocks::XBin xbin;
     xbin.width = document.width;
     xbin.height = document.height;
-    xbin.iceColours = look.iceColours;
+    xbin.iceColours = iceColours;
     if (look.fromXBin) xbin.look = look.xbin;
     xbin.cells.resize(document.cells.size() * sizeof(editor::Cell));
     std::memcpy(xbin.cells.data(), document.cells.data(), xbin.cells.size());
@@ -24,7 +25,8 @@ void WriteXBin(SaveJob& job) {
     dos::File file;
     if (!CreateOutputFile(job, file)) return;
     RestoreSaveCopy(job);
-    std::vector<uint8_t> bytes = DocumentAsXBin(job.page, editor::pageLook);
+    std::vector<uint8_t> bytes =
+        DocumentAsXBin(job.page, editor::pageLook, editor::state.iceColours);
     dos::Write(file, bytes.data(), bytes.size());
     FinishOutputFile(file, job);
 }

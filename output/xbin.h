@@ -13,7 +13,8 @@ namespace output {
 struct SaveJob;
 
 // The document and its look as the bytes of an XBin file.
-std::vector<uint8_t> DocumentAsXBin(const editor::Document& document, const editor::PageLook& look);
+std::vector<uint8_t> DocumentAsXBin(const editor::Document& document, const editor::PageLook& look,
+                                    bool iceColours);
 
 void WriteXBin(SaveJob& job);
 

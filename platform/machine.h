@@ -76,6 +76,9 @@ struct Machine {
     uint16_t biosCursorPos = 0;       // 0040h:0050h, row in the high byte, column in the low
     uint16_t biosCursorShape = 0x0607;  // 0040h:0060h
     uint8_t videoMode = 3;
+    // The attribute controller's blink enable (mode control bit 3): off, attribute bit 7 is a
+    // bright background instead of blink.
+    bool blinkEnabled = true;
 
     std::deque<uint16_t> keys;  // the BIOS keyboard buffer, unbounded
     uint8_t shiftFlags = 0;

@@ -28,4 +28,20 @@ constexpr uint32_t kRgb[16] = {
     0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
 };
 
+// The colour (0..15) nearest to a 24-bit 0xRRGGBB.
+constexpr int NearestColour(uint32_t rgb) {
+    int best = 0;
+    long bestDistance = -1;
+    for (int colour = 0; colour < 16; ++colour) {
+        long distance = 0;
+        for (int shift = 0; shift <= 16; shift += 8) {
+            long d = static_cast<long>(rgb >> shift & 0xFF) -
+                     static_cast<long>(kRgb[colour] >> shift & 0xFF);
+            distance += d * d;
+        }
+        if (bestDistance < 0 || distance < bestDistance) best = colour, bestDistance = distance;
+    }
+    return best;
+}
+
 }  // namespace vga

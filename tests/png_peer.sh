@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # klim's pictures against the ansilove program's: every golden screen as a native image, drawn
-# by both with each letter spacing and scale, holds the same pixels; the XBin klim writes is
+# by both with each letter spacing and scale, and with iCE colours and the spacing a SAUCE record
+# gives, holds the same pixels; the XBin klim writes is
 # drawn by ansilove as the same picture as its native image; an XBin's own palette and font are
 # kept through klim and drawn.
 set -u
@@ -34,6 +35,18 @@ for spacing in 8 9; do
       ansilove -q -c 80 -b $spacing "${retina[@]}" screens/{}.BIN -o "$ref/{}.PNG"
     $pixels same $(pairs "$out" "$ref") || fail "spacing $spacing scale $scale: pictures differ"
   done
+done
+
+# A SAUCE record behind the image gives the defaults: its iCE colours flag, its letter spacing.
+for flags in 1 3; do
+  mkdir sauce_$flags ref_sauce_$flags
+  $pixels sauce $flags sauce_$flags screens/*.BIN || exit 1
+  bits=9; [[ $flags == 3 ]] && bits=8
+  timeout 120 "$klim" --to PNG --out-dir klim_sauce_$flags sauce_$flags/*.BIN 2>stderr ||
+    fail "SAUCE flags $flags: $(tail -3 stderr)"
+  ls screens | sed 's/\.BIN$//' | xargs -P "$cores" -I{} \
+    ansilove -q -c 80 -b $bits -i screens/{}.BIN -o ref_sauce_$flags/{}.PNG
+  $pixels same $(pairs klim_sauce_$flags ref_sauce_$flags) || fail "SAUCE flags $flags: pictures differ"
 done
 
 # The XBin of each screen, drawn by ansilove, is the picture of the screen with bright

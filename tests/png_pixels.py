@@ -3,9 +3,9 @@
 
   png_pixels.py bins GOLDEN_DIR OUT_DIR     native images of every golden screen
   png_pixels.py same A.png B.png [...]      pairs of pictures hold the same pixels (exit 1 if not)
-  png_pixels.py sauce FLAGS IN OUT          OUT is the native image IN with a SAUCE record whose
-                                            text flags are FLAGS (bit 0 iCE colours, bits 1-2
-                                            letter spacing: 1 eight pixels, 2 nine)
+  png_pixels.py sauce FLAGS OUT_DIR IN...   each native image IN into OUT_DIR with a SAUCE record
+                                            whose text flags are FLAGS (bit 0 iCE colours, bits
+                                            1-2 letter spacing: 1 eight pixels, 2 nine)
 """
 import pathlib
 import re
@@ -66,8 +66,10 @@ def with_sauce(image, flags):
 
 def main():
     if sys.argv[1] == "sauce":
-        image = pathlib.Path(sys.argv[3]).read_bytes()
-        pathlib.Path(sys.argv[4]).write_bytes(with_sauce(image, int(sys.argv[2])))
+        for name in sys.argv[4:]:
+            image = pathlib.Path(name).read_bytes()
+            out = pathlib.Path(sys.argv[3]) / pathlib.Path(name).name
+            out.write_bytes(with_sauce(image, int(sys.argv[2])))
         return 0
     if sys.argv[1] == "bins":
         table = glyph_table()

@@ -65,11 +65,11 @@ TEST(PngPicture, IsAnsilovesPictureOfTheSameCellsAndOptions) {
     editor::Document page = EveryCell();
     WriteFile(dir + "/page.bin", Bytes(page));
     for (const OptionCase& c : kOptionCases) {
-        editor::PageLook look;
-        look.iceColours = c.ice;
+        PageStyle style;
+        style.iceColours = c.ice;
         std::vector<uint8_t> png;
         std::string error;
-        ASSERT_TRUE(RenderDocumentPng(page, look, c.settings, png, error)) << error;
+        ASSERT_TRUE(RenderDocumentPng(page, style, c.settings, png, error)) << error;
         EXPECT_EQ(Text(png), Ansilove(dir, "page.bin", c.ansilove)) << c.ansilove;
     }
 }
@@ -82,12 +82,14 @@ TEST(PngPicture, APageFromAnXBinIsDrawnAsThatXBin) {
     for (int i = 0; i < 48; ++i) look.xbin.palette.push_back(static_cast<uint8_t>(63 - i));
     look.xbin.fontHeight = 8;
     for (int i = 0; i < 256 * 8; ++i) look.xbin.font.push_back(static_cast<uint8_t>(i * 13));
-    std::vector<uint8_t> xbin = DocumentAsXBin(page, look);
+    std::vector<uint8_t> xbin = DocumentAsXBin(page, look, false);
     WriteFile(dir + "/page.xb", Text(xbin));
     for (int scale : {1, 2}) {
         std::vector<uint8_t> png;
         std::string error;
-        ASSERT_TRUE(RenderDocumentPng(page, look, PngSettings{9, scale}, png, error)) << error;
+        ASSERT_TRUE(
+            RenderDocumentPng(page, PageStyle{look, false, 0}, PngSettings{9, scale}, png, error))
+            << error;
         EXPECT_EQ(Text(png), Ansilove(dir, "page.xb", scale == 2 ? "-r" : "")) << scale;
     }
 }

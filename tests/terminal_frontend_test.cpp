@@ -181,4 +181,21 @@ TEST_F(TerminalFrontEndTest, TheTerminalIsPutBackAsItWas) {
     EXPECT_EQ(after.c_cflag, before_.c_cflag);
 }
 
+// With blink off (iCE colours) bit 7 is a bright background, and nothing blinks; with it on,
+// the blinking cell is drawn in its background colour half the time.
+TEST_F(TerminalFrontEndTest, IceColoursShowBrightBackgroundsAndNoBlink) {
+    auto framesFor = [this](double seconds) {
+        for (int frame = 0; frame < seconds * 30; ++frame) terminal_->LookAtEmptyQueue();
+        return Output();
+    };
+    machine::m.video[0] = 'X';
+    machine::m.video[1] = 0x9E;  // yellow on blue, bit 7 set
+    machine::m.blinkEnabled = false;
+    terminal_->LookAtEmptyQueue();
+    EXPECT_NE(Output().find("38;2;255;255;85;48;2;85;85;255m"), std::string::npos);
+    EXPECT_EQ(framesFor(0.7).find("38;2;"), std::string::npos);
+    machine::m.blinkEnabled = true;
+    EXPECT_NE(framesFor(0.7).find("38;2;0;0;170"), std::string::npos);
+}
+
 }  // namespace

@@ -1,0 +1,161 @@
+// The page's SAUCE record as the user edits it (Alt-N), and iCE colours (Alt-V).
+#include <ctime>
+
+#include "editor/keys.h"
+#include "editor/sauce.h"
+#include "editor/screen.h"
+#include "editor/state.h"
+#include "platform/machine.h"
+#include "ui/prompt.h"
+#include "ui/screen.h"
+
+namespace editor {
+
+namespace {
+
+constexpr uint8_t kPromptAttr = 0x1E;
+constexpr uint8_t kFieldAttr = 0x1F;
+
+struct SpacingChoice {
+    char key;
+    LetterSpacing spacing;
+};
+constexpr SpacingChoice kSpacings[] = {
+    {'8', LetterSpacing::kEight}, {'9', LetterSpacing::kNine}, {'L', LetterSpacing::kLegacy}};
+
+struct AspectChoice {
+    char key;
+    AspectRatio aspect;
+};
+constexpr AspectChoice kAspects[] = {
+    {'S', AspectRatio::kStretch}, {'Q', AspectRatio::kSquare}, {'L', AspectRatio::kLegacy}};
+
+std::string Today() {
+    std::time_t now = machine::WallClock();
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[16];
+    std::strftime(text, sizeof text, "%Y%m%d", &local);
+    return text;
+}
+
+// A record for a page that has none: today's date, the VGA font.
+Sauce NewSauce() {
+    Sauce sauce;
+    sauce.date = Today();
+    sauce.font = kSauceDefaultFont;
+    return sauce;
+}
+
+// One text field on the prompt row; false when it was cancelled.
+bool AskText(const char* prompt, size_t length, std::string& text) {
+    ui::OpenPromptBar();
+    bool cancelled = false;
+    ui::EditField(prompt, kPromptRow, 1, static_cast<int>(length), kPromptAttr, kFieldAttr,
+                  kPromptAttr, cancelled, text);
+    return !cancelled;
+}
+
+bool ValidDate(const std::string& date) {
+    if (date.empty()) return true;
+    if (date.size() != kSauceDateLength) return false;
+    for (char c : date)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+bool AskDate(std::string& date) {
+    std::string text = date;
+    do {
+        if (!AskText(" Date (CCYYMMDD) : ", kSauceDateLength, text)) return false;
+    } while (!ValidDate(text));
+    date = text;
+    return true;
+}
+
+// The comment lines one by one, each existing one offered for editing and then a new one; an
+// empty line ends the comments there.
+bool AskComments(std::vector<std::string>& comments) {
+    std::vector<std::string> edited;
+    while (edited.size() < kMaxSauceComments) {
+        std::string text = edited.size() < comments.size() ? comments[edited.size()] : "";
+        std::string prompt = " Comment " + std::to_string(edited.size() + 1) + " : ";
+        if (!AskText(prompt.c_str(), kSauceCommentLength, text)) return false;
+        if (text.empty()) break;
+        edited.push_back(text);
+    }
+    comments = edited;
+    return true;
+}
+
+template <typename Choice, size_t N>
+bool AskChoice(const char* prompt, const Choice (&choices)[N], Choice& chosen) {
+    std::string keys = "\033";
+    for (const Choice& choice : choices) keys += choice.key;
+    ui::OpenPromptBar();
+    uint8_t key = ui::ChooseKey(prompt, kPromptRow, 1, kPromptAttr, ui::Chars(keys));
+    for (const Choice& choice : choices)
+        if (choice.key == key) chosen = choice;
+    return key != '\033';
+}
+
+bool AskFlags(Sauce& sauce) {
+    ui::OpenPromptBar();
+    bool ice = ui::AskYesNo("iCE colours (bright backgrounds, no blink) ? ", kPromptRow, 3,
+                            kPromptAttr, IceColours(sauce) ? 'Y' : 'N');
+    SetIceColours(sauce, ice);
+    SpacingChoice spacing{'L', SpacingOf(sauce)};
+    if (!AskChoice(" Letter spacing : [8] pixels, [9] pixels, [L]egacy ", kSpacings, spacing))
+        return false;
+    SetSpacing(sauce, spacing.spacing);
+    AspectChoice aspect{'L', AspectOf(sauce)};
+    if (!AskChoice(" Aspect ratio : [S]tretched, s[Q]uare pixels, [L]egacy ", kAspects, aspect))
+        return false;
+    SetAspect(sauce, aspect.aspect);
+    return AskText(" Font : ", kSauceFontLength, sauce.font);
+}
+
+}  // namespace
+
+std::optional<Sauce> PageSauce() {
+    if (!state.sauce && !state.iceColours) return std::nullopt;
+    Sauce sauce = state.sauce.value_or(NewSauce());
+    SetIceColours(sauce, state.iceColours);
+    return sauce;
+}
+
+void TakeLoadedSauce(std::string_view tail, size_t fileBytes, bool nativeImage) {
+    state.sauce = ParseSauce(tail, fileBytes);
+    state.sauceInImage = nativeImage && state.sauce;
+    state.iceColours = state.sauce && IceColours(*state.sauce);
+    ShowIceColours();
+}
+
+void ShowIceColours() { machine::m.blinkEnabled = !state.iceColours; }
+
+void ToggleIceColours() {
+    state.iceColours = !state.iceColours;
+    state.sauceInImage = true;
+    if (state.sauce) SetIceColours(*state.sauce, state.iceColours);
+    ShowIceColours();
+    ShowMessage(state.iceColours ? "iCE Colours" : "Blinking");
+}
+
+// Every field in turn; Esc in any of them leaves the record as it was.
+void EditSauce() {
+    PageCopy local;
+    CopyScreenTo(local);
+    Sauce sauce = PageSauce().value_or(NewSauce());
+    bool done = AskText(" Title : ", kSauceTitleLength, sauce.title) &&
+                AskText(" Author : ", kSauceAuthorLength, sauce.author) &&
+                AskText(" Group : ", kSauceGroupLength, sauce.group) && AskDate(sauce.date) &&
+                AskComments(sauce.comments) && AskFlags(sauce);
+    CopyScreenFrom(local);
+    if (!done) return;
+    state.sauce = sauce;
+    state.sauceInImage = true;
+    state.iceColours = IceColours(sauce);
+    ShowIceColours();
+}
+
+}  // namespace editor
