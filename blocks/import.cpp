@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "blocks/native.h"
 #include "editor/screen.h"
@@ -9,6 +10,7 @@
 #include "editor/state.h"
 #include "editor/tools.h"
 #include "platform/dos.h"
+#include "platform/machine.h"
 #include "ui/picker.h"
 #include "ui/prompt.h"
 #include "ui/screen.h"
@@ -21,6 +23,8 @@ constexpr uint8_t kEsc = 0x1B;
 constexpr uint8_t kCr = 0x0D;
 constexpr uint8_t kLf = 0x0A;
 constexpr uint8_t kSub = 0x1A;
+constexpr uint8_t kBell = 0x07;
+constexpr uint8_t kBackspace = 0x08;
 constexpr uint8_t kFirstFinalByte = 0x41;  // "A"
 constexpr uint8_t kLastFinalByte = 0x7A;   // "z"
 constexpr uint8_t kStartColour = 0x0F;
@@ -33,38 +37,26 @@ const char kSauceId[] = "SAUCE00";
 const char kCommentId[] = "COMNT";
 constexpr size_t kSauceCommentCountAt = 104;
 
-// For one import: the rendition flags and the saved cursor.
-struct ImportState {
-    bool bold = false;
-    bool blink = false;
-    int savedCol = 1, savedRow = 1;
-};
-
 // The file, read in blocks into one fixed buffer.
 struct ReadBuffer {
     dos::File file;
     std::array<uint8_t, kReadBlockBytes> bytes{};
-    size_t count = 0, pos = 0;
     long unread = 0;  // bytes of the file still to be played
     bool failed = false;
 };
 
-bool NextByte(ReadBuffer& in, uint8_t& byte) {
-    if (in.pos >= in.count) {
-        if (in.unread <= 0) return false;
-        long got = dos::Read(in.file, in.bytes.data(),
-                             static_cast<size_t>(std::min<long>(kReadBlockBytes, in.unread)));
-        if (got <= 0) {
-            in.failed = true;
-            in.unread = 0;
-            return false;
-        }
-        in.count = static_cast<size_t>(got);
-        in.pos = 0;
-        in.unread -= got;
+// The next block of the bytes to play; 0 at their end or when the file let us down.
+size_t NextBlock(ReadBuffer& in) {
+    if (in.unread <= 0) return 0;
+    long got = dos::Read(in.file, in.bytes.data(),
+                         static_cast<size_t>(std::min<long>(kReadBlockBytes, in.unread)));
+    if (got <= 0) {
+        in.failed = true;
+        in.unread = 0;
+        return 0;
     }
-    byte = in.bytes[in.pos++];
-    return true;
+    in.unread -= got;
+    return static_cast<size_t>(got);
 }
 
 // The bytes to play: the whole file less its SAUCE trailer.
@@ -81,97 +73,136 @@ long PlayedLength(dos::File& file) {
     return size - static_cast<long>(trailer);
 }
 
-uint8_t& Colour() { return ui::console::textAttr; }
-
 int Parameter(const Parameters& p, int index, int missing) {
     return index < p.count ? p.values[index] : missing;
 }
 
-void MoveTo(int col, int row) {
-    if (editor::OnScreen(col, row)) ui::console::GotoXY(col, row);
+void MoveTo(AnsiDecoder& d, int col, int row) {
+    if (!editor::InDocument(d.document, col, row)) return;
+    d.pen.col = col;
+    d.pen.row = row;
 }
 
-void CursorUp(ImportState&, const Parameters& p) {
-    int n = Parameter(p, 0, 1), row = ui::console::Row();
-    MoveTo(ui::console::Column(), row > n ? row - n : 1);
+void ClearDocument(AnsiDecoder& d) {
+    std::fill(d.document.cells.begin(), d.document.cells.end(),
+              editor::Cell{editor::kBlank, d.pen.colour});
+    d.pen.col = d.pen.row = 1;
 }
 
-void CursorDown(ImportState&, const Parameters& p) {
-    int n = Parameter(p, 0, 1), row = ui::console::Row();
-    MoveTo(ui::console::Column(), row + n < editor::kRows ? row + n : editor::kRows);
+// The text console's line feed: down a row, or the whole canvas up one at its last row.
+void ConsoleNewLine(AnsiDecoder& d) {
+    if (d.pen.row < d.document.height) {
+        ++d.pen.row;
+        return;
+    }
+    std::vector<editor::Cell>& cells = d.document.cells;
+    std::copy(cells.begin() + d.document.width, cells.end(), cells.begin());
+    std::fill(cells.end() - d.document.width, cells.end(),
+              editor::Cell{editor::kBlank, d.pen.colour});
 }
 
-void CursorRight(ImportState&, const Parameters& p) {
-    int n = Parameter(p, 0, 1), col = ui::console::Column();
-    MoveTo(col + n < editor::kColumns ? col + n : editor::kColumns, ui::console::Row());
+// A byte through the text console, which knows bell, backspace, carriage return and line feed.
+void ConsoleWrite(AnsiDecoder& d, uint8_t ch) {
+    switch (ch) {
+        case kBell: ++d.bells; return;
+        case kBackspace:
+            if (d.pen.col > 1) --d.pen.col;
+            return;
+        case kCr: d.pen.col = 1; return;
+        case kLf: ConsoleNewLine(d); return;
+        default: break;
+    }
+    editor::CellAt(d.document, d.pen.col, d.pen.row) = editor::Cell{ch, d.pen.colour};
+    if (++d.pen.col > d.document.width) {
+        d.pen.col = 1;
+        ConsoleNewLine(d);
+    }
 }
 
-void CursorLeft(ImportState&, const Parameters& p) {
-    int n = Parameter(p, 0, 1), col = ui::console::Column();
-    MoveTo(col > n ? col - n : 1, ui::console::Row());
+void CursorUp(AnsiDecoder& d, const Parameters& p) {
+    int n = Parameter(p, 0, 1), row = d.pen.row;
+    MoveTo(d, d.pen.col, row > n ? row - n : 1);
 }
 
-void CursorPosition(ImportState&, const Parameters& p) {
+void CursorDown(AnsiDecoder& d, const Parameters& p) {
+    int n = Parameter(p, 0, 1), row = d.pen.row, last = d.document.height;
+    MoveTo(d, d.pen.col, row + n < last ? row + n : last);
+}
+
+void CursorRight(AnsiDecoder& d, const Parameters& p) {
+    int n = Parameter(p, 0, 1), col = d.pen.col, last = d.document.width;
+    MoveTo(d, col + n < last ? col + n : last, d.pen.row);
+}
+
+void CursorLeft(AnsiDecoder& d, const Parameters& p) {
+    int n = Parameter(p, 0, 1), col = d.pen.col;
+    MoveTo(d, col > n ? col - n : 1, d.pen.row);
+}
+
+void CursorPosition(AnsiDecoder& d, const Parameters& p) {
     if (p.count == 0)
-        MoveTo(1, 1);
+        MoveTo(d, 1, 1);
     else if (p.count == 1)
-        MoveTo(1, p.values[0]);
+        MoveTo(d, 1, p.values[0]);
     else
-        MoveTo(p.values[1], p.values[0]);
+        MoveTo(d, p.values[1], p.values[0]);
 }
 
-void SaveCursor(ImportState& s, const Parameters&) {
-    s.savedCol = ui::console::Column();
-    s.savedRow = ui::console::Row();
+void SaveCursor(AnsiDecoder& d, const Parameters&) {
+    d.savedCol = d.pen.col;
+    d.savedRow = d.pen.row;
 }
 
-void RestoreCursor(ImportState& s, const Parameters&) { MoveTo(s.savedCol, s.savedRow); }
+void RestoreCursor(AnsiDecoder& d, const Parameters&) { MoveTo(d, d.savedCol, d.savedRow); }
 
-void ReportPosition(ImportState& s, const Parameters& p) {
-    if (Parameter(p, 0, 0) == 6) RestoreCursor(s, p);
+void ReportPosition(AnsiDecoder& d, const Parameters& p) {
+    if (Parameter(p, 0, 0) == 6) RestoreCursor(d, p);
 }
 
-void EraseScreen(ImportState&, const Parameters& p) {
-    if (Parameter(p, 0, 0) == 2) ui::console::Clear();
+void EraseScreen(AnsiDecoder& d, const Parameters& p) {
+    if (Parameter(p, 0, 0) == 2) ClearDocument(d);
 }
 
-void EraseLine(ImportState&, const Parameters&) { ui::console::ClearToEndOfLine(); }
+void EraseLine(AnsiDecoder& d, const Parameters&) {
+    for (int col = d.pen.col; col <= d.document.width; ++col)
+        editor::CellAt(d.document, col, d.pen.row) = editor::Cell{editor::kBlank, d.pen.colour};
+}
 
 // ANSI colour numbers 0..7 as PC colours.
 constexpr uint8_t kAnsiColours[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-void SetRendition(ImportState& s, uint8_t value) {
-    uint8_t& colour = Colour();
+void SetRendition(AnsiDecoder& d, uint8_t value) {
+    uint8_t& colour = d.pen.colour;
     switch (value) {
         case 0:
             colour = 0x07;
-            s.blink = s.bold = false;
+            d.blink = d.bold = false;
             return;
         case 1:
-            s.bold = true;
+            d.bold = true;
             colour |= kBrightBit;
             return;
         case 4: colour = 0x01; return;
-        case 5: s.blink = true; return;
+        case 5: d.blink = true; return;
         case 7: colour = 0x70; return;
         case 9: colour = 0x00; return;
         default: break;
     }
     if (value >= 30 && value <= 37) {
-        uint8_t foreground = kAnsiColours[value - 30] | (s.bold ? kBrightBit : 0);
+        uint8_t foreground = kAnsiColours[value - 30] | (d.bold ? kBrightBit : 0);
         colour = static_cast<uint8_t>((colour & 0x70) | foreground);
     } else if (value >= 40 && value <= 47) {
         colour = static_cast<uint8_t>((colour & 0x8F) | kAnsiColours[value - 40] << 4);
     }
 }
 
-void GraphicRendition(ImportState& s, const Parameters& p) {
-    for (int i = 0; i < p.count; ++i) SetRendition(s, p.values[i]);
+void GraphicRendition(AnsiDecoder& d, const Parameters& p) {
+    for (int i = 0; i < p.count; ++i) SetRendition(d, p.values[i]);
 }
 
 struct Sequence {
     uint8_t finalByte;
-    void (*run)(ImportState&, const Parameters&);
+    void (*run)(AnsiDecoder&, const Parameters&);
 };
 
 constexpr Sequence kSequences[] = {
@@ -180,10 +211,10 @@ constexpr Sequence kSequences[] = {
     {'n', ReportPosition}, {'J', EraseScreen},    {'K', EraseLine},   {'m', GraphicRendition},
 };
 
-void RunSequence(ImportState& s, uint8_t finalByte, const std::string& text) {
+void RunSequence(AnsiDecoder& d, uint8_t finalByte) {
     for (const Sequence& sequence : kSequences) {
         if (sequence.finalByte == finalByte) {
-            sequence.run(s, ExtractParameters(text));
+            sequence.run(d, ExtractParameters(d.sequence));
             return;
         }
     }
@@ -191,64 +222,60 @@ void RunSequence(ImportState& s, uint8_t finalByte, const std::string& text) {
 
 bool IsFinalByte(uint8_t byte) { return byte >= kFirstFinalByte && byte <= kLastFinalByte; }
 
-// After ESC "[": collects the sequence and carries it out; an unfinished one does nothing.
-void PlayControlSequence(ImportState& s, ReadBuffer& in) {
-    std::string text;
-    uint8_t byte = 0;
-    do {
-        if (!NextByte(in, byte)) return;
-        if (text.size() < kMaxParameterText) text.push_back(static_cast<char>(byte));
-    } while (!IsFinalByte(byte));
-    RunSequence(s, byte, text);
-}
-
-void PlayEscape(ImportState& s, ReadBuffer& in) {
-    uint8_t next = 0;
-    if (!NextByte(in, next)) {
-        ui::console::Write(kEsc);
-    } else if (next == '[') {
-        PlayControlSequence(s, in);
-    } else {
-        ui::console::Write(kEsc);
-        ui::console::Write(next);
-    }
-}
-
-void PlayByte(const ImportState& s, uint8_t byte) {
-    if (s.blink) Colour() |= kBlinkBit;
-    int col = ui::console::Column(), row = ui::console::Row();
+// One byte of text, outside any escape.
+void PlayByte(AnsiDecoder& d, uint8_t byte) {
+    if (d.blink) d.pen.colour |= kBlinkBit;
     switch (byte) {
-        case kCr: ui::console::GotoXY(1, row); return;
+        case kCr: d.pen.col = 1; return;
         case kLf:
-            if (row < editor::kRows) ui::console::GotoXY(1, row + 1);
+            if (d.pen.row < d.document.height) {
+                d.pen.col = 1;
+                ++d.pen.row;
+            }
             return;
         case kSub: return;
         default: break;
     }
-    // The last cell takes every byte written to it, so the screen never scrolls.
-    if (col == editor::kColumns && row == editor::kRows)
-        editor::PutCell(col, row, Colour(), byte);
+    // The last cell takes every byte written to it, so the canvas never scrolls.
+    if (d.pen.col == d.document.width && d.pen.row == d.document.height)
+        editor::CellAt(d.document, d.pen.col, d.pen.row) = editor::Cell{byte, d.pen.colour};
     else
-        ui::console::Write(byte);
+        ConsoleWrite(d, byte);
 }
 
-void Play(ReadBuffer& in) {
-    ImportState s;
-    SaveCursor(s, Parameters{});
-    uint8_t byte = 0;
-    while (NextByte(in, byte)) {
-        if (byte == kEsc)
-            PlayEscape(s, in);
-        else
-            PlayByte(s, byte);
+// The byte after ESC: "[" starts a control sequence; anything else is shown with the ESC.
+void PlayEscaped(AnsiDecoder& d, uint8_t byte) {
+    if (byte == '[') {
+        d.sequence.clear();
+        d.stage = AnsiDecoder::Stage::kSequence;
+        return;
     }
+    ConsoleWrite(d, kEsc);
+    ConsoleWrite(d, byte);
+    d.stage = AnsiDecoder::Stage::kText;
+}
+
+// A byte of a control sequence; the final byte carries the sequence out.
+void PlaySequenceByte(AnsiDecoder& d, uint8_t byte) {
+    if (d.sequence.size() < kMaxParameterText) d.sequence.push_back(static_cast<char>(byte));
+    if (!IsFinalByte(byte)) return;
+    RunSequence(d, byte);
+    d.stage = AnsiDecoder::Stage::kText;
+}
+
+// Shows a finished play: the canvas on the working screen, the console where the play left it.
+void ShowDecoded(const AnsiDecoder& d) {
+    editor::ShowPage(d.document);
+    ui::console::GotoXY(d.pen.col, d.pen.row);
+    ui::console::textAttr = d.pen.colour;
+    for (int i = 0; i < d.bells; ++i) machine::Bell();
 }
 
 // The file could not be opened after all: the program stops, as it cannot go on with the
 // screen it was asked for.
-void StopForUnopenedFile(const std::string& path) {
+void StopForUnopenedFile(const std::string& path, const dos::File& file) {
     ui::console::Write(" *** Input File [" + path + "] could not be opened.\r\n\r\n");
-    editor::ConversionFailed("cannot open " + path);
+    editor::ConversionFailed("cannot open " + path + ": " + dos::FailureText(file));
     editor::state.quit = true;
 }
 
@@ -269,7 +296,7 @@ bool ChooseImportFile(std::string name, const std::string& extension, std::strin
             return true;
         }
         if (editor::conversion.unattended) {
-            editor::ConversionFailed("cannot open " + path);
+            editor::ConversionFailed("cannot open " + path + ": " + dos::FailureText(file));
             path.clear();
             return false;
         }
@@ -341,19 +368,66 @@ size_t SauceTrailerBytes(const uint8_t* tail, size_t length) {
 
 std::string BaseName(const std::string& path) {
     std::string name = dos::LastComponent(path);
-    return name.substr(0, name.find('.'));
+    return name.substr(0, dos::ExtensionDot(name));
+}
+
+AnsiDecoder StartAnsi(AnsiDecodeOptions options) {
+    AnsiDecoder d;
+    d.document = std::move(options.canvas);
+    d.pen = options.start;
+    SaveCursor(d, Parameters{});
+    d.sequence.reserve(kMaxParameterText);
+    return d;
+}
+
+void FeedAnsi(AnsiDecoder& d, const uint8_t* bytes, size_t count) {
+    for (const uint8_t* end = bytes + count; bytes != end; ++bytes) {
+        uint8_t byte = *bytes;
+        switch (d.stage) {
+            case AnsiDecoder::Stage::kText:
+                if (byte == kEsc)
+                    d.stage = AnsiDecoder::Stage::kEscape;
+                else
+                    PlayByte(d, byte);
+                break;
+            case AnsiDecoder::Stage::kEscape: PlayEscaped(d, byte); break;
+            case AnsiDecoder::Stage::kSequence: PlaySequenceByte(d, byte); break;
+        }
+    }
+}
+
+void FinishAnsi(AnsiDecoder& d) {
+    if (d.stage == AnsiDecoder::Stage::kEscape) ConsoleWrite(d, kEsc);
+    d.stage = AnsiDecoder::Stage::kText;
+}
+
+editor::Document DecodeAnsi(const uint8_t* bytes, size_t count, AnsiDecodeOptions options,
+                            AnsiPen* pen) {
+    size_t tail = std::min(count, kMaxSauceTrailerBytes);
+    size_t played = count - SauceTrailerBytes(bytes + count - tail, tail);
+    AnsiDecoder d = StartAnsi(std::move(options));
+    FeedAnsi(d, bytes, played);
+    FinishAnsi(d);
+    if (pen != nullptr) *pen = d.pen;
+    return std::move(d.document);
 }
 
 void ImportTextFile(const std::string& path) {
     ReadBuffer in;
     if (!dos::Open(path, in.file)) {
-        StopForUnopenedFile(path);
+        StopForUnopenedFile(path, in.file);
         return;
     }
     in.unread = PlayedLength(in.file);
-    Play(in);
+    AnsiDecodeOptions options{editor::PageDocument(),
+                              {ui::console::Column(), ui::console::Row(), ui::console::textAttr}};
+    AnsiDecoder decoder = StartAnsi(std::move(options));
+    while (size_t got = NextBlock(in)) FeedAnsi(decoder, in.bytes.data(), got);
+    FinishAnsi(decoder);
+    ShowDecoded(decoder);
+    if (in.failed && editor::conversion.unattended)
+        editor::ConversionFailed("cannot read " + path + ": " + dos::FailureText(in.file));
     dos::Close(in.file);
-    if (in.failed && editor::conversion.unattended) editor::ConversionFailed("cannot read " + path);
 }
 
 }  // namespace blocks

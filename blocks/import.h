@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "editor/document.h"
+
 namespace blocks {
 
 constexpr int kMaxParameters = 100;
@@ -34,6 +36,40 @@ size_t SauceTrailerBytes(const uint8_t* tail, size_t length);
 
 // The name a loaded page goes by: the last path component, cut at its first ".".
 std::string BaseName(const std::string& path);
+
+// Where the next byte goes and in which colour.
+struct AnsiPen {
+    int col = 1, row = 1;
+    uint8_t colour = 0x0F;
+};
+
+struct AnsiDecodeOptions {
+    editor::Document canvas;  // what the bytes are played onto
+    AnsiPen start;
+};
+
+// The interpreter between two blocks of bytes: a file is fed to it as it is read.
+struct AnsiDecoder {
+    enum class Stage : uint8_t { kText, kEscape, kSequence };
+    editor::Document document;
+    AnsiPen pen;
+    bool bold = false, blink = false;
+    int savedCol = 1, savedRow = 1;
+    Stage stage = Stage::kText;
+    std::string sequence;  // after ESC "[", up to kMaxParameterText bytes
+    int bells = 0;         // BEL characters met, for the step that shows the result
+};
+
+AnsiDecoder StartAnsi(AnsiDecodeOptions options);
+void FeedAnsi(AnsiDecoder& decoder, const uint8_t* bytes, size_t count);
+// The end of the bytes: a lone ESC at the very end is shown, an unfinished sequence is dropped.
+void FinishAnsi(AnsiDecoder& decoder);
+
+// An ANSI or plain ASCII file's bytes played onto the canvas as a terminal would, up to a SAUCE
+// trailer. The canvas never scrolls at its end: what runs past the last cell overwrites it.
+// pen, when given, receives where the play ended.
+editor::Document DecodeAnsi(const uint8_t* bytes, size_t count, AnsiDecodeOptions options,
+                            AnsiPen* pen = nullptr);
 
 // Plays the file onto the screen from the console cursor in the console text colour, up to a
 // SAUCE trailer. The screen never scrolls: what runs past the last cell overwrites it. A file

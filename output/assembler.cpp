@@ -1,6 +1,7 @@
 #include "output/assembler.h"
 
 #include <array>
+#include <cerrno>
 
 #include "output/save.h"
 #include "output/source.h"
@@ -272,7 +273,7 @@ void WriteAsmSource(bool unattended) {
     std::string dataName = DataName(file.path);
     if (!dos::Create(dataName, data)) {
         AbandonOutputFile(file);
-        ReportWriteFailure(unattended, dataName);
+        ReportWriteFailure(unattended, dataName, data);
         RestoreSaveCopy();
         return;
     }
@@ -286,7 +287,10 @@ void WriteAsmSource(bool unattended) {
         ++message;
     });
     dos::Write(file, Lines(kTail));
-    if (!AppendData(data, file)) file.failed = true;
+    if (!AppendData(data, file)) {
+        file.failed = true;
+        file.error = data.error != 0 ? data.error : EIO;
+    }
     // The scratch name is the writer's own: whatever stood under it is gone with the data.
     dos::Abandon(data);
     dos::Delete(dataName);

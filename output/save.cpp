@@ -20,8 +20,8 @@ OutputArea area;
 
 namespace {
 
-using ui::ascii::kTab;
 using ui::ascii::kEnter;
+using ui::ascii::kTab;
 
 constexpr int kPromptRow = 25;
 constexpr uint8_t kPromptAttr = 0x1E;
@@ -177,10 +177,10 @@ bool AskOption(const char* question, bool current) {
 
 void RestoreSaveCopy() { editor::CopyScreenFrom(saveCopy); }
 
-// A command-line save has nobody to tell: the conversion fails instead.
-void ReportWriteFailure(bool unattended, const std::string& path) {
+// A command-line save has nobody to tell: the conversion fails instead, saying why.
+void ReportWriteFailure(bool unattended, const std::string& path, const dos::File& file) {
     if (unattended) {
-        editor::ConversionFailed("Invalid filename or disk write failure: " + path);
+        editor::ConversionFailed("cannot write " + path + ": " + dos::FailureText(file));
         return;
     }
     ui::OpenPromptBar();
@@ -252,7 +252,7 @@ bool ConfirmOverwrite(const std::string& extension, bool unattended) {
 bool StartOutputFile(const std::string& extension, bool unattended, dos::File& file) {
     std::string path = OutputPath(extension, unattended);
     if (!dos::Create(path, file)) {
-        ReportWriteFailure(unattended, path);
+        ReportWriteFailure(unattended, path, file);
         RestoreSaveCopy();
         return false;
     }
@@ -265,7 +265,7 @@ void FinishOutputFile(dos::File& file, bool unattended) {
     // The working screen is what was saved (the ANSI writer rewrites it): keep it.
     editor::PageCopy saved;
     editor::CopyScreenTo(saved);
-    ReportWriteFailure(unattended, path);
+    ReportWriteFailure(unattended, path, file);
     editor::CopyScreenFrom(saved);
 }
 

@@ -53,6 +53,7 @@ void FinishOutputFile(dos::File& file, bool unattended);
 void AbandonOutputFile(dos::File& file);
 // The failure message of the protocol, for a file the save could not create or write: on row 25,
 // or from the command line as the conversion's failure.
-void ReportWriteFailure(bool unattended, const std::string& path);
+// file tells why it failed.
+void ReportWriteFailure(bool unattended, const std::string& path, const dos::File& file);
 
 }  // namespace output

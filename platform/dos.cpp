@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 namespace dos {
@@ -119,10 +120,9 @@ bool MatchPart(const char* mask, const char* name) {
     return *name == '\0';
 }
 
-// A name's base and extension for mask matching: split at the last dot, so "a.tar.bin" is a
-// ".bin" file; "." and ".." have no extension.
+// A name's base and extension for mask matching.
 void SplitForMask(const std::string& name, std::string& base, std::string& ext) {
-    size_t dot = name == "." || name == ".." ? std::string::npos : name.rfind('.');
+    size_t dot = MaskExtensionDot(name);
     base = dot == std::string::npos ? name : name.substr(0, dot);
     ext = dot == std::string::npos ? "" : name.substr(dot + 1);
 }
@@ -136,6 +136,15 @@ std::string DirectoryPart(const std::string& path) {
     size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? "" : path.substr(0, slash + 1);
 }
+
+// Keeps the first failure of a handle; false, for returning at once.
+bool Fail(File& file, int error) {
+    if (file.error == 0) file.error = error;
+    return false;
+}
+
+// Why something that is not a regular file cannot be opened or created as one.
+int NotRegularError(const struct stat& st) { return S_ISDIR(st.st_mode) ? EISDIR : EINVAL; }
 
 bool WriteAll(int fd, const void* data, size_t count) {
     const char* p = static_cast<const char*>(data);
@@ -231,6 +240,39 @@ size_t ExtensionDot(const std::string& name) {
     return name.find('.', start);
 }
 
+size_t MaskExtensionDot(const std::string& name) {
+    return name == "." || name == ".." ? std::string::npos : name.rfind('.');
+}
+
+File::File(File&& other) noexcept
+    : fd(other.fd),
+      path(std::move(other.path)),
+      tempPath(std::move(other.tempPath)),
+      failed(other.failed),
+      error(other.error) {
+    other.fd = -1;
+    other.tempPath.clear();
+}
+
+File& File::operator=(File&& other) noexcept {
+    if (this == &other) return *this;
+    Abandon(*this);
+    fd = other.fd;
+    path = std::move(other.path);
+    tempPath = std::move(other.tempPath);
+    failed = other.failed;
+    error = other.error;
+    other.fd = -1;
+    other.tempPath.clear();
+    return *this;
+}
+
+File::~File() { Abandon(*this); }
+
+std::string FailureText(const File& file) {
+    return file.error != 0 ? std::strerror(file.error) : "unknown failure";
+}
+
 std::string ResolveName(const std::string& name) {
     if (name.empty() || EntryExists(name)) return name;
     std::string resolved;
@@ -255,13 +297,14 @@ bool Open(const std::string& name, File& file) {
     file = File{};
     std::string path = ResolveName(name);
     struct stat st;
-    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (stat(path.c_str(), &st) != 0) return Fail(file, errno);
+    if (!S_ISREG(st.st_mode)) return Fail(file, NotRegularError(st));
     // Non-blocking, so that a name swapped for a FIFO cannot hang the open.
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return false;
+    if (fd < 0) return Fail(file, errno);
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         close(fd);
-        return false;
+        return Fail(file, EINVAL);
     }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     file.fd = fd;
@@ -271,14 +314,15 @@ bool Open(const std::string& name, File& file) {
 
 bool Create(const std::string& name, File& file) {
     file = File{};
-    if (name.empty()) return false;
+    if (name.empty()) return Fail(file, ENOENT);
     std::string path = ResolveName(name);
     std::string target = ReplacementTarget(path);
     mode_t mode = 0666;
     struct stat st;
     if (stat(target.c_str(), &st) == 0) {
         // DOS refuses to create over a directory, a device or a read-only file.
-        if (!S_ISREG(st.st_mode) || access(target.c_str(), W_OK) != 0) return false;
+        if (!S_ISREG(st.st_mode)) return Fail(file, NotRegularError(st));
+        if (access(target.c_str(), W_OK) != 0) return Fail(file, errno);
         mode = st.st_mode & 07777;
     } else {
         mode_t mask = umask(0);
@@ -290,7 +334,7 @@ bool Create(const std::string& name, File& file) {
     std::vector<char> buf(temp.begin(), temp.end());
     buf.push_back('\0');
     int fd = mkostemp(buf.data(), O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0) return Fail(file, errno);
     fchmod(fd, mode);
     file.fd = fd;
     file.path = target;
@@ -302,13 +346,20 @@ long Read(File& file, void* buffer, size_t count) {
     for (;;) {
         ssize_t n = read(file.fd, buffer, count);
         if (n < 0 && errno == EINTR) continue;
+        if (n < 0) Fail(file, errno);
         return n < 0 ? -1 : static_cast<long>(n);
     }
 }
 
 bool Write(File& file, const void* data, size_t count) {
     if (file.failed || file.fd < 0) return false;
-    if (file.tempPath.empty() || !WriteAll(file.fd, data, count)) file.failed = true;
+    if (file.tempPath.empty()) {
+        file.failed = true;
+        Fail(file, EBADF);
+    } else if (!WriteAll(file.fd, data, count)) {
+        file.failed = true;
+        Fail(file, errno);
+    }
     return !file.failed;
 }
 
@@ -316,6 +367,7 @@ bool Write(File& file, const std::string& text) { return Write(file, text.data()
 
 bool Seek(File& file, long offset) {
     if (lseek(file.fd, offset, SEEK_SET) < 0) {
+        Fail(file, errno);
         if (!file.tempPath.empty()) file.failed = true;
         return false;
     }
@@ -324,29 +376,31 @@ bool Seek(File& file, long offset) {
 
 long Size(File& file) {
     struct stat st;
-    if (fstat(file.fd, &st) != 0) return -1;
+    if (fstat(file.fd, &st) != 0) {
+        Fail(file, errno);
+        return -1;
+    }
     return static_cast<long>(std::min<off_t>(st.st_size, kMaxSize));
 }
 
 bool Close(File& file) {
     if (file.fd < 0) return false;
-    if (file.tempPath.empty()) {
-        bool ok = close(file.fd) == 0;
-        file = File{};
-        return ok;
-    }
-    bool ok = !file.failed && fsync(file.fd) == 0;
-    ok = close(file.fd) == 0 && ok;
-    ok = ok && rename(file.tempPath.c_str(), file.path.c_str()) == 0;
+    int fd = file.fd;
+    file.fd = -1;
+    if (file.tempPath.empty()) return close(fd) == 0 || Fail(file, errno);
+    bool ok = !file.failed && (fsync(fd) == 0 || Fail(file, errno));
+    ok = (close(fd) == 0 || Fail(file, errno)) && ok;
+    ok = ok && (rename(file.tempPath.c_str(), file.path.c_str()) == 0 || Fail(file, errno));
     if (!ok) unlink(file.tempPath.c_str());
-    file = File{};
+    file.tempPath.clear();
     return ok;
 }
 
 void Abandon(File& file) {
     if (file.fd >= 0) close(file.fd);
     if (!file.tempPath.empty()) unlink(file.tempPath.c_str());
-    file = File{};
+    file.fd = -1;
+    file.tempPath.clear();
 }
 
 bool Exists(const std::string& name) {

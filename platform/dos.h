@@ -20,23 +20,40 @@ constexpr uint8_t kArchive = 0x20;
 
 // The last path component of a name ("dir/v0.1/logo.bin" gives "logo.bin").
 std::string LastComponent(const std::string& name);
-// Index into name of the first "." of its last path component, or npos.
+// The two extension rules. A name the user types (on the command line, in the save field) and a
+// name the picker lists have their extension after the FIRST "." of the last path component:
+// "a.tar.bin" is a ".tar" file, "v0.1/logo" has none. Index into name of that dot, or npos.
 size_t ExtensionDot(const std::string& name);
+// A mask matches a name's extension after the LAST "." of the name, so that "*.BIN" finds
+// "a.tar.bin"; "." and ".." have none. Index into name of that dot, or npos.
+size_t MaskExtensionDot(const std::string& name);
 
 // The host path a DOS-typed name means: each part that does not exist as written resolves to
 // the one entry matching it case-insensitively, if there is exactly one.
 std::string ResolveName(const std::string& name);
 
-// A DOS file handle. Files made by Create are written beside the target and take its place
-// only when Close succeeds, so a failed save never destroys what was there.
+// A DOS file handle that owns its descriptor. Files made by Create are written beside the target
+// and take its place only when Close succeeds, so a failed save never destroys what was there; a
+// handle that goes away unclosed closes its descriptor and drops any file it was creating.
 struct File {
     int fd = -1;
     std::string path;      // the file as the user knows it
     std::string tempPath;  // non-empty while a new file is being written
     bool failed = false;   // a write went wrong; Close then reports failure and keeps the old file
+    int error = 0;         // errno of the first failure of this handle, 0 when none
+
+    File() = default;
+    File(File&& other) noexcept;
+    File& operator=(File&& other) noexcept;
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+    ~File();
 };
 
-// Opens an existing regular file for reading; false when it cannot be opened.
+// What went wrong with the file, in the host's words ("No space left on device").
+std::string FailureText(const File& file);
+
+// Opens an existing regular file for reading; false (with file.error set) when it cannot.
 bool Open(const std::string& name, File& file);
 // Starts writing a new file (replacing any existing one when closed); false when it cannot,
 // and, as on DOS, over a directory, a device or a file the user may not write.
@@ -54,7 +71,7 @@ void Abandon(File& file);
 
 bool Exists(const std::string& name);  // a regular file or directory exists under this name
 bool Delete(const std::string& name);
-// Reads a whole regular file; false when it cannot be opened or read.
+// Reads a whole regular file; false when it cannot be opened or read (errno then says why).
 bool ReadWholeFile(const std::string& name, std::vector<uint8_t>& bytes);
 
 // Directory search.

@@ -204,7 +204,7 @@ FileEntry MakeEntry(const std::string& dir, const dos::FindEntry& found, bool de
                     size_t number) {
     FileEntry entry;
     entry.fullName = found.name;
-    size_t dot = found.name == ".." ? std::string::npos : found.name.find('.');
+    size_t dot = found.name == ".." ? std::string::npos : dos::ExtensionDot(found.name);
     entry.name = found.name.substr(0, dot);
     if (dot != std::string::npos) entry.extension = found.name.substr(dot + 1);
     entry.size = static_cast<int32_t>(found.size);
