@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "blocks/native.h"
+#include "editor/canvas.h"
 #include "editor/screen.h"
 #include "editor/startup.h"
 #include "editor/state.h"
@@ -77,22 +78,39 @@ int Parameter(const Parameters& p, int index, int missing) {
     return index < p.count ? p.values[index] : missing;
 }
 
-void MoveTo(AnsiDecoder& d, int col, int row) {
-    if (!editor::InDocument(d.document, col, row)) return;
-    d.pen.col = col;
-    d.pen.row = row;
+// A growing canvas gets the rows down to the pen's.
+void ReachPenRow(AnsiDecoder& d) {
+    editor::Document& document = d.document;
+    if (d.pen.row <= document.height) return;
+    document.cells.resize(static_cast<size_t>(d.pen.row) * document.width, d.clearing);
+    document.height = d.pen.row;
 }
 
+void MoveTo(AnsiDecoder& d, int col, int row) {
+    if (col < 1 || col > d.document.width || row < 1 || row > d.lastRow) return;
+    d.pen.col = col;
+    d.pen.row = row;
+    ReachPenRow(d);
+}
+
+// A grown canvas shrinks back to its first rows, which bounds the work of clearing it.
 void ClearDocument(AnsiDecoder& d) {
-    std::fill(d.document.cells.begin(), d.document.cells.end(),
-              editor::Cell{editor::kBlank, d.pen.colour});
+    d.clearing = editor::Cell{editor::kBlank, d.pen.colour};
+    d.document.height = d.startHeight;
+    d.document.cells.resize(static_cast<size_t>(d.startHeight) * d.document.width);
+    std::fill(d.document.cells.begin(), d.document.cells.end(), d.clearing);
     d.pen.col = d.pen.row = 1;
+}
+
+void NextRow(AnsiDecoder& d) {
+    ++d.pen.row;
+    ReachPenRow(d);
 }
 
 // The text console's line feed: down a row, or the whole canvas up one at its last row.
 void ConsoleNewLine(AnsiDecoder& d) {
-    if (d.pen.row < d.document.height) {
-        ++d.pen.row;
+    if (d.pen.row < d.lastRow) {
+        NextRow(d);
         return;
     }
     std::vector<editor::Cell>& cells = d.document.cells;
@@ -125,7 +143,7 @@ void CursorUp(AnsiDecoder& d, const Parameters& p) {
 }
 
 void CursorDown(AnsiDecoder& d, const Parameters& p) {
-    int n = Parameter(p, 0, 1), row = d.pen.row, last = d.document.height;
+    int n = Parameter(p, 0, 1), row = d.pen.row, last = d.lastRow;
     MoveTo(d, d.pen.col, row + n < last ? row + n : last);
 }
 
@@ -228,16 +246,16 @@ void PlayByte(AnsiDecoder& d, uint8_t byte) {
     switch (byte) {
         case kCr: d.pen.col = 1; return;
         case kLf:
-            if (d.pen.row < d.document.height) {
+            if (d.pen.row < d.lastRow) {
                 d.pen.col = 1;
-                ++d.pen.row;
+                NextRow(d);
             }
             return;
         case kSub: return;
         default: break;
     }
     // The last cell takes every byte written to it, so the canvas never scrolls.
-    if (d.pen.col == d.document.width && d.pen.row == d.document.height)
+    if (d.pen.col == d.document.width && d.pen.row == d.lastRow)
         editor::CellAt(d.document, d.pen.col, d.pen.row) = editor::Cell{byte, d.pen.colour};
     else
         ConsoleWrite(d, byte);
@@ -263,10 +281,21 @@ void PlaySequenceByte(AnsiDecoder& d, uint8_t byte) {
     d.stage = AnsiDecoder::Stage::kText;
 }
 
-// Shows a finished play: the canvas on the working screen, the console where the play left it.
-void ShowDecoded(const AnsiDecoder& d) {
-    editor::ShowPage(d.document);
-    ui::console::GotoXY(d.pen.col, d.pen.row);
+void PlayFile(ReadBuffer& in, AnsiDecoder& d) {
+    while (size_t got = NextBlock(in)) FeedAnsi(d, in.bytes.data(), got);
+    FinishAnsi(d);
+}
+
+// Shows a finished play: the canvas as the document on the working screen, the console where
+// the play left it (on the page's last row when it ended below the page).
+void ShowDecoded(AnsiDecoder& d) {
+    if (d.document.height > editor::kRows) {
+        editor::TakeDocument(std::move(d.document));
+    } else {
+        editor::ShowPage(d.document);
+        editor::TakePageAsDocument();
+    }
+    ui::console::GotoXY(d.pen.col, std::min(d.pen.row, editor::kRows));
     ui::console::textAttr = d.pen.colour;
     for (int i = 0; i < d.bells; ++i) machine::Bell();
 }
@@ -375,6 +404,9 @@ AnsiDecoder StartAnsi(AnsiDecodeOptions options) {
     AnsiDecoder d;
     d.document = std::move(options.canvas);
     d.pen = options.start;
+    d.startHeight = d.document.height;
+    d.lastRow = std::max(d.document.height, options.growTo);
+    d.clearing = editor::Cell{editor::kBlank, options.start.colour};
     SaveCursor(d, Parameters{});
     d.sequence.reserve(kMaxParameterText);
     return d;
@@ -418,12 +450,30 @@ void ImportTextFile(const std::string& path) {
         StopForUnopenedFile(path, in.file);
         return;
     }
-    in.unread = PlayedLength(in.file);
+    long played = PlayedLength(in.file);
+    in.unread = played;
+    // Played onto a canvas that may grow: a file that stays within the page plays as it would
+    // onto the page alone, and one that does not is a tall document.
     AnsiDecodeOptions options{editor::PageDocument(),
-                              {ui::console::Column(), ui::console::Row(), ui::console::textAttr}};
-    AnsiDecoder decoder = StartAnsi(std::move(options));
-    while (size_t got = NextBlock(in)) FeedAnsi(decoder, in.bytes.data(), got);
-    FinishAnsi(decoder);
+                              {ui::console::Column(), ui::console::Row(), ui::console::textAttr},
+                              editor::kMaxDocumentRows};
+    AnsiDecoder decoder = StartAnsi(options);
+    PlayFile(in, decoder);
+    int reached = decoder.document.height;
+    int rows = editor::RowsToSave(decoder.document);
+    bool tall = rows > editor::kRows && editor::tallCanvas;
+    if (tall) {
+        decoder.document.height = rows;
+        decoder.document.cells.resize(static_cast<size_t>(rows) * editor::kColumns);
+    } else if (reached > editor::kRows) {
+        // Played again onto the page alone, which it ran off.
+        options.growTo = 0;
+        decoder = StartAnsi(std::move(options));
+        in.unread = played;
+        in.failed = !dos::Seek(in.file, 0);
+        if (!in.failed) PlayFile(in, decoder);
+        if (rows > editor::kRows) editor::NoteRowsOverPage(dos::LastComponent(path), rows);
+    }
     ShowDecoded(decoder);
     if (in.failed && editor::conversion.unattended)
         editor::ConversionFailed("cannot read " + path + ": " + dos::FailureText(in.file));

@@ -46,6 +46,9 @@ struct AnsiPen {
 struct AnsiDecodeOptions {
     editor::Document canvas;  // what the bytes are played onto
     AnsiPen start;
+    // Rows the canvas grows to as the pen moves below its end; the canvas's own end, and its
+    // rule of never scrolling, then hold at this row instead. 0: the canvas never grows.
+    int growTo = 0;
 };
 
 // The interpreter between two blocks of bytes: a file is fed to it as it is read.
@@ -53,6 +56,9 @@ struct AnsiDecoder {
     enum class Stage : uint8_t { kText, kEscape, kSequence };
     editor::Document document;
     AnsiPen pen;
+    int lastRow = 0;        // the last row the pen may reach
+    int startHeight = 0;    // the canvas's rows before it grew
+    editor::Cell clearing;  // what rows the canvas grows by hold: the last clear's blanks
     bool bold = false, blink = false;
     int savedCol = 1, savedRow = 1;
     Stage stage = Stage::kText;

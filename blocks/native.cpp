@@ -1,6 +1,11 @@
 #include "blocks/native.h"
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 #include "blocks/import.h"
+#include "editor/canvas.h"
 #include "editor/screen.h"
 #include "editor/startup.h"
 #include "editor/state.h"
@@ -15,18 +20,31 @@ constexpr const char* kReadFailure = " ERROR : FILE NOT FOUND OR DISK READ ERROR
 constexpr int kMessageRow = 25;
 constexpr uint8_t kMessageAttr = 0x1F;
 constexpr int kMessageMs = 1000;
+constexpr uint8_t kBlankImageAttr = 0x07;
 
-bool ReadImage(const std::string& path, editor::PageCopy& image) {
-    dos::File file;
-    if (!dos::Open(dos::ResolveName(path), file)) return false;
-    size_t got = 0;
-    while (got < image.size()) {
-        long count = dos::Read(file, image.data() + got, image.size() - got);
-        if (count <= 0) break;
-        got += static_cast<size_t>(count);
-    }
-    dos::Close(file);
-    return got == image.size();
+// The bytes of the file that hold cells: all of it but a SAUCE trailer that follows at least a
+// page.
+bool ReadCells(const std::string& path, std::vector<uint8_t>& bytes) {
+    if (!dos::ReadWholeFile(dos::ResolveName(path), bytes)) return false;
+    size_t tail = std::min(bytes.size(), kMaxSauceTrailerBytes);
+    size_t cells = bytes.size() - SauceTrailerBytes(bytes.data() + bytes.size() - tail, tail);
+    if (cells >= editor::kScreenBytes) bytes.resize(cells);
+    return true;
+}
+
+int ImageRows(size_t bytes) {
+    size_t rows = (bytes + editor::kRowBytes - 1) / editor::kRowBytes;
+    return static_cast<int>(std::min<size_t>(rows, editor::kMaxDocumentRows));
+}
+
+// An image of more rows than the page, as a document of its rows; a part row at its end is
+// filled with blanks.
+editor::Document TallImage(const std::vector<uint8_t>& bytes) {
+    editor::Document document =
+        editor::BlankDocument(editor::kColumns, ImageRows(bytes.size()), kBlankImageAttr);
+    size_t count = std::min(bytes.size(), document.cells.size() * sizeof(editor::Cell));
+    std::memcpy(document.cells.data(), bytes.data(), count);
+    return document;
 }
 
 }  // namespace
@@ -35,9 +53,16 @@ bool LoadNativeImage(const std::string& path) {
     editor::PageCopy before;
     editor::CopyScreenTo(before);
     editor::state.fileName = BaseName(path);
-    editor::PageCopy image;
-    if (ReadImage(path, image)) {
-        editor::CopyScreenFrom(image);
+    std::vector<uint8_t> bytes;
+    if (ReadCells(path, bytes) && bytes.size() >= editor::kScreenBytes) {
+        int rows = ImageRows(bytes.size());
+        if (rows > editor::kRows && editor::tallCanvas) {
+            editor::TakeDocument(TallImage(bytes));
+            return true;
+        }
+        if (rows > editor::kRows) editor::NoteRowsOverPage(dos::LastComponent(path), rows);
+        std::memcpy(editor::Screen(), bytes.data(), editor::kScreenBytes);
+        editor::TakePageAsDocument();
         return true;
     }
     if (editor::conversion.unattended) {

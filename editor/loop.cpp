@@ -4,6 +4,7 @@
 #include <cstring>
 #include <span>
 
+#include "editor/canvas.h"
 #include "editor/screen.h"
 #include "editor/state.h"
 #include "editor/tools.h"
@@ -86,12 +87,18 @@ const KeyAction kExtendedKeys[] = {
     {scan::kF9, StartTinyMode},
     {scan::kF10, RejustifyLine},
     {scan::kHome, [] { state.col = 1; }},
-    {scan::kUp, [] { SetCursorRow(state.row - 1); }},
+    {scan::kUp,
+     [] {
+         if (state.row > 1 || !ScrollAtTopEdge()) SetCursorRow(state.row - 1);
+     }},
     {scan::kPgUp, [] { state.row = 1; }},
     {scan::kLeft, [] { SetCursorCol(state.col - 1); }},
     {scan::kRight, [] { SetCursorCol(state.col + 1); }},
     {scan::kEnd, [] { state.col = kColumns; }},
-    {scan::kDown, [] { SetCursorRow(state.row + 1); }},
+    {scan::kDown,
+     [] {
+         if (state.row < kRows || !ScrollAtBottomEdge()) SetCursorRow(state.row + 1);
+     }},
     {scan::kPgDn, [] { state.row = kRows; }},
     {scan::kIns, [] { InsertAt(state.col, state.row, GroupEnd(state.col, state.row)); }},
     {scan::kDel, [] { DeleteAt(state.col, state.row, GroupEnd(state.col, state.row)); }},
@@ -106,8 +113,17 @@ void DispatchExtended(uint8_t scanCode) {
         state.quickLineSet = scanCode - scan::kCtrlF1 + 1;
         return;
     }
-    RunKeyAction(kExtendedKeys, scanCode);
+    if (!RunWindowKey(scanCode)) RunKeyAction(kExtendedKeys, scanCode);
 }
+
+// The window keys: the page moves over the document, the cursor stays where it is on the page.
+const KeyAction kWindowKeys[] = {
+    {scan::kCtrlPgUp, [] { MoveWindowBy(-kRows); }},
+    {scan::kCtrlPgDn, [] { MoveWindowBy(kRows); }},
+    {scan::kCtrlUp, [] { MoveWindowBy(-1); }},
+    {scan::kCtrlDown, [] { MoveWindowBy(1); }},
+    {scan::kCtrlEnd, AddRowAtBottom},
+};
 
 // Shift with a digit while gradient mode is on: range changes and gradient fills.
 void GradientCommand(int digit) {
@@ -197,6 +213,16 @@ void ToggleRecording() {
         StartRecording(state.tiny);
 }
 
+bool RunWindowKey(uint8_t scanCode) {
+    for (const KeyAction& key : kWindowKeys) {
+        if (key.scan == scanCode) {
+            key.action();
+            return true;
+        }
+    }
+    return false;
+}
+
 bool SkipsUndoSnapshot(Key key) {
     if (key.ascii == kEsc && key.scan == 0) return true;
     if (key.ascii != 0) return false;
@@ -211,7 +237,12 @@ bool SkipsUndoSnapshot(Key key) {
         case scan::kRight:
         case scan::kEnd:
         case scan::kDown:
-        case scan::kPgDn: return true;
+        case scan::kPgDn:
+        case scan::kCtrlPgUp:
+        case scan::kCtrlPgDn:
+        case scan::kCtrlUp:
+        case scan::kCtrlDown:
+        case scan::kCtrlEnd: return true;
         default: return false;
     }
 }

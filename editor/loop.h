@@ -20,6 +20,7 @@ constexpr uint8_t kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, kEn
                   kPgDn = 81, kIns = 82, kDel = 83;
 constexpr uint8_t kShiftF1 = 84, kShiftF10 = 93, kCtrlF1 = 94, kCtrlF5 = 98, kCtrlF10 = 103;
 constexpr uint8_t kCtrlLeft = 115, kCtrlRight = 116, kAltEquals = 131;
+constexpr uint8_t kCtrlEnd = 117, kCtrlPgDn = 118, kCtrlPgUp = 132, kCtrlUp = 141, kCtrlDown = 145;
 }  // namespace scan
 
 using Action = void (*)();
@@ -36,6 +37,9 @@ bool RunKeyAction(std::span<const KeyAction> table, uint8_t scanCode);
 void PlayMacroKey(uint8_t scanCode);
 // F8: stops the recording, or starts one marked with the mode it is made in.
 void ToggleRecording();
+
+// The keys that move the window onto the document, in both editing loops; false for any other.
+bool RunWindowKey(uint8_t scanCode);
 
 // Keys that take no undo snapshot.
 bool SkipsUndoSnapshot(Key key);

@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "blocks/buffers.h"
+#include "editor/canvas.h"
 #include "editor/keys.h"
 #include "editor/loop.h"
 #include "editor/screen.h"
@@ -98,6 +99,7 @@ void InitialiseEditor() {
     ResetMacros();
     blocks::ResetBlockBuffers();
     state = EditorState{};
+    canvas = Canvas{};
     state.programDir = dos::ProgramDirectory();
     SeedRandom(TimeOfDaySeed());
     ui::SetVideoMode3();
@@ -147,6 +149,8 @@ int RunMain(const std::vector<std::string>& args) {
     // Also after a conversion, so that a script's dumps show the page it converted.
     if (machine::m.frontEnd) machine::m.frontEnd->EditorFinished();
     ShutDown();
+    if (conversion.unattended && !canvas.notice.empty())
+        std::fprintf(stderr, "klim: %s\n", canvas.notice.c_str());
     if (conversion.failed) {
         std::fprintf(stderr, "klim: %s\n", conversion.message.c_str());
         return 1;

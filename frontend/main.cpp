@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/canvas.h"
 #include "editor/startup.h"
 #include "frontend/headless.h"
 #include "frontend/script.h"
@@ -26,6 +27,7 @@ struct Options {
     frontend::DumpRequest dumps;
     bool help = false;
     bool version = false;
+    bool tall = false;
 };
 
 // Options that take a value: the name, the value's placeholder in --help, what it is for,
@@ -46,6 +48,8 @@ constexpr ValueOption kValueOptions[] = {
      [](Options& o) -> std::string& { return o.dumps.text; }},
     {"--state", "STATE.json", "then write the editor's state as JSON",
      [](Options& o) -> std::string& { return o.dumps.state; }},
+    {"--dump-document", "DOC.bin", "then write every row of the document as raw cells",
+     [](Options& o) -> std::string& { return o.dumps.document; }},
 };
 
 // Options that stand alone.
@@ -58,6 +62,7 @@ struct FlagOption {
 constexpr FlagOption kFlagOptions[] = {
     {"--help", "show this help and exit", &Options::help},
     {"--version", "show the version and exit", &Options::version},
+    {"--tall", "keep every row of a file taller than the page (tall canvas)", &Options::tall},
 };
 
 // The environment the program reads, for --help.
@@ -186,6 +191,7 @@ int main(int argc, char** argv) {
         std::fputs("klim: needs a terminal (or --script FILE to run keys from a file)\n", stderr);
         return kUsageError;
     }
+    if (options.tall) editor::tallCanvas = true;
     machine::m.frontEnd = frontEnd.get();
     int code = editor::RunMain(options.names);
     machine::m.frontEnd = nullptr;

@@ -1,5 +1,8 @@
 #include "output/save.h"
 
+#include <vector>
+
+#include "editor/canvas.h"
 #include "editor/keys.h"
 #include "editor/loop.h"
 #include "editor/startup.h"
@@ -58,6 +61,18 @@ constexpr MenuRow kFormatMenu[] = {
     {" [H]  Huge Prompt (COM file)    ", 0x1E},
     {" [G]  Norton Guides Source      ", 0x1E},
     {nullptr, 0x1B},  // lower half blocks
+};
+
+// The lines of the formats that save one screen, while the document is taller than the page.
+struct WindowLine {
+    int row;
+    const char* text;  // 32 characters
+};
+constexpr WindowLine kWindowLines[] = {
+    {5, " [P]  PASCAL Source (window)    "},  {6, " [B]  BASIC Source (window)     "},
+    {7, " [A]  Assembler Source (window) "},  {8, " [C]  C Source Code (window)    "},
+    {11, " [O]  DOS Prompt (window)       "}, {12, " [H]  Huge Prompt (window)      "},
+    {13, " [G]  Norton Guides (window)    "},
 };
 
 using Writer = void (*)(bool unattended);
@@ -151,15 +166,9 @@ void AdjustArea(editor::Key key, bool columnsAdjustable) {
     }
 }
 
-// A space on black without blink, or a full block whose foreground is black.
-bool BlankForArea(uint8_t ch, uint8_t attr) {
-    return (ch == editor::kBlank && attr < 0x10) ||
-           (ch == editor::kFullBlock && (attr & 0x0F) == 0);
-}
-
 bool RowBlank(int y) {
     for (int x = 1; x <= editor::kColumns; ++x)
-        if (!BlankForArea(editor::GetChar(x, y), editor::GetAttr(x, y))) return false;
+        if (!editor::BlankForSaving(editor::GetChar(x, y), editor::GetAttr(x, y))) return false;
     return true;
 }
 
@@ -189,6 +198,7 @@ void ReportWriteFailure(bool unattended, const std::string& path, const dos::Fil
 }
 
 void SaveScreen(const std::string& name, char letter) {
+    editor::DropBlankRowsAtBottom();
     editor::CopyScreenTo(saveCopy);
     std::string text = editor::state.fileName;
     ui::OpenPromptBar();
@@ -237,6 +247,9 @@ void ShowFormatMenu() {
                     kMenuLeft + kMenuWidth, kMenuFrameAttr);
         ++row;
     }
+    if (!editor::TallDocument()) return;
+    for (const WindowLine& line : kWindowLines)
+        ui::WriteAt(line.text, line.row, kMenuLeft, kFormatMenu[line.row - 1].attr);
 }
 
 bool CreateOutputFile(const std::string& extension, bool unattended, dos::File& file) {
@@ -275,8 +288,23 @@ void WriteNativeImage(bool unattended) {
     dos::File file;
     if (!CreateOutputFile(".BIN", unattended, file)) return;
     RestoreSaveCopy();
-    dos::Write(file, saveCopy.data(), saveCopy.size());
+    if (editor::TallDocument()) {
+        const std::vector<editor::Cell>& cells = editor::canvas.document.cells;
+        dos::Write(file, cells.data(), cells.size() * sizeof(editor::Cell));
+    } else {
+        dos::Write(file, saveCopy.data(), saveCopy.size());
+    }
     FinishOutputFile(file, unattended);
+}
+
+uint8_t* SelectSavedRows(bool unattended) {
+    if (!editor::TallDocument()) {
+        SelectOutputArea(unattended, false);
+        return editor::Screen();
+    }
+    area = OutputArea{};
+    area.end = editor::canvas.document.height + 1;
+    return reinterpret_cast<uint8_t*>(editor::canvas.document.cells.data());
 }
 
 void SelectOutputArea(bool unattended, bool columnsAdjustable) {

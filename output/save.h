@@ -35,6 +35,9 @@ void ShowFormatMenu();
 void EditOutputOptions();
 void SelectOutputArea(bool unattended, bool columnsAdjustable);
 void WriteNativeImage(bool unattended);
+// The cells a writer of whole documents saves, with their rows in area: a document taller than
+// the page all of it, else the page as SelectOutputArea chooses its rows.
+uint8_t* SelectSavedRows(bool unattended);
 
 void RestoreSaveCopy();
 

@@ -64,9 +64,8 @@ void WriteAsciiText(bool unattended) {
     dos::File file;
     if (!CreateOutputFile(".ASC", unattended, file)) return;
     RestoreSaveCopy();
-    SelectOutputArea(unattended, false);
-    dos::Write(file,
-               EncodeAsciiText(editor::Screen(), area, editor::state.options.crAfterLastLine));
+    const uint8_t* cells = SelectSavedRows(unattended);
+    dos::Write(file, EncodeAsciiText(cells, area, editor::state.options.crAfterLastLine));
     FinishOutputFile(file, unattended);
 }
 
