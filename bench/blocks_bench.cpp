@@ -8,7 +8,6 @@
 #include "blocks/buffers.h"
 #include "editor/screen.h"
 #include "editor/state.h"
-#include "editor/tools.h"
 #include "platform/machine.h"
 #include "ui/prompt.h"
 #include "ui/screen.h"

@@ -10,7 +10,9 @@
 #include "editor/state.h"
 #include "editor/tools.h"
 #include "platform/dos.h"
+#include "platform/geometry.h"
 #include "platform/machine.h"
+#include "platform/vga.h"
 #include "ui/prompt.h"
 #include "ui/screen.h"
 
@@ -20,7 +22,7 @@ std::array<BlockBuffer, kBufferCount> buffers;
 
 namespace {
 
-constexpr int kPromptRow = 25;
+using geometry::kPromptRow;
 constexpr int kPromptCol = 2;
 constexpr uint8_t kPromptAttr = 0x1F;
 constexpr uint8_t kMarkAttr = 0x13;
@@ -33,7 +35,7 @@ constexpr uint8_t kCharsOnly = 'M';
 constexpr const char* kPatternFile = "pattern.asm";
 constexpr const char* kWriteFailure = " Invalid filename or disk write failure ";
 constexpr int kFailureWaitMs = 1000;
-constexpr size_t kCellBytes = 2, kPixelBytes = 1;
+constexpr size_t kCellBytes = geometry::kCellBytes, kPixelBytes = 1;
 constexpr int kQuarterTurns = 4;
 constexpr int kAngleStep = 15, kFullTurn = 360;
 constexpr int kHoleLevels = 6;
@@ -148,7 +150,7 @@ void CopyOrMoveBlock(bool move) {
     if (!TakeBlockMemory(b, r, kCellBytes)) return;
     for (int y = r.y1; y <= r.y2; ++y) {
         const uint8_t* row = editor::Screen() + editor::CellOffset(r.x1, y);
-        b.data.insert(b.data.end(), row, row + (r.x2 - r.x1 + 1) * 2);
+        b.data.insert(b.data.end(), row, row + (r.x2 - r.x1 + 1) * kCellBytes);
     }
     if (move) FillRectangleWithBlanks(r, s.colour);
     Fill(b, r, true);
@@ -405,7 +407,7 @@ uint8_t TurnClockwise(uint8_t ch) { return Exchange(kTurnTo, kTurnFrom, ch); }
 
 bool TransparentCell(uint8_t ch, uint8_t attr, uint8_t colour) {
     uint8_t clear = colour & 0x0F;
-    if (ch == 0x00 || ch == editor::kBlank || ch == 0xFF) return (attr >> 4) == clear;
+    if (vga::BlankGlyph(ch)) return (attr >> 4) == clear;
     return ch == editor::kFullBlock && (attr & 0x0F) == clear;
 }
 

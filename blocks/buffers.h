@@ -69,3 +69,16 @@ bool TransparentCell(uint8_t ch, uint8_t attr, uint8_t colour);
 std::string PatternText(const editor::PageCopy& page, const editor::Rect& r, char kind);
 
 }  // namespace blocks
+
+// The entry procedures the key tables call.
+namespace editor {
+
+void CopyBlock();
+void MoveBlock();
+void PlaceBlock(bool transparent);
+// The pixel forms of tiny block mode.
+void CopyPixelBlock();
+void MovePixelBlock();
+void PlacePixelBlock(bool transparent);
+
+}  // namespace editor

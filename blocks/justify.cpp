@@ -4,6 +4,7 @@
 #include "editor/screen.h"
 #include "editor/state.h"
 #include "editor/tools.h"
+#include "platform/geometry.h"
 #include "ui/prompt.h"
 #include "ui/screen.h"
 
@@ -11,9 +12,9 @@ namespace blocks {
 
 namespace {
 
+using geometry::kPromptRow;
 using ui::ascii::kEsc;
 
-constexpr int kPromptRow = 25;
 constexpr int kPromptCol = 3;
 constexpr uint8_t kPromptAttr = 0x1E;
 constexpr uint8_t kSpace = 0x20;

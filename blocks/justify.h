@@ -13,3 +13,12 @@ std::string Rejustify(const std::string& row, char type);
 bool Invisible(uint8_t attr);
 
 }  // namespace blocks
+
+// The entry procedures the key tables call.
+namespace editor {
+
+void ChooseJustification();
+void RejustifyLine();
+void WipeOut();
+
+}  // namespace editor

@@ -7,6 +7,7 @@
 #include "editor/screen.h"
 #include "editor/state.h"
 #include "editor/tools.h"
+#include "platform/geometry.h"
 #include "ui/prompt.h"
 #include "ui/screen.h"
 
@@ -14,11 +15,11 @@ namespace draw {
 
 namespace {
 
+using geometry::kPromptRow;
 using ui::ascii::kTab;
 using ui::ascii::kEnter;
 using ui::ascii::kEsc;
 
-constexpr int kPromptRow = 25;
 constexpr uint8_t kPromptAttr = 0x1E;
 constexpr char kOtherChoice = '5';
 constexpr int kOtherPromptCol = 3;

@@ -1,5 +1,5 @@
 // Boxes (Alt-B): a rectangle filled with one character in the current colour, stretched from
-// the cursor with a live preview. The entry procedure DrawBox is declared in editor/tools.h.
+// the cursor with a live preview.
 #pragma once
 
 #include <cstdint>
@@ -10,3 +10,10 @@ namespace draw {
 uint8_t BoxFillChar(uint8_t digit);
 
 }  // namespace draw
+
+// The entry procedures the key tables call.
+namespace editor {
+
+void DrawBox();
+
+}  // namespace editor

@@ -1,7 +1,7 @@
 // Colour tools: replacing a colour inside a rectangle (Alt-R), diagonal shade bands (Alt-Z),
 // shading a border so that it looks raised or sunk (Alt-I) and giving a border the next line
-// style (Alt-K). The entry procedures are declared in editor/tools.h; the rules below are the
-// pieces the tools are made of.
+// style (Alt-K). The entry procedures come last; the rules before them are the pieces the
+// tools are made of.
 #pragma once
 
 #include <array>
@@ -53,3 +53,13 @@ constexpr int kBorderStyles = 4;
 uint8_t StyleChar(int style, Family family);
 
 }  // namespace draw
+
+// The entry procedures the key tables call.
+namespace editor {
+
+void ReplaceColour(uint8_t from, uint8_t to);
+void CycleColours(uint8_t colour);
+void ShadeBorder(int col, int row, uint8_t attr, int direction);
+void ToggleBorderFormat(int col, int row, int style, int direction);
+
+}  // namespace editor

@@ -1,5 +1,5 @@
 // Frames in seven styles with seven kinds of shadow (Alt-F), and the framed help boxes that
-// the menus and the quick line sets show. ChooseFrame is declared in editor/tools.h.
+// the menus and the quick line sets show.
 #pragma once
 
 #include <cstdint>
@@ -42,3 +42,10 @@ constexpr int kHelpBoxHeight = 8;
 void PaintHelpBox(int row, int col);
 
 }  // namespace draw
+
+// The entry procedures the key tables call.
+namespace editor {
+
+void ChooseFrame();
+
+}  // namespace editor

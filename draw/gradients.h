@@ -1,7 +1,6 @@
 // Gradients (Alt-H): while the mode is on a palette line shows the range from the start level to
 // the end level, and Shift with the keypad fills the area around the cursor, or every matching
-// area inside a marked rectangle, with a shading from one level to the other. The entry
-// procedures are declared in editor/tools.h.
+// area inside a marked rectangle, with a shading from one level to the other.
 #pragma once
 
 #include <cstdint>
@@ -31,3 +30,14 @@ struct Bounds {
 int FillLevel(int direction, int x, int y, const Bounds& bounds, int low, int high);
 
 }  // namespace draw
+
+// The entry procedures the key tables call.
+namespace editor {
+
+void ShowGradientPalette(int col, int row);
+void GradientFill(int col, int row, int direction);
+void GradientBlockFill();
+// Shift with keypad 1, 7, 3 or 9 in gradient mode: the start or end level moves by one.
+void MoveGradientRange(int digit);
+
+}  // namespace editor

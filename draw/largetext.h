@@ -1,7 +1,6 @@
 // Large text (Alt-T): while a font set is chosen, typed characters are drawn as big glyphs made
 // of screen cells; the line being typed can be moved, recoloured, spaced and shadowed, and is
-// redrawn from the saved background after each change. The entry procedures ToggleLargeText
-// and TypeLargeText are declared in editor/tools.h.
+// redrawn from the saved background after each change.
 #pragma once
 
 #include <array>
@@ -60,3 +59,11 @@ uint8_t BlendAttr(uint8_t t, uint8_t q, uint8_t h);
 bool DrawGlyph(const FontSet& font, uint8_t ch, int& x, int y);
 
 }  // namespace draw
+
+// The entry procedures the key tables call.
+namespace editor {
+
+void ToggleLargeText();
+void TypeLargeText(uint8_t ch);
+
+}  // namespace editor

@@ -1,5 +1,4 @@
-// Line drawing mode (Alt-D) and the quick line sets (Ctrl-F1..Ctrl-F5). The entry procedures
-// RunLineDrawing, TranslateQuickKey and ShowQuickLineHelp are declared in editor/tools.h.
+// Line drawing mode (Alt-D) and the quick line sets (Ctrl-F1..Ctrl-F5).
 #pragma once
 
 #include <array>
@@ -60,3 +59,13 @@ constexpr std::array<std::array<uint8_t, kQuickKeys.size()>, kQuickSets> kQuickC
 }};
 
 }  // namespace draw
+
+// The entry procedures the key tables call.
+namespace editor {
+
+void RunLineDrawing();
+void ShowQuickLineHelp(int col, int row);
+// The line character that key ch types in quick line set n, or 0 when it types nothing.
+uint8_t TranslateQuickKey(int set, uint8_t ch);
+
+}  // namespace editor

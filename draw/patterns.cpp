@@ -9,6 +9,7 @@
 #include "editor/state.h"
 #include "editor/tools.h"
 #include "platform/dos.h"
+#include "platform/vga.h"
 #include "ui/picker.h"
 #include "ui/screen.h"
 
@@ -34,7 +35,8 @@ constexpr FailureMessage kFailureMessages[] = {
     {x86::CallEnd::kPort, "ERROR : FILL PATTERN TOUCHED THE HARDWARE"},
 };
 
-bool IsBlank(uint8_t ch) { return ch == 0x00 || ch == 0x20 || ch == 0xFF; }
+using vga::BlankGlyph;
+
 bool IsShade(uint8_t ch) { return ch >= 0xB0 && ch <= 0xB2; }
 bool IsLine(uint8_t ch) { return ch >= 0xB3 && ch <= 0xDA; }
 
@@ -69,7 +71,7 @@ uint8_t SeedChar(uint8_t ch, uint8_t attr) {
 
 int SeedClass(uint8_t seedChar) {
     if (IsShade(seedChar) || seedChar == editor::kFullBlock) return kShadeSeed;
-    if (IsBlank(seedChar)) return kBlankSeed;
+    if (BlankGlyph(seedChar)) return kBlankSeed;
     if (IsLine(seedChar)) return kLineSeed;
     return kTextSeed;
 }
@@ -82,8 +84,8 @@ bool InFillRegion(uint8_t seedChar, uint8_t seedAttr, uint8_t ch, uint8_t attr) 
     bool sameColour = VisibleColour(ch, attr) == VisibleColour(seedChar, seedAttr);
     switch (SeedClass(seedChar)) {
         case kShadeSeed:
-            return attr == seedAttr && (IsBlank(ch) || IsShade(ch) || ch == editor::kFullBlock);
-        case kBlankSeed: return sameColour && (IsBlank(ch) || ch == editor::kFullBlock);
+            return attr == seedAttr && (BlankGlyph(ch) || IsShade(ch) || ch == editor::kFullBlock);
+        case kBlankSeed: return sameColour && (BlankGlyph(ch) || ch == editor::kFullBlock);
         case kLineSeed: return sameColour;
         default: return sameColour && !IsLine(ch);
     }

@@ -1,7 +1,6 @@
 // Pattern fill (Alt-L) and fill patterns (Shift-Alt-L): the region around the cursor, chosen by
 // the kind of character under it, is filled cell by cell with what the loaded pattern gives for
-// each position. The entry procedures LoadPattern and PatternFill are declared in
-// editor/tools.h.
+// each position.
 #pragma once
 
 #include <array>
@@ -11,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/geometry.h"
 #include "platform/x86.h"
 
 namespace draw {
@@ -57,7 +57,7 @@ bool InFillRegion(uint8_t seedChar, uint8_t seedAttr, uint8_t ch, uint8_t attr);
 // The cells of the region around (col, row), in the order a depth-first walk first reaches
 // them, trying the right, left, lower and upper neighbour; each cell once.
 struct FillRegion {
-    std::array<int16_t, 2000> cells;  // (row - 1) * 80 + (col - 1)
+    std::array<int16_t, geometry::kCells> cells;  // (row - 1) * 80 + (col - 1)
     int count = 0;
 };
 void CollectFillRegion(int col, int row, FillRegion& region);
@@ -80,3 +80,11 @@ bool ReadPatternFile(const std::string& path, Pattern& into);
 int PickTitledFile(const std::string& mask, std::string& path);
 
 }  // namespace draw
+
+// The entry procedures the key tables call.
+namespace editor {
+
+void LoadPattern();
+void PatternFill(int col, int row);
+
+}  // namespace editor

@@ -1,7 +1,6 @@
 // Tiny-block drawing on the 80 x 50 pixel grid: the pixel pen, rotated ellipses, lines, the
-// flood fill and the colour replacement inside a rectangle. The entry procedures the editing
-// loop calls (PixelPen, EllipseTool, PixelLineTool, FloodFillPixels, ReplacePixelColour) are
-// declared in editor/tools.h; the geometry is here so that it can be checked on its own.
+// flood fill and the colour replacement inside a rectangle. The geometry is here so that it can
+// be checked on its own; the entry procedures the key tables call come last.
 #pragma once
 
 #include <array>
@@ -31,3 +30,14 @@ void DrawEllipse(int rx, int ry, int angle);
 std::vector<Pixel> LinePixels(Pixel p1, Pixel p2);
 
 }  // namespace draw
+
+// The entry procedures the key tables call.
+namespace editor {
+
+void PixelPen(uint8_t key);
+void EllipseTool();
+void FloodFillPixels(int x, int y, uint8_t oldColour, uint8_t newColour);
+void ReplacePixelColour(uint8_t oldColour, uint8_t newColour);
+void PixelLineTool(uint8_t colour);
+
+}  // namespace editor

@@ -8,6 +8,7 @@
 #include "editor/state.h"
 #include "editor/tools.h"
 #include "platform/machine.h"
+#include "platform/vga.h"
 #include "ui/screen.h"
 
 namespace editor {
@@ -100,20 +101,17 @@ void MoveSelection(Selection& s, uint8_t scanCode) {
 }
 
 // Flash mode.
-constexpr uint8_t kNul = 0x00;
-constexpr uint8_t kBlankFF = 0xFF;
+using vga::Background;
+using vga::BlankGlyph;
+using vga::Foreground;
 
-bool IsBlankChar(uint8_t ch) { return ch == kNul || ch == kBlank || ch == kBlankFF; }
-bool IsSolidChar(uint8_t ch) { return IsBlankChar(ch) || ch == kFullBlock; }
-
-int Fore(uint8_t attr) { return attr & 0x0F; }
-int Back(uint8_t attr) { return (attr >> 4) & 0x07; }
+bool IsSolidChar(uint8_t ch) { return BlankGlyph(ch) || ch == kFullBlock; }
 uint8_t Attr(int fore, int back) { return static_cast<uint8_t>(back << 4 | fore); }
 
 // Both planes show one colour all over the cell.
 Cell MergeSolid(Cell dark, Cell bright) {
-    int darkColour = dark.ch == kFullBlock ? Fore(dark.attr) : Back(dark.attr);
-    int brightColour = IsBlankChar(bright.ch) ? Back(bright.attr) : Fore(bright.attr);
+    int darkColour = dark.ch == kFullBlock ? Foreground(dark.attr) : Background(dark.attr);
+    int brightColour = BlankGlyph(bright.ch) ? Background(bright.attr) : Foreground(bright.attr);
     if (darkColour == brightColour) {
         int v = darkColour;
         return v >= 8 ? Cell{kFullBlock, Attr(v, 0)} : Cell{kBlank, Attr(0, v)};
@@ -123,14 +121,14 @@ Cell MergeSolid(Cell dark, Cell bright) {
 
 // The bright plane's character blinks over the dark plane's one colour.
 Cell MergeOverDark(Cell dark, Cell bright) {
-    int k = dark.ch == kFullBlock ? Fore(dark.attr) & 7 : Back(dark.attr);
+    int k = dark.ch == kFullBlock ? Foreground(dark.attr) & 7 : Background(dark.attr);
     uint8_t ch = bright.ch;
-    int fore = Fore(bright.attr);
+    int fore = Foreground(bright.attr);
     bool halfBlock = ch == kLowerHalf || ch == kUpperHalf;
     if (halfBlock && fore == k) {
         // The other half carries the lit colour, so the lit cell looks the same.
         ch = ch == kLowerHalf ? kUpperHalf : kLowerHalf;
-        fore = Back(bright.attr);
+        fore = Background(bright.attr);
     }
     return {ch, static_cast<uint8_t>(Attr(fore, k) | kBlinkBit)};
 }

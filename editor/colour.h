@@ -1,6 +1,6 @@
 // The colour picker, the ASCII chart and the flash mode. The entry procedures PickColour,
-// ShowAsciiChart and ToggleFlashMode are declared with the other tools in editor/tools.h; this
-// header gives the pieces the tests look at.
+// ShowAsciiChart and ToggleFlashMode are declared with the other services in editor/tools.h;
+// this header gives the pieces the tests look at.
 #pragma once
 
 #include <cstdint>

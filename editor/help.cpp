@@ -19,7 +19,6 @@ int undoTop = 1;  // the document row on the page's row 1 when the snapshot was 
 constexpr uint8_t kTitleAttr = 0x1F;
 constexpr uint8_t kHelpAttr = 0x0F;
 constexpr int kFirstHelpRow = 3;
-constexpr int kPromptRow = 25;
 constexpr int kQuestionCol = 3;
 constexpr uint8_t kQuestionAttr = 0x1E;
 

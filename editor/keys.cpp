@@ -15,7 +15,6 @@ MacroState macros;
 
 namespace {
 
-constexpr int kMessageRow = 25;
 constexpr uint8_t kMessageAttr = 0x4E;
 constexpr double kMessageSeconds = 1.5;  // what 15000 keyboard polls took
 constexpr int kKeysBetweenYields = 100;
@@ -187,12 +186,12 @@ bool MacroKeyPending() {
 
 void ShowMessage(const std::string& text) {
     ui::SavedRect row;
-    ui::SaveRect(1, kMessageRow, 80, kMessageRow, false, row);
-    ui::WriteAt(" " + text + " ", kMessageRow, 79 - static_cast<int>(text.size()), kMessageAttr);
+    ui::SaveRect(1, kPromptRow, kColumns, kPromptRow, false, row);
+    ui::WriteAt(" " + text + " ", kPromptRow, kColumns - 1 - static_cast<int>(text.size()), kMessageAttr);
     double until = machine::m.seconds + kMessageSeconds;
     while (machine::m.seconds < until && !ui::KeyWaiting()) {
     }
-    ui::RestoreRect(1, kMessageRow, 80, kMessageRow, false, row);
+    ui::RestoreRect(1, kPromptRow, kColumns, kPromptRow, false, row);
 }
 
 void StartRecording(bool tiny) {
@@ -202,7 +201,7 @@ void StartRecording(bool tiny) {
     ui::OpenPromptBar();
     bool cancelled = false;
     std::string text = "1";
-    ui::EditField("  Select macro number (1-10) : ", 25, 1, 2, 0x1E, 0x1F, 0x1E, cancelled, text);
+    ui::EditField("  Select macro number (1-10) : ", kPromptRow, 1, 2, 0x1E, 0x1F, 0x1E, cancelled, text);
     CopyScreenFrom(saved);
     if (cancelled || text.empty()) return;
     std::optional<int32_t> slot = ui::ParseNumber(text);

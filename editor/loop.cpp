@@ -1,179 +1,16 @@
 #include "editor/loop.h"
 
-#include <algorithm>
 #include <cstring>
-#include <span>
 
-#include "editor/canvas.h"
 #include "editor/screen.h"
 #include "editor/state.h"
-#include "editor/tools.h"
-#include "platform/machine.h"
-#include "ui/screen.h"
 
 namespace editor {
 
 namespace {
 
-using ui::ascii::kBackspace;
-using ui::ascii::kEnter;
-using ui::ascii::kEsc;
-using ui::ascii::kTab;
-
-constexpr uint8_t kCtrlA = 1;
-constexpr uint8_t kCtrlF = 6;
 constexpr uint8_t kBlinkBit = 0x80;
 constexpr int kLastTabStop = 75;
-
-uint8_t UpperCase(uint8_t ch) { return ch >= 'a' && ch <= 'z' ? ch - 'a' + 'A' : ch; }
-
-void SetCursorCol(int col) { state.col = std::clamp(col, 1, kColumns); }
-void SetCursorRow(int row) { state.row = std::clamp(row, 1, kRows); }
-
-void SetGradientFromColour() {
-    if (state.gradientMode != 0) state.gradientMode = state.colour | 0x80;
-}
-
-void PickCurrentColour() {
-    SetColour(PickColourFrom(state.colour));
-    SetGradientFromColour();
-}
-
-void PickShadeColours() {
-    for (uint8_t& shade : state.shades) shade = PickColourFrom(shade);
-}
-
-void PatternKey() {
-    if (ui::ShiftHeld())
-        LoadPattern();
-    else
-        PatternFill(state.col, state.row);
-}
-
-void ToggleGradientMode() { state.gradientMode = state.gradientMode ? 0 : (state.colour | 0x80); }
-
-// Extended keys in normal mode; keys not listed do nothing.
-const KeyAction kExtendedKeys[] = {
-    {scan::kAltQ, [] { PlaceBlock(true); }},
-    {scan::kAltW, WipeOut},
-    {scan::kAltE, ConfirmErase},
-    {scan::kAltR, [] { ReplaceColour(GetAttr(state.col, state.row), state.colour); }},
-    {scan::kAltT, ToggleLargeText},
-    {scan::kAltU, UseColourBelowCursor},
-    {scan::kAltI, ShadeBorderKey},
-    {scan::kAltP, [] { PlaceBlock(false); }},
-    {scan::kAltA, PickCurrentColour},
-    {scan::kAltS, [] { SaveScreen("", 0); }},
-    {scan::kAltD, RunLineDrawing},
-    {scan::kAltF, ChooseFrame},
-    {scan::kAltG, [] { LoadScreen("", 0); }},
-    {scan::kAltH, ToggleGradientMode},
-    {scan::kAltJ, ChooseJustification},
-    {scan::kAltK, ToggleBorderFormatKey},
-    {scan::kAltL, PatternKey},
-    {scan::kAltZ, [] { CycleColours(state.colour); }},
-    {scan::kAltX, ConfirmQuit},
-    {scan::kAltC, CopyBlock},
-    {scan::kAltB, DrawBox},
-    {scan::kAltM, MoveBlock},
-    {scan::kF1, ShowHelp},
-    {scan::kF2, ShowAsciiChart},
-    {scan::kF3, RedefineSpacebar},
-    {scan::kF4, ToggleFlashMode},
-    {scan::kF5, DosShell},
-    {scan::kF6, Undo},
-    {scan::kF7, EditOutputOptions},
-    {scan::kF8, ToggleRecording},
-    {scan::kF9, StartTinyMode},
-    {scan::kF10, RejustifyLine},
-    {scan::kHome, [] { state.col = 1; }},
-    {scan::kUp,
-     [] {
-         if (state.row > 1 || !ScrollAtTopEdge()) SetCursorRow(state.row - 1);
-     }},
-    {scan::kPgUp, [] { state.row = 1; }},
-    {scan::kLeft, [] { SetCursorCol(state.col - 1); }},
-    {scan::kRight, [] { SetCursorCol(state.col + 1); }},
-    {scan::kEnd, [] { state.col = kColumns; }},
-    {scan::kDown,
-     [] {
-         if (state.row < kRows || !ScrollAtBottomEdge()) SetCursorRow(state.row + 1);
-     }},
-    {scan::kPgDn, [] { state.row = kRows; }},
-    {scan::kIns, [] { InsertAt(state.col, state.row, GroupEnd(state.col, state.row)); }},
-    {scan::kDel, [] { DeleteAt(state.col, state.row, GroupEnd(state.col, state.row)); }},
-    {scan::kCtrlF10, [] { state.quickLineSet = 0; }},
-    {scan::kCtrlLeft, [] { DeleteAt(state.col, state.row, kColumns); }},
-    {scan::kCtrlRight, [] { InsertAt(state.col, state.row, kColumns); }},
-    {scan::kAltEquals, ToggleBlink},
-};
-
-void DispatchExtended(uint8_t scanCode) {
-    if (scanCode >= scan::kCtrlF1 && scanCode <= scan::kCtrlF5) {
-        state.quickLineSet = scanCode - scan::kCtrlF1 + 1;
-        return;
-    }
-    if (!RunWindowKey(scanCode)) RunKeyAction(kExtendedKeys, scanCode);
-}
-
-// The window keys: the page moves over the document, the cursor stays where it is on the page.
-const KeyAction kWindowKeys[] = {
-    {scan::kCtrlPgUp, [] { MoveWindowBy(-kRows); }},
-    {scan::kCtrlPgDn, [] { MoveWindowBy(kRows); }},
-    {scan::kCtrlUp, [] { MoveWindowBy(-1); }},
-    {scan::kCtrlDown, [] { MoveWindowBy(1); }},
-    {scan::kCtrlEnd, AddRowAtBottom},
-};
-
-// Shift with a digit while gradient mode is on: range changes and gradient fills.
-void GradientCommand(int digit) {
-    switch (digit) {
-        case 1:
-        case 7:
-        case 3:
-        case 9: MoveGradientRange(digit); break;
-        case 5: GradientBlockFill(); break;
-        case 2:
-        case 4:
-        case 6:
-        case 8: GradientFill(state.col, state.row, digit); break;
-        default: break;
-    }
-}
-
-void DispatchControl(uint8_t ch) {
-    switch (ch) {
-        case kBackspace: Backspace(); break;
-        case kEnter: Enter(); break;
-        case kTab: Tab(); break;
-        case kCtrlF: WordRight(); break;
-        case kCtrlA: WordLeft(); break;
-        default: break;
-    }
-}
-
-void DispatchTyping(uint8_t ch) {
-    bool shiftedDigit = ch >= '1' && ch <= '9' && ui::ShiftHeld();
-    if (shiftedDigit && state.gradientMode != 0) {
-        GradientCommand(ch - '0');
-        return;
-    }
-    if (shiftedDigit) {
-        ShiftScreen(ch - '0');
-        return;
-    }
-    if (state.quickLineSet == 0) {
-        if (ch == ' ') ch = state.spacebar;
-        if (!state.font.empty()) {
-            TypeLargeText(ch);
-            return;
-        }
-    } else {
-        ch = TranslateQuickKey(state.quickLineSet, UpperCase(ch));
-        if (ch == 0) return;
-    }
-    TypeChar(ch);
-}
 
 uint8_t* CellAt(int x, int y) { return Screen() + CellOffset(x, y); }
 
@@ -182,93 +19,6 @@ void BlankRow(int y) {
 }
 
 }  // namespace
-
-bool RunKeyAction(std::span<const KeyAction> table, uint8_t scanCode) {
-    if (scanCode >= scan::kShiftF1 && scanCode <= scan::kShiftF10) {
-        PlayMacroKey(scanCode);
-        return true;
-    }
-    for (const KeyAction& key : table) {
-        if (key.scan == scanCode) {
-            key.action();
-            return true;
-        }
-    }
-    return false;
-}
-
-void PlayMacroKey(uint8_t scanCode) {
-    int slot = scanCode - scan::kShiftF1 + 1;
-    // A macro plays in the mode it was recorded in.
-    bool tinyMacro = (macros.slots[slot][0] & kMacroTinyFlag) != 0;
-    if (tinyMacro && !state.tiny) StartTinyMode();
-    if (!tinyMacro && state.tiny) LeaveTinyMode();
-    PlayMacro(slot);
-}
-
-void ToggleRecording() {
-    if (macros.recordSlot != 0)
-        StopRecording();
-    else
-        StartRecording(state.tiny);
-}
-
-bool RunWindowKey(uint8_t scanCode) {
-    for (const KeyAction& key : kWindowKeys) {
-        if (key.scan == scanCode) {
-            key.action();
-            return true;
-        }
-    }
-    return false;
-}
-
-bool SkipsUndoSnapshot(Key key) {
-    if (key.ascii == kEsc && key.scan == 0) return true;
-    if (key.ascii != 0) return false;
-    switch (key.scan) {
-        case scan::kF1:
-        case scan::kF6:
-        case scan::kF7:
-        case scan::kHome:
-        case scan::kUp:
-        case scan::kPgUp:
-        case scan::kLeft:
-        case scan::kRight:
-        case scan::kEnd:
-        case scan::kDown:
-        case scan::kPgDn:
-        case scan::kCtrlPgUp:
-        case scan::kCtrlPgDn:
-        case scan::kCtrlUp:
-        case scan::kCtrlDown:
-        case scan::kCtrlEnd: return true;
-        default: return false;
-    }
-}
-
-void EditStep() {
-    bool overlay = state.quickLineSet != 0 || state.gradientMode != 0;
-    if (overlay) {
-        CopyScreenTo(screenCopy);
-        if (state.quickLineSet != 0) ShowQuickLineHelp(state.col, state.row);
-        if (state.gradientMode != 0) ShowGradientPalette(state.col, state.row);
-    }
-    Key key = ReadCommandKey();
-    if (overlay) CopyScreenFrom(screenCopy);
-    if (key.ascii == kEsc && key.scan == 0) {
-        state.quickLineSet = 0;
-        state.gradientMode = 0;
-    }
-    if (!SkipsUndoSnapshot(key)) TakeUndoSnapshot();
-    if (key.ascii == 0) {
-        if (key.scan != 0) DispatchExtended(key.scan);
-    } else if (key.ascii >= 32 && key.ascii <= 254) {
-        DispatchTyping(key.ascii);
-    } else {
-        DispatchControl(key.ascii);
-    }
-}
 
 void TypeChar(uint8_t ch) {
     PutCell(state.col, state.row, state.colour, ch);
@@ -350,12 +100,14 @@ int GroupEnd(int x, int y) {
 }
 
 void InsertAt(int x, int y, int end) {
-    if (end > x) std::memmove(CellAt(x + 1, y), CellAt(x, y), static_cast<size_t>(end - x) * 2);
+    if (end > x)
+        std::memmove(CellAt(x + 1, y), CellAt(x, y), static_cast<size_t>(end - x) * kCellBytes);
     CellAt(x, y)[0] = kBlank;
 }
 
 void DeleteAt(int x, int y, int end) {
-    if (end > x) std::memmove(CellAt(x, y), CellAt(x + 1, y), static_cast<size_t>(end - x) * 2);
+    if (end > x)
+        std::memmove(CellAt(x, y), CellAt(x + 1, y), static_cast<size_t>(end - x) * kCellBytes);
     if (end != x) CellAt(end, y)[0] = kBlank;
 }
 
@@ -366,7 +118,7 @@ void ShiftScreen(int digit) {
             for (int row = 1; row <= kRows; ++row) {
                 if (x < kColumns)
                     std::memmove(CellAt(x + 1, row), CellAt(x, row),
-                                 static_cast<size_t>(kColumns - x) * 2);
+                                 static_cast<size_t>(kColumns - x) * kCellBytes);
                 PutCell(x, row, state.colour, kBlank);
             }
             break;
@@ -374,7 +126,7 @@ void ShiftScreen(int digit) {
             for (int row = 1; row <= kRows; ++row) {
                 if (x < kColumns)
                     std::memmove(CellAt(x, row), CellAt(x + 1, row),
-                                 static_cast<size_t>(kColumns - x) * 2);
+                                 static_cast<size_t>(kColumns - x) * kCellBytes);
                 PutCell(kColumns, row, state.colour, kBlank);
             }
             break;
@@ -399,11 +151,6 @@ void ToggleBlink() {
     if (state.col < kColumns) ++state.col;
 }
 
-void UseColourBelowCursor() {
-    SetColour(GetAttr(state.col, state.row));
-    SetGradientFromColour();
-}
-
 void LeaveTinyMode() {
     state.tiny = false;
     state.row = (state.row + 1) / 2;
@@ -413,41 +160,6 @@ void StartTinyMode() {
     if (state.tiny) return;
     state.tiny = true;
     state.row = state.row * 2 - 1;
-}
-
-void ShadeBorderKey() {
-    static constexpr uint8_t kLineChars[] = {0xB3, 0xC4, 0xCD, 0xBA, 0xBF, 0xC0, 0xD9,
-                                             0xDA, 0xC8, 0xC9, 0xBB, 0xBC, 0xD4, 0xD5,
-                                             0xB8, 0xBE, 0xD3, 0xD6, 0xB7, 0xBD};
-    uint8_t ch = GetChar(state.col, state.row);
-    if (std::find(std::begin(kLineChars), std::end(kLineChars), ch) == std::end(kLineChars)) {
-        PickShadeColours();
-        return;
-    }
-    uint8_t attr = GetAttr(state.col, state.row);
-    ShadeBorder(state.col, state.row, attr, 1);
-    ShadeBorder(state.col, state.row, attr, 0);
-}
-
-void ToggleBorderFormatKey() {
-    struct CornerClass {
-        int style;
-        uint8_t chars[4];
-    };
-    static constexpr CornerClass kCornerClasses[] = {
-        {1, {0xD6, 0xB7, 0xD3, 0xBD}},  // double vertical, single horizontal
-        {2, {0xDA, 0xBF, 0xC0, 0xD9}},  // single
-        {3, {0xC9, 0xBB, 0xC8, 0xBC}},  // double
-        {4, {0xD5, 0xB8, 0xD4, 0xBE}},  // single vertical, double horizontal
-    };
-    uint8_t ch = GetChar(state.col, state.row);
-    for (const CornerClass& c : kCornerClasses) {
-        if (std::find(std::begin(c.chars), std::end(c.chars), ch) != std::end(c.chars)) {
-            ToggleBorderFormat(state.col, state.row, c.style, 1);
-            ToggleBorderFormat(state.col, state.row, c.style, 0);
-            return;
-        }
-    }
 }
 
 }  // namespace editor

@@ -1,8 +1,8 @@
-// The editing loop: one pass per key in normal (cell) mode.
+// The keys of the editing loop and the editing rules its key tables run (the tables and the
+// dispatch live in commands/loop.h).
 #pragma once
 
 #include <cstdint>
-#include <span>
 
 #include "editor/keys.h"
 
@@ -23,29 +23,6 @@ constexpr uint8_t kCtrlLeft = 115, kCtrlRight = 116, kAltEquals = 131;
 constexpr uint8_t kCtrlEnd = 117, kCtrlPgDn = 118, kCtrlPgUp = 132, kCtrlUp = 141, kCtrlDown = 145;
 }  // namespace scan
 
-using Action = void (*)();
-
-struct KeyAction {
-    uint8_t scan;
-    Action action;
-};
-
-// Runs what an extended key does by the table, Shift-F1..F10 playing their macros; false
-// when the key does nothing.
-bool RunKeyAction(std::span<const KeyAction> table, uint8_t scanCode);
-// Plays macro 1..10 for Shift-F1..F10, first switching to the mode it was recorded in.
-void PlayMacroKey(uint8_t scanCode);
-// F8: stops the recording, or starts one marked with the mode it is made in.
-void ToggleRecording();
-
-// The keys that move the window onto the document, in both editing loops; false for any other.
-bool RunWindowKey(uint8_t scanCode);
-
-// Keys that take no undo snapshot.
-bool SkipsUndoSnapshot(Key key);
-
-void EditStep();
-
 // The editing rules, also used by the tests.
 void TypeChar(uint8_t ch);
 void Backspace();
@@ -60,10 +37,7 @@ void DeleteAt(int x, int y, int end);
 // Screen shifting with Shift and keypad digit 2, 4, 6 or 8.
 void ShiftScreen(int digit);
 void ToggleBlink();
-void UseColourBelowCursor();
 void StartTinyMode();
 void LeaveTinyMode();
-void ShadeBorderKey();
-void ToggleBorderFormatKey();
 
 }  // namespace editor

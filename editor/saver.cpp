@@ -59,13 +59,13 @@ void FastHook() {
 }
 
 // Screen saver.
-constexpr int kSaverRows = 25;
 constexpr int kSaverSeconds = 60;
 constexpr uint8_t kSaverHoleAttr = 0x08;
 constexpr uint8_t kHoleChar = 0xDB;
 constexpr int kSaverPage = 2;
 constexpr int kSaverCopyBytes = 2 * machine::kPageBytes;  // pages 0 and 1 onto pages 2 and 3
 constexpr int kTileWidth = 10;
+constexpr int kTileBytes = kTileWidth * kCellBytes;  // one row of a tile
 constexpr int kTileRowsPerScreen = 5;
 constexpr uint16_t kSaverStartHigh = 0x10;  // CRT start address high byte of page 2
 
@@ -114,16 +114,16 @@ void Activate() {
 }
 
 uint8_t* SaverCell(int col, int row) {
-    return machine::Page(kSaverPage) + row * kRowBytes + col * 2;
+    return machine::Page(kSaverPage) + row * kRowBytes + col * kCellBytes;
 }
 
 // Moves the tile whose top-left cell is (col, row), 0-based, by (dx, dy) cells and fills
 // what it uncovers with hole cells.
 void SlideTile(int col, int row, int dx, int dy) {
     const int height = saver.tileHeight;
-    std::vector<uint8_t> tile(static_cast<size_t>(kTileWidth * 2 * height));
+    std::vector<uint8_t> tile(static_cast<size_t>(kTileBytes * height));
     for (int r = 0; r < height; ++r)
-        std::memcpy(&tile[r * kTileWidth * 2], SaverCell(col, row + r), kTileWidth * 2);
+        std::memcpy(&tile[r * kTileBytes], SaverCell(col, row + r), kTileBytes);
     for (int r = 0; r < height; ++r) {
         for (int c = 0; c < kTileWidth; ++c) {
             uint8_t* cell = SaverCell(col + c, row + r);
@@ -132,7 +132,7 @@ void SlideTile(int col, int row, int dx, int dy) {
         }
     }
     for (int r = 0; r < height; ++r)
-        std::memcpy(SaverCell(col + dx, row + dy + r), &tile[r * kTileWidth * 2], kTileWidth * 2);
+        std::memcpy(SaverCell(col + dx, row + dy + r), &tile[r * kTileBytes], kTileBytes);
 }
 
 struct MoveShape {
@@ -237,7 +237,7 @@ void InstallScreenSaver(int rows, int seconds, uint8_t holeAttr) {
     SetTimerVector(SaverTimerHook);
 }
 
-void InstallScreenSaver() { InstallScreenSaver(kSaverRows, kSaverSeconds, kSaverHoleAttr); }
+void InstallScreenSaver() { InstallScreenSaver(kRows, kSaverSeconds, kSaverHoleAttr); }
 
 // A saver still showing at the end (a long unattended run) gives the display back too.
 void RemoveScreenSaver() {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "editor/keys.h"
+#include "platform/vga.h"
 #include "ui/screen.h"
 
 namespace editor {
@@ -30,8 +31,8 @@ void PutCell(int x, int y, uint8_t attr, uint8_t ch) {
 bool CellVisible(int x, int y) {
     uint8_t ch = GetChar(x, y);
     uint8_t attr = GetAttr(x, y);
-    if (ch == 0x00 || ch == 0x20 || ch == 0xFF) return false;
-    return (attr & 0x0F) != ((attr >> 4) & 0x07);
+    if (vga::BlankGlyph(ch)) return false;
+    return vga::Foreground(attr) != vga::Background(attr);
 }
 
 namespace {

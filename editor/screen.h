@@ -5,15 +5,18 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/geometry.h"
 #include "platform/machine.h"
 
 namespace editor {
 
-constexpr int kColumns = 80;
-constexpr int kRows = 25;
-constexpr int kPixelRows = 50;
-constexpr int kRowBytes = 160;
-constexpr int kScreenBytes = 4000;
+using geometry::kCellBytes;
+using geometry::kColumns;
+using geometry::kPixelRows;
+using geometry::kPromptRow;
+using geometry::kRowBytes;
+using geometry::kRows;
+using geometry::kScreenBytes;
 
 // The four characters of the pixel encoding.
 constexpr uint8_t kBlank = 0x20;
@@ -28,7 +31,7 @@ extern PageCopy undoCopy;    // F6 exchanges it with the working screen
 extern PageCopy helpImage;   // drawn once at start-up
 
 inline uint8_t* Screen() { return machine::WorkingScreen(); }
-inline int CellOffset(int x, int y) { return (y - 1) * kRowBytes + (x - 1) * 2; }
+inline int CellOffset(int x, int y) { return (y - 1) * kRowBytes + (x - 1) * kCellBytes; }
 inline bool OnScreen(int x, int y) { return x >= 1 && x <= kColumns && y >= 1 && y <= kRows; }
 
 uint8_t GetChar(int x, int y);

@@ -15,7 +15,7 @@ void RedefineSpacebar() {
     ui::OpenPromptBar();
     bool cancelled = false;
     std::string text = std::to_string(state.spacebar);
-    ui::EditField("  Enter ASCII number : ", 25, 1, 3, 0x1E, 0x1F, 0x1E, cancelled, text);
+    ui::EditField("  Enter ASCII number : ", kPromptRow, 1, 3, 0x1E, 0x1F, 0x1E, cancelled, text);
     CopyScreenFrom(screenCopy);
     if (cancelled || text.empty()) return;
     // A 16-bit number; the character is its low byte ("300" types 44).

@@ -3,10 +3,8 @@
 #include <cstdio>
 #include <ctime>
 
-#include "blocks/buffers.h"
 #include "editor/canvas.h"
 #include "editor/keys.h"
-#include "editor/loop.h"
 #include "editor/screen.h"
 #include "editor/state.h"
 #include "editor/tools.h"
@@ -63,6 +61,7 @@ uint32_t TimeOfDaySeed() {
 }  // namespace
 
 Conversion conversion;
+MainSteps mainSteps;
 
 void ConversionFailed(const std::string& message) {
     if (conversion.failed) return;  // the first failure is the one to report
@@ -97,7 +96,7 @@ void StartUp() {
 
 void InitialiseEditor() {
     ResetMacros();
-    blocks::ResetBlockBuffers();
+    mainSteps.resetTools();
     state = EditorState{};
     canvas = Canvas{};
     state.programDir = dos::ProgramDirectory();
@@ -115,18 +114,18 @@ void InitialiseEditor() {
 bool CommandLineWork(const CommandLine& line) {
     if (line.inputName.empty()) return false;
     conversion.unattended = !line.outputName.empty();
-    LoadScreen(line.inputName, line.inputFormat);
+    mainSteps.loadScreen(line.inputName, line.inputFormat);
     if (line.outputName.empty()) return false;
-    if (!conversion.failed) SaveScreen(line.outputName, line.outputFormat);
+    if (!conversion.failed) mainSteps.saveScreen(line.outputName, line.outputFormat);
     return true;
 }
 
 void RunEditingLoop() {
     while (!state.quit) {
         if (state.tiny)
-            TinyEditStep();
+            mainSteps.tinyEditStep();
         else
-            EditStep();
+            mainSteps.editStep();
     }
 }
 

@@ -22,6 +22,17 @@ struct Conversion {
 extern Conversion conversion;
 void ConversionFailed(const std::string& message);
 
+// The steps of the main sequence that live in the layers above the editor; the command layer
+// installs them before RunMain.
+struct MainSteps {
+    void (*resetTools)();  // empties what the tools keep from one run to the next
+    void (*loadScreen)(const std::string& name, char format);
+    void (*saveScreen)(const std::string& name, char format);
+    void (*editStep)();      // one pass of the editing loop in normal mode
+    void (*tinyEditStep)();  // and in tiny block mode
+};
+extern MainSteps mainSteps;
+
 // The extensions the command line takes for an input and for an output, in table order.
 std::vector<std::string> InputExtensions();
 std::vector<std::string> OutputExtensions();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/loop.h"
 #include "editor/canvas.h"
 #include "editor/startup.h"
 #include "frontend/headless.h"
@@ -193,6 +194,7 @@ int main(int argc, char** argv) {
     }
     if (options.tall) editor::tallCanvas = true;
     machine::m.frontEnd = frontEnd.get();
+    commands::InstallMainSteps();
     int code = editor::RunMain(options.names);
     machine::m.frontEnd = nullptr;
     return code;

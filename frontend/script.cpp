@@ -14,6 +14,7 @@
 #include "editor/state.h"
 #include "platform/child.h"
 #include "platform/cp437.h"
+#include "platform/geometry.h"
 #include "ui/picker.h"
 
 namespace frontend {
@@ -346,16 +347,20 @@ std::optional<std::vector<ScriptEvent>> ParseScript(const std::string& text, std
 }
 
 std::string DumpText(const uint8_t* page) {
+    using geometry::kColumns, geometry::kRows;
+    auto cell = [page](int row, int col) {
+        return page + (row * kColumns + col) * geometry::kCellBytes;
+    };
     std::string out;
-    for (int row = 0; row < 25; ++row) {
-        for (int col = 0; col < 80; ++col) out += cp437::ToUtf8(page[(row * 80 + col) * 2]);
+    for (int row = 0; row < kRows; ++row) {
+        for (int col = 0; col < kColumns; ++col) out += cp437::ToUtf8(cell(row, col)[0]);
         out += '\n';
     }
     out += '\n';
     static const char kHex[] = "0123456789ABCDEF";
-    for (int row = 0; row < 25; ++row) {
-        for (int col = 0; col < 80; ++col) {
-            uint8_t attr = page[(row * 80 + col) * 2 + 1];
+    for (int row = 0; row < kRows; ++row) {
+        for (int col = 0; col < kColumns; ++col) {
+            uint8_t attr = cell(row, col)[1];
             out += kHex[attr >> 4];
             out += kHex[attr & 15];
         }

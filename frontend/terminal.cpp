@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "platform/cp437.h"
+#include "platform/vga.h"
 
 namespace frontend {
 
@@ -49,11 +50,6 @@ constexpr int kKittyFlags = 31;
 
 constexpr int kTerminatingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr int kFatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
-
-constexpr uint32_t kVgaRgb[16] = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
-};
 
 // The terminal as the signal handlers need it: only plain data and async-signal-safe calls.
 struct Session {
@@ -188,13 +184,11 @@ void Store(char* buffer, size_t& length, const std::string& bytes) {
     std::memcpy(buffer, bytes.data(), length);
 }
 
-int AnsiIndex(int vga) { return ((vga & 1) << 2) | (vga & 2) | ((vga & 4) >> 2); }
-
 // The SGR parameters of one VGA colour, as foreground or as background (0..7).
 std::string ColourParameters(ColourMode mode, int vga, bool background) {
     char buf[32];
-    uint32_t rgb = kVgaRgb[vga];
-    int ansi = AnsiIndex(vga & 7);
+    uint32_t rgb = vga::kRgb[vga];
+    int ansi = vga::VgaToAnsi(vga & 7);
     if (mode == ColourMode::TrueColour)
         std::snprintf(buf, sizeof buf, "%d;2;%u;%u;%u", background ? 48 : 38, rgb >> 16,
                       (rgb >> 8) & 255, rgb & 255);

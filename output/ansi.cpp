@@ -5,6 +5,8 @@
 
 #include "editor/canvas.h"
 #include "editor/screen.h"
+#include "platform/geometry.h"
+#include "platform/vga.h"
 #include "ui/prompt.h"
 #include "ui/screen.h"
 
@@ -37,9 +39,6 @@ constexpr std::string_view kLineFeed = "\n";
 // Trailing blanks that are cheaper written than erased when the display wraps by itself.
 constexpr int kWrapSpaces = 5;
 
-constexpr const char* kForeground[8] = {"30", "34", "32", "36", "31", "35", "33", "37"};
-constexpr const char* kBackground[8] = {"40", "44", "42", "46", "41", "45", "43", "47"};
-
 struct ClearColour {
     uint8_t letter;
     int colour;
@@ -56,7 +55,12 @@ constexpr DollarCode kDollarCodes[] = {{'\x1b', "$e"}, {'\n', "$_"}, {'$', "$$"}
                                        {'>', "$g"},    {'|', "$b"},  {'=', "$q"}, {'~', "$"}};
 
 bool IsLetter(uint8_t b) { return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z'); }
-bool BlankChar(uint8_t ch) { return ch == 0x00 || ch == 0x20 || ch == 0xFF; }
+// The SGR number of VGA colour 0..7 as a foreground ("30".."37") or a background ("40".."47").
+std::string SgrColour(char tens, int colour) {
+    return {tens, static_cast<char>('0' + vga::VgaToAnsi(colour))};
+}
+std::string ForegroundCode(int colour) { return SgrColour('3', colour); }
+std::string BackgroundCode(int colour) { return SgrColour('4', colour); }
 
 // The half block that shows the other half in the foreground, or 0 for any other character.
 uint8_t ComplementHalf(uint8_t ch) {
@@ -158,7 +162,7 @@ void OpenSequence(Encoder& e) {
 
 void SetBackground(Encoder& e, int b) {
     e.text += "\x1b[";
-    e.text += kBackground[b];
+    e.text += BackgroundCode(b);
     e.text += 'm';
     e.curBg = b;
 }
@@ -178,8 +182,8 @@ std::string CursorRight(int n) { return "\x1b[" + std::to_string(n) + "C"; }
 // "0" and then the colours that differ from white on black.
 void ResetDisplayTo(Encoder& e, int f, int b) {
     e.text += '0';
-    if (f != 7) (e.text += ';') += kForeground[f];
-    if (b != 0) (e.text += ';') += kBackground[b];
+    if (f != 7) (e.text += ';') += ForegroundCode(f);
+    if (b != 0) (e.text += ';') += BackgroundCode(b);
     e.curFg = f;
     e.curBg = b;
 }
@@ -266,9 +270,10 @@ int SpaceRun(Encoder& e, int y, int c, int b) {
 // How much cheaper it is to go on after the run in the colours the display has now.
 int RunEndSaving(Encoder& e, int x, int y) {
     uint8_t attr = AttrAt(e, x, y);
-    if ((attr >> 4 & 7) != e.curBg) return 0;
-    bool sameColours = (attr & 0x0F) == e.curBold * 8 + e.curFg && attr >> 7 == e.curBlink;
-    return sameColours || BlankChar(CharAt(e, x, y)) ? 5 : 3;
+    if (vga::Background(attr) != e.curBg) return 0;
+    bool sameColours =
+        vga::Foreground(attr) == e.curBold * 8 + e.curFg && vga::Blinks(attr) == e.curBlink;
+    return sameColours || vga::BlankGlyph(CharAt(e, x, y)) ? 5 : 3;
 }
 
 int BlockRun(Encoder& e, int y, int c) {
@@ -319,7 +324,7 @@ void SwapGlyph(const Encoder& e, uint8_t& ch, int& f, int& b) {
     if (b == e.curFg && f == e.curBg && ComplementHalf(ch) != 0) {
         std::swap(f, b);
         ch = ComplementHalf(ch);
-    } else if (BlankChar(ch) && b == e.curFg) {
+    } else if (vga::BlankGlyph(ch) && b == e.curFg) {
         f = e.curFg;
         ch = editor::kFullBlock;
     } else if (ch == editor::kFullBlock && f == e.curBg) {
@@ -332,7 +337,8 @@ void SwapGlyph(const Encoder& e, uint8_t& ch, int& f, int& b) {
 int EncodeCell(Encoder& e, int y, int c) {
     uint8_t ch = CharAt(e, c, y);
     uint8_t attr = AttrAt(e, c, y);
-    int f = attr & 7, bold = attr >> 3 & 1, b = attr >> 4 & 7, blink = attr >> 7;
+    int f = vga::Foreground(attr) & 7, bold = (attr & vga::kBrightBit) != 0;
+    int b = vga::Background(attr), blink = vga::Blinks(attr);
     if (bold == 0 && blink == 0 && e.curBlink == 0 && e.curBold == 0) {
         SwapGlyph(e, ch, f, b);
         CharAt(e, c, y) = ch;
@@ -348,7 +354,7 @@ int EncodeCell(Encoder& e, int y, int c) {
     if (f != e.curFg && !space) {
         e.curFg = f;
         OpenSequence(e);
-        e.text += kForeground[f];
+        e.text += ForegroundCode(f);
     }
     // A full block shows no background; a space that starts a run over a line already in its
     // background is not drawn at all. A blinking space is drawn, so it needs its background.
@@ -357,7 +363,7 @@ int EncodeCell(Encoder& e, int y, int c) {
     if (b != e.curBg && !blockHidesBackground && !lineHasBackground) {
         e.curBg = b;
         OpenSequence(e);
-        e.text += kBackground[b];
+        e.text += BackgroundCode(b);
     }
     if (e.seqOpen) e.text += 'm';
     if (space && blink == 0) return SpaceRun(e, y, c, b);
@@ -373,8 +379,7 @@ void EmitStart(Encoder& e) {
     if (e.job.target == AnsiTarget::kPromptBatch) Emit(e, "prompt ");
     if (e.job.start == AnsiStart::kClear) {
         int colour = e.job.clearColour;
-        Emit(e, colour == 0 ? std::string("\x1b[0m")
-                            : "\x1b[" + std::string(kBackground[colour]) + "m");
+        Emit(e, colour == 0 ? std::string("\x1b[0m") : "\x1b[" + BackgroundCode(colour) + "m");
         Emit(e, "\x1b[2J");
         e.curBg = e.clearBg = e.lineBg = colour;
     } else if (e.job.start == AnsiStart::kHome) {
@@ -385,7 +390,8 @@ void EmitStart(Encoder& e) {
 // A character in its own background colour cannot be seen: it is saved as a space.
 void BlankInvisibleCells(uint8_t* screen, int rows) {
     for (int i = 0; i < rows * editor::kRowBytes; i += 2)
-        if ((screen[i + 1] >> 4 & 7) == (screen[i + 1] & 0x0F)) screen[i] = editor::kBlank;
+        if (vga::Background(screen[i + 1]) == vga::Foreground(screen[i + 1]))
+            screen[i] = editor::kBlank;
 }
 
 // The rows go to the display from its top row on. A row that is done leaves the cursor on the
@@ -433,18 +439,17 @@ std::string FileExtension(AnsiTarget target) {
 // The writer's questions: clear, home or nothing, and the clear colour. False on Escape.
 bool AskStart(bool unattended, AnsiJob& job) {
     if (unattended) return true;  // a clear to black
-    constexpr int kRow = 25;
     constexpr uint8_t kAttr = 0x1E;
     ui::OpenPromptBar();
-    uint8_t answer = ui::ChooseKey(" Save with [C]learscreen, [H]ome command, [N]one", kRow, 1,
-                                   kAttr, ui::Chars("\033CHN"));
+    uint8_t answer = ui::ChooseKey(" Save with [C]learscreen, [H]ome command, [N]one",
+                                   geometry::kPromptRow, 1, kAttr, ui::Chars("\033CHN"));
     if (answer == 'H') job.start = AnsiStart::kHome;
     if (answer == 'N') job.start = AnsiStart::kNone;
     if (answer != 'C') return answer == 'H' || answer == 'N';
     ui::OpenPromptBar();
     answer = ui::ChooseKey(
-        " Colour [B]lack, [R]ed, [G]reen, [Y]ellow, B[l]ue, [M]agenta, [C]yan, [W]hite", kRow, 1,
-        kAttr, ui::Chars("\033BCGLMRWY"));
+        " Colour [B]lack, [R]ed, [G]reen, [Y]ellow, B[l]ue, [M]agenta, [C]yan, [W]hite",
+        editor::kPromptRow, 1, kAttr, ui::Chars("\033BCGLMRWY"));
     for (const ClearColour& clear : kClearColours) {
         if (clear.letter != answer) continue;
         job.clearColour = clear.colour;

@@ -9,6 +9,7 @@
 
 #include "editor/screen.h"
 #include "output/save.h"
+#include "platform/geometry.h"
 #include "ui/prompt.h"
 #include "ui/screen.h"
 
@@ -16,9 +17,9 @@ namespace output {
 
 namespace {
 
+using geometry::kPromptRow;
 constexpr int kAttributes = 256;
 constexpr int kLastAttribute = 255;
-constexpr int kPromptRow = 25;  // the progress line and the questions
 constexpr uint8_t kProgressAttr = 0x0E;
 constexpr uint8_t kPromptAttr = 0x1E;
 constexpr uint8_t kFieldAttr = 0x1F;

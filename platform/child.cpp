@@ -18,6 +18,7 @@
 
 #include "platform/cp437.h"
 #include "platform/machine.h"
+#include "platform/vga.h"
 
 namespace child {
 
@@ -45,9 +46,6 @@ struct Child {
 
 Child child;
 
-// ANSI colour numbers run red-green-blue from bit 0, the PC's blue-green-red.
-int AnsiToPc(int ansi) { return (ansi & 0x0A) | (ansi & 1) << 2 | (ansi & 4) >> 2; }
-
 int Distance(const VTermColor& a, const VTermColor& b) {
     int dr = a.rgb.red - b.rgb.red, dg = a.rgb.green - b.rgb.green, db = a.rgb.blue - b.rgb.blue;
     return dr * dr + dg * dg + db * db;
@@ -68,13 +66,13 @@ int NearestPcColour(VTermColor colour) {
             bestDistance = d;
         }
     }
-    return AnsiToPc(best);
+    return vga::AnsiToVga(best);
 }
 
 int PcColour(const VTermColor& colour, int fallback) {
     if (VTERM_COLOR_IS_DEFAULT_FG(&colour) || VTERM_COLOR_IS_DEFAULT_BG(&colour)) return fallback;
     if (VTERM_COLOR_IS_INDEXED(&colour) && colour.indexed.idx < 16)
-        return AnsiToPc(colour.indexed.idx);
+        return vga::AnsiToVga(colour.indexed.idx);
     return NearestPcColour(colour);
 }
 
@@ -157,11 +155,11 @@ void Feed(const std::string& bytes) { vterm_input_write(child.vt, bytes.data(), 
 
 // The SGR sequence that selects a PC attribute.
 std::string AttributeSequence(uint8_t attr) {
-    int fg = attr & 0x0F, bg = attr >> 4 & 7;
-    int ansiFg = AnsiToPc(fg & 7);  // the swap is its own inverse
+    int fg = vga::Foreground(attr), bg = vga::Background(attr);
+    int ansiFg = vga::VgaToAnsi(fg & 7);
     std::string sgr = "\x1b[0;" + std::to_string((fg & 8 ? 90 : 30) + ansiFg) + ";" +
-                      std::to_string(40 + AnsiToPc(bg));
-    if (attr & 0x80) sgr += ";5";
+                      std::to_string(40 + vga::VgaToAnsi(bg));
+    if (vga::Blinks(attr)) sgr += ";5";
     return sgr + "m";
 }
 

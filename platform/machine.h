@@ -10,13 +10,15 @@
 #include <functional>
 #include <vector>
 
+#include "platform/geometry.h"
+
 namespace machine {
 
 constexpr int kPageBytes = 4096;
 constexpr int kPageCount = 4;
-constexpr int kScreenBytes = 4000;
-constexpr int kColumns = 80;
-constexpr int kRows = 25;
+using geometry::kColumns;
+using geometry::kRows;
+using geometry::kScreenBytes;
 
 // BIOS shift flag bits (0040h:0017h).
 constexpr uint8_t kRightShift = 0x01;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "commands/loop.h"
 #include "draw/colours.h"
 #include "editor/loop.h"
 #include "editor/screen.h"

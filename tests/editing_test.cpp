@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "commands/loop.h"
 #include "editor/loop.h"
 #include "editor/screen.h"
 #include "editor/state.h"

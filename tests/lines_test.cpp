@@ -1,5 +1,6 @@
 // The arm table and the joining of line characters, the fallbacks, erasing, the quick line
 // sets, and the cursor colour while line drawing runs.
+#include "commands/loop.h"
 #include "draw/lines.h"
 
 #include <gtest/gtest.h>

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/loop.h"
 #include "editor/keys.h"
 #include "editor/loop.h"
 #include "editor/screen.h"

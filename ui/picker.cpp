@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/dos.h"
+#include "platform/geometry.h"
 #include "platform/machine.h"
 #include "ui/screen.h"
 
@@ -16,8 +17,8 @@ PickerSettings pickerSettings;
 
 namespace {
 
-constexpr int kScreenColumns = 80;
-constexpr int kLastRow = 25;
+using geometry::kColumns;
+using geometry::kRows;
 constexpr int kTopRow = 5;
 constexpr int kHeaderRows = 4;  // from the top row to the separator
 constexpr int kListRows = 8;
@@ -32,7 +33,6 @@ constexpr int kWindowWidth = 54;  // the prompt and help boxes run from X to X +
 constexpr int kWindowFallbackCol = 11;
 constexpr int kHelpHeight = 13;
 constexpr int kFieldWidth = 53;
-constexpr int kScreenCopyBytes = 25 * 160;
 constexpr size_t kMaxEntries = 0xFFFF;  // entries are numbered in 16 bits
 constexpr int kMouseHomeCol = 40, kMouseHomeRow = 13;
 constexpr int kMouseCellPixels = 8;
@@ -309,22 +309,22 @@ void AnchorToEnd(Picker& p) {
 void ComputeLayout(Picker& p) {
     p.cols = pickerSettings.detail ? 1 : kNameColumns;
     int width = pickerSettings.detail ? kDetailWidth : p.cols * kColumnWidth + 1;
-    p.left = (kScreenColumns - width) / 2;
+    p.left = (kColumns - width) / 2;
     p.right = p.left + width;
     p.rows = kListRows;
     p.top = kTopRow;
     p.separator = p.top + kHeaderRows;
     p.bottom = p.separator + p.rows + 1;
-    if (p.bottom > kLastRow) {
-        p.bottom = kLastRow;
+    if (p.bottom > kRows) {
+        p.bottom = kRows;
         p.separator = p.bottom - p.rows - 1;
         p.top = p.separator - kHeaderRows;
     }
     p.normalBottom = p.bottom;
     p.normalRows = p.rows;
     if (pickerSettings.zoomed) {
-        p.bottom = kLastRow;
-        p.rows = kLastRow - p.separator - 1;
+        p.bottom = kRows;
+        p.rows = kRows - p.separator - 1;
     }
 }
 
@@ -443,7 +443,7 @@ void RedrawAll(Picker& p) {
 
 // The box for the prompts and the help window starts at the list's left column when it fits.
 int WindowColumn(const Picker& p) {
-    return p.left + kWindowWidth + 1 <= kScreenColumns ? p.left : kWindowFallbackCol;
+    return p.left + kWindowWidth + 1 <= kColumns ? p.left : kWindowFallbackCol;
 }
 
 // The filename field: a one-line editor of kFieldWidth positions. Empty when cancelled.
@@ -553,7 +553,7 @@ void NoFilesPrompt(Picker& p) {
 void ShowHelp(const Picker& p) {
     const Palette& c = Colours();
     int x = WindowColumn(p);
-    int y = p.top + kHelpHeight + 1 > kLastRow ? (kLastRow - kHelpHeight - 1) / 2 - 1 : p.top;
+    int y = p.top + kHelpHeight + 1 > kRows ? (kRows - kHelpHeight - 1) / 2 - 1 : p.top;
     int right = x + kWindowWidth, bottom = y + kHelpHeight;
     SavedRect under;
     if (!SaveRect(x, y, right, bottom, true, under)) return;
@@ -598,10 +598,10 @@ void SwitchView(Picker& p) {
 
 void ToggleZoom(Picker& p) {
     if (!pickerSettings.zoomed) {
-        if (p.bottom != kLastRow) {
+        if (p.bottom != kRows) {
             PutScreenBack(p);
-            p.bottom = kLastRow;
-            p.rows = kLastRow - p.separator - 1;
+            p.bottom = kRows;
+            p.rows = kRows - p.separator - 1;
         }
         pickerSettings.zoomed = true;
         SetLast(p);
@@ -928,13 +928,13 @@ uint8_t ReadPickerKey() {
 
 int PickFile(const std::string& mask, std::string& path) {
     path.clear();
-    if (!machine::HeapTake(kScreenCopyBytes)) return kPickNoMemory;
+    if (!machine::HeapTake(geometry::kScreenBytes)) return kPickNoMemory;
     // A sort key from a damaged configuration file would name no sort.
     if (pickerSettings.sortKey < kSortDos || pickerSettings.sortKey > kSortTime)
         pickerSettings.sortKey = kSortDos;
     Picker p;
     const uint8_t* screen = machine::WorkingScreen();
-    p.screen.assign(screen, screen + kScreenCopyBytes);
+    p.screen.assign(screen, screen + geometry::kScreenBytes);
     p.cursor = GetCursor();
     CursorHide();
     if (machine::m.frontEnd) machine::m.frontEnd->MouseReports(true);

@@ -3,15 +3,18 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/geometry.h"
 #include "platform/machine.h"
 
 namespace ui {
 
 namespace {
 
-constexpr int kColumns = 80;
-constexpr int kRows = 25;
-constexpr int kCells = kColumns * kRows;
+using geometry::kCellBytes;
+using geometry::kCells;
+using geometry::kColumns;
+using geometry::kPromptRow;
+using geometry::kRows;
 constexpr uint8_t kHiddenCursorStart = 0x20;
 
 uint8_t pendingScan = 0;
@@ -23,8 +26,8 @@ int CellIndex(int row, int col) { return (row - 1) * kColumns + (col - 1); }
 
 void PutCellAt(int index, uint8_t ch, uint8_t attr) {
     if (index < 0 || index >= kCells) return;
-    Video()[index * 2] = ch;
-    Video()[index * 2 + 1] = attr;
+    Video()[index * kCellBytes] = ch;
+    Video()[index * kCellBytes + 1] = attr;
 }
 
 void SetShape(uint8_t start, uint8_t end) {
@@ -43,7 +46,7 @@ void WriteAt(const std::string& text, int row, int col, uint8_t attr) {
 void WriteCharsAt(const std::string& text, int row, int col) {
     int index = CellIndex(row, col);
     for (unsigned char ch : text) {
-        if (index >= 0 && index < kCells) Video()[index * 2] = ch;
+        if (index >= 0 && index < kCells) Video()[index * kCellBytes] = ch;
         ++index;
     }
 }
@@ -52,17 +55,18 @@ void ReadCharsAt(int count, int row, int col, std::string& text) {
     text.clear();
     int index = CellIndex(row, col);
     for (int i = 0; i < count; ++i, ++index)
-        text.push_back(index >= 0 && index < kCells ? static_cast<char>(Video()[index * 2]) : ' ');
+        text.push_back(index >= 0 && index < kCells ? static_cast<char>(Video()[index * kCellBytes])
+                                                    : ' ');
 }
 
 void FillAttr(int count, int row, int col, uint8_t attr) {
     int index = CellIndex(row, col);
     for (int i = 0; i < count; ++i, ++index)
-        if (index >= 0 && index < kCells) Video()[index * 2 + 1] = attr;
+        if (index >= 0 && index < kCells) Video()[index * kCellBytes + 1] = attr;
 }
 
 bool SaveRect(int col1, int row1, int col2, int row2, bool allocate, SavedRect& buffer) {
-    size_t bytes = static_cast<size_t>((row2 - row1 + 1) * (col2 - col1 + 1) * 2);
+    size_t bytes = static_cast<size_t>((row2 - row1 + 1) * (col2 - col1 + 1) * kCellBytes);
     if (allocate) {
         if (!machine::HeapTake(bytes)) return false;
         buffer.cells.assign(bytes, 0);
@@ -72,8 +76,8 @@ bool SaveRect(int col1, int row1, int col2, int row2, bool allocate, SavedRect& 
     }
     size_t at = 0;
     for (int row = row1; row <= row2; ++row) {
-        size_t rowBytes = static_cast<size_t>(col2 - col1 + 1) * 2;
-        std::memcpy(&buffer.cells[at], Video() + CellIndex(row, col1) * 2, rowBytes);
+        size_t rowBytes = static_cast<size_t>(col2 - col1 + 1) * kCellBytes;
+        std::memcpy(&buffer.cells[at], Video() + CellIndex(row, col1) * kCellBytes, rowBytes);
         at += rowBytes;
     }
     return true;
@@ -81,9 +85,9 @@ bool SaveRect(int col1, int row1, int col2, int row2, bool allocate, SavedRect& 
 
 void RestoreRect(int col1, int row1, int col2, int row2, bool release, SavedRect& buffer) {
     size_t at = 0;
-    size_t rowBytes = static_cast<size_t>(col2 - col1 + 1) * 2;
+    size_t rowBytes = static_cast<size_t>(col2 - col1 + 1) * kCellBytes;
     for (int row = row1; row <= row2 && at + rowBytes <= buffer.cells.size(); ++row) {
-        std::memcpy(Video() + CellIndex(row, col1) * 2, &buffer.cells[at], rowBytes);
+        std::memcpy(Video() + CellIndex(row, col1) * kCellBytes, &buffer.cells[at], rowBytes);
         at += rowBytes;
     }
     if (release) ReleaseRect(buffer);
@@ -177,8 +181,8 @@ void ToneOn(int hz) {
 void ToneOff() { machine::ToneOff(); }
 
 void OpenPromptBar() {
-    WriteAt(std::string(kColumns, '\xDC'), 24, 1, 0x09);
-    WriteAt(std::string(kColumns, ' '), 25, 1, 0x1F);
+    WriteAt(std::string(kColumns, '\xDC'), kPromptRow - 1, 1, 0x09);
+    WriteAt(std::string(kColumns, ' '), kPromptRow, 1, 0x1F);
     ToneOn(500);
     WaitMs(10);
     ToneOn(50);
@@ -227,7 +231,7 @@ int CursorRow() { return (machine::m.biosCursorPos >> 8) + 1; }
 int CursorCol() { return (machine::m.biosCursorPos & 0xFF) + 1; }
 
 void ScrollUp() {
-    std::memmove(Video(), Video() + kColumns * 2, (kCells - kColumns) * 2);
+    std::memmove(Video(), Video() + kColumns * kCellBytes, (kCells - kColumns) * kCellBytes);
     for (int i = kCells - kColumns; i < kCells; ++i) PutCellAt(i, ' ', textAttr);
 }
 

@@ -1,12 +1,18 @@
 // The editing loop's pass in tiny block mode: the cursor is a pixel of the 80 x 50 grid.
+#include "draw/tiny.h"
+
 #include <algorithm>
 
+#include "blocks/buffers.h"
+#include "blocks/load.h"
+#include "commands/loop.h"
 #include "editor/canvas.h"
 #include "editor/keys.h"
 #include "editor/loop.h"
 #include "editor/screen.h"
 #include "editor/state.h"
 #include "editor/tools.h"
+#include "output/save.h"
 #include "ui/screen.h"
 
 namespace editor {
@@ -30,7 +36,7 @@ const KeyAction kTinyKeys[] = {
     {scan::kAltO, EllipseTool},
     {scan::kAltP, [] { PlacePixelBlock(false); }},
     {scan::kAltA, [] { SetColour(PickColourFrom(state.colour)); }},
-    {scan::kAltS, [] { SaveScreen("", 0); }},
+    {scan::kAltS, [] { output::SaveScreen("", 0); }},
     {scan::kAltF, FloodFillKey},
     {scan::kAltG, [] { LoadScreen("", 0); }},
     {scan::kAltL, [] { PixelLineTool(PenColour()); }},
@@ -41,7 +47,7 @@ const KeyAction kTinyKeys[] = {
     {scan::kF4, ToggleFlashMode},
     {scan::kF5, DosShell},
     {scan::kF6, Undo},
-    {scan::kF7, EditOutputOptions},
+    {scan::kF7, output::EditOutputOptions},
     {scan::kF8, ToggleRecording},
     {scan::kF9, LeaveTinyMode},
     {scan::kHome, [] { state.col = 1; }},

@@ -1,0 +1,324 @@
+#include "commands/loop.h"
+
+#include <algorithm>
+
+#include "blocks/buffers.h"
+#include "blocks/justify.h"
+#include "blocks/load.h"
+#include "draw/boxes.h"
+#include "draw/colours.h"
+#include "draw/frames.h"
+#include "draw/gradients.h"
+#include "draw/largetext.h"
+#include "draw/lines.h"
+#include "draw/patterns.h"
+#include "editor/canvas.h"
+#include "editor/loop.h"
+#include "editor/screen.h"
+#include "editor/startup.h"
+#include "editor/state.h"
+#include "editor/tools.h"
+#include "output/save.h"
+#include "ui/screen.h"
+
+namespace editor {
+
+namespace {
+
+using ui::ascii::kBackspace;
+using ui::ascii::kEnter;
+using ui::ascii::kEsc;
+using ui::ascii::kTab;
+
+constexpr uint8_t kCtrlA = 1;
+constexpr uint8_t kCtrlF = 6;
+
+uint8_t UpperCase(uint8_t ch) { return ch >= 'a' && ch <= 'z' ? ch - 'a' + 'A' : ch; }
+
+void SetCursorCol(int col) { state.col = std::clamp(col, 1, kColumns); }
+void SetCursorRow(int row) { state.row = std::clamp(row, 1, kRows); }
+
+void SetGradientFromColour() {
+    if (state.gradientMode != 0) state.gradientMode = state.colour | 0x80;
+}
+
+void PickCurrentColour() {
+    SetColour(PickColourFrom(state.colour));
+    SetGradientFromColour();
+}
+
+void PickShadeColours() {
+    for (uint8_t& shade : state.shades) shade = PickColourFrom(shade);
+}
+
+void PatternKey() {
+    if (ui::ShiftHeld())
+        LoadPattern();
+    else
+        PatternFill(state.col, state.row);
+}
+
+void ToggleGradientMode() { state.gradientMode = state.gradientMode ? 0 : (state.colour | 0x80); }
+
+// Extended keys in normal mode; keys not listed do nothing.
+const KeyAction kExtendedKeys[] = {
+    {scan::kAltQ, [] { PlaceBlock(true); }},
+    {scan::kAltW, WipeOut},
+    {scan::kAltE, ConfirmErase},
+    {scan::kAltR, [] { ReplaceColour(GetAttr(state.col, state.row), state.colour); }},
+    {scan::kAltT, ToggleLargeText},
+    {scan::kAltU, UseColourBelowCursor},
+    {scan::kAltI, ShadeBorderKey},
+    {scan::kAltP, [] { PlaceBlock(false); }},
+    {scan::kAltA, PickCurrentColour},
+    {scan::kAltS, [] { output::SaveScreen("", 0); }},
+    {scan::kAltD, RunLineDrawing},
+    {scan::kAltF, ChooseFrame},
+    {scan::kAltG, [] { LoadScreen("", 0); }},
+    {scan::kAltH, ToggleGradientMode},
+    {scan::kAltJ, ChooseJustification},
+    {scan::kAltK, ToggleBorderFormatKey},
+    {scan::kAltL, PatternKey},
+    {scan::kAltZ, [] { CycleColours(state.colour); }},
+    {scan::kAltX, ConfirmQuit},
+    {scan::kAltC, CopyBlock},
+    {scan::kAltB, DrawBox},
+    {scan::kAltM, MoveBlock},
+    {scan::kF1, ShowHelp},
+    {scan::kF2, ShowAsciiChart},
+    {scan::kF3, RedefineSpacebar},
+    {scan::kF4, ToggleFlashMode},
+    {scan::kF5, DosShell},
+    {scan::kF6, Undo},
+    {scan::kF7, output::EditOutputOptions},
+    {scan::kF8, ToggleRecording},
+    {scan::kF9, StartTinyMode},
+    {scan::kF10, RejustifyLine},
+    {scan::kHome, [] { state.col = 1; }},
+    {scan::kUp,
+     [] {
+         if (state.row > 1 || !ScrollAtTopEdge()) SetCursorRow(state.row - 1);
+     }},
+    {scan::kPgUp, [] { state.row = 1; }},
+    {scan::kLeft, [] { SetCursorCol(state.col - 1); }},
+    {scan::kRight, [] { SetCursorCol(state.col + 1); }},
+    {scan::kEnd, [] { state.col = kColumns; }},
+    {scan::kDown,
+     [] {
+         if (state.row < kRows || !ScrollAtBottomEdge()) SetCursorRow(state.row + 1);
+     }},
+    {scan::kPgDn, [] { state.row = kRows; }},
+    {scan::kIns, [] { InsertAt(state.col, state.row, GroupEnd(state.col, state.row)); }},
+    {scan::kDel, [] { DeleteAt(state.col, state.row, GroupEnd(state.col, state.row)); }},
+    {scan::kCtrlF10, [] { state.quickLineSet = 0; }},
+    {scan::kCtrlLeft, [] { DeleteAt(state.col, state.row, kColumns); }},
+    {scan::kCtrlRight, [] { InsertAt(state.col, state.row, kColumns); }},
+    {scan::kAltEquals, ToggleBlink},
+};
+
+void DispatchExtended(uint8_t scanCode) {
+    if (scanCode >= scan::kCtrlF1 && scanCode <= scan::kCtrlF5) {
+        state.quickLineSet = scanCode - scan::kCtrlF1 + 1;
+        return;
+    }
+    if (!RunWindowKey(scanCode)) RunKeyAction(kExtendedKeys, scanCode);
+}
+
+// The window keys: the page moves over the document, the cursor stays where it is on the page.
+const KeyAction kWindowKeys[] = {
+    {scan::kCtrlPgUp, [] { MoveWindowBy(-kRows); }},
+    {scan::kCtrlPgDn, [] { MoveWindowBy(kRows); }},
+    {scan::kCtrlUp, [] { MoveWindowBy(-1); }},
+    {scan::kCtrlDown, [] { MoveWindowBy(1); }},
+    {scan::kCtrlEnd, AddRowAtBottom},
+};
+
+// Shift with a digit while gradient mode is on: range changes and gradient fills.
+void GradientCommand(int digit) {
+    switch (digit) {
+        case 1:
+        case 7:
+        case 3:
+        case 9: MoveGradientRange(digit); break;
+        case 5: GradientBlockFill(); break;
+        case 2:
+        case 4:
+        case 6:
+        case 8: GradientFill(state.col, state.row, digit); break;
+        default: break;
+    }
+}
+
+void DispatchControl(uint8_t ch) {
+    switch (ch) {
+        case kBackspace: Backspace(); break;
+        case kEnter: Enter(); break;
+        case kTab: Tab(); break;
+        case kCtrlF: WordRight(); break;
+        case kCtrlA: WordLeft(); break;
+        default: break;
+    }
+}
+
+void DispatchTyping(uint8_t ch) {
+    bool shiftedDigit = ch >= '1' && ch <= '9' && ui::ShiftHeld();
+    if (shiftedDigit && state.gradientMode != 0) {
+        GradientCommand(ch - '0');
+        return;
+    }
+    if (shiftedDigit) {
+        ShiftScreen(ch - '0');
+        return;
+    }
+    if (state.quickLineSet == 0) {
+        if (ch == ' ') ch = state.spacebar;
+        if (!state.font.empty()) {
+            TypeLargeText(ch);
+            return;
+        }
+    } else {
+        ch = TranslateQuickKey(state.quickLineSet, UpperCase(ch));
+        if (ch == 0) return;
+    }
+    TypeChar(ch);
+}
+
+}  // namespace
+
+bool RunKeyAction(std::span<const KeyAction> table, uint8_t scanCode) {
+    if (scanCode >= scan::kShiftF1 && scanCode <= scan::kShiftF10) {
+        PlayMacroKey(scanCode);
+        return true;
+    }
+    for (const KeyAction& key : table) {
+        if (key.scan == scanCode) {
+            key.action();
+            return true;
+        }
+    }
+    return false;
+}
+
+void PlayMacroKey(uint8_t scanCode) {
+    int slot = scanCode - scan::kShiftF1 + 1;
+    // A macro plays in the mode it was recorded in.
+    bool tinyMacro = (macros.slots[slot][0] & kMacroTinyFlag) != 0;
+    if (tinyMacro && !state.tiny) StartTinyMode();
+    if (!tinyMacro && state.tiny) LeaveTinyMode();
+    PlayMacro(slot);
+}
+
+void ToggleRecording() {
+    if (macros.recordSlot != 0)
+        StopRecording();
+    else
+        StartRecording(state.tiny);
+}
+
+bool RunWindowKey(uint8_t scanCode) {
+    for (const KeyAction& key : kWindowKeys) {
+        if (key.scan == scanCode) {
+            key.action();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool SkipsUndoSnapshot(Key key) {
+    if (key.ascii == kEsc && key.scan == 0) return true;
+    if (key.ascii != 0) return false;
+    switch (key.scan) {
+        case scan::kF1:
+        case scan::kF6:
+        case scan::kF7:
+        case scan::kHome:
+        case scan::kUp:
+        case scan::kPgUp:
+        case scan::kLeft:
+        case scan::kRight:
+        case scan::kEnd:
+        case scan::kDown:
+        case scan::kPgDn:
+        case scan::kCtrlPgUp:
+        case scan::kCtrlPgDn:
+        case scan::kCtrlUp:
+        case scan::kCtrlDown:
+        case scan::kCtrlEnd: return true;
+        default: return false;
+    }
+}
+
+void EditStep() {
+    bool overlay = state.quickLineSet != 0 || state.gradientMode != 0;
+    if (overlay) {
+        CopyScreenTo(screenCopy);
+        if (state.quickLineSet != 0) ShowQuickLineHelp(state.col, state.row);
+        if (state.gradientMode != 0) ShowGradientPalette(state.col, state.row);
+    }
+    Key key = ReadCommandKey();
+    if (overlay) CopyScreenFrom(screenCopy);
+    if (key.ascii == kEsc && key.scan == 0) {
+        state.quickLineSet = 0;
+        state.gradientMode = 0;
+    }
+    if (!SkipsUndoSnapshot(key)) TakeUndoSnapshot();
+    if (key.ascii == 0) {
+        if (key.scan != 0) DispatchExtended(key.scan);
+    } else if (key.ascii >= 32 && key.ascii <= 254) {
+        DispatchTyping(key.ascii);
+    } else {
+        DispatchControl(key.ascii);
+    }
+}
+
+void UseColourBelowCursor() {
+    SetColour(GetAttr(state.col, state.row));
+    SetGradientFromColour();
+}
+
+void ShadeBorderKey() {
+    static constexpr uint8_t kLineChars[] = {0xB3, 0xC4, 0xCD, 0xBA, 0xBF, 0xC0, 0xD9,
+                                             0xDA, 0xC8, 0xC9, 0xBB, 0xBC, 0xD4, 0xD5,
+                                             0xB8, 0xBE, 0xD3, 0xD6, 0xB7, 0xBD};
+    uint8_t ch = GetChar(state.col, state.row);
+    if (std::find(std::begin(kLineChars), std::end(kLineChars), ch) == std::end(kLineChars)) {
+        PickShadeColours();
+        return;
+    }
+    uint8_t attr = GetAttr(state.col, state.row);
+    ShadeBorder(state.col, state.row, attr, 1);
+    ShadeBorder(state.col, state.row, attr, 0);
+}
+
+void ToggleBorderFormatKey() {
+    struct CornerClass {
+        int style;
+        uint8_t chars[4];
+    };
+    static constexpr CornerClass kCornerClasses[] = {
+        {1, {0xD6, 0xB7, 0xD3, 0xBD}},  // double vertical, single horizontal
+        {2, {0xDA, 0xBF, 0xC0, 0xD9}},  // single
+        {3, {0xC9, 0xBB, 0xC8, 0xBC}},  // double
+        {4, {0xD5, 0xB8, 0xD4, 0xBE}},  // single vertical, double horizontal
+    };
+    uint8_t ch = GetChar(state.col, state.row);
+    for (const CornerClass& c : kCornerClasses) {
+        if (std::find(std::begin(c.chars), std::end(c.chars), ch) != std::end(c.chars)) {
+            ToggleBorderFormat(state.col, state.row, c.style, 1);
+            ToggleBorderFormat(state.col, state.row, c.style, 0);
+            return;
+        }
+    }
+}
+
+}  // namespace editor
+
+namespace commands {
+
+void InstallMainSteps() {
+    editor::mainSteps = {blocks::ResetBlockBuffers, editor::LoadScreen, output::SaveScreen,
+                         editor::EditStep, editor::TinyEditStep};
+}
+
+}  // namespace commands
