@@ -4,14 +4,17 @@
 #include <cstring>
 #include <utility>
 
+#include "blocks/load.h"
 #include "blocks/native.h"
 #include "editor/canvas.h"
+#include "editor/formats.h"
 #include "editor/screen.h"
 #include "editor/startup.h"
 #include "editor/state.h"
-#include "editor/tools.h"
 #include "platform/dos.h"
+#include "platform/geometry.h"
 #include "platform/machine.h"
+#include "platform/vga.h"
 #include "ui/picker.h"
 #include "ui/prompt.h"
 #include "ui/screen.h"
@@ -29,9 +32,6 @@ constexpr uint8_t kBackspace = 0x08;
 constexpr uint8_t kFirstFinalByte = 0x41;  // "A"
 constexpr uint8_t kLastFinalByte = 0x7A;   // "z"
 constexpr uint8_t kStartColour = 0x0F;
-constexpr uint8_t kBlinkBit = 0x80;
-constexpr uint8_t kBrightBit = 0x08;
-constexpr int kPromptRow = 25;
 constexpr uint8_t kPromptAttr = 0x1E;
 
 const char kSauceId[] = "SAUCE00";
@@ -186,9 +186,6 @@ void EraseLine(AnsiDecoder& d, const Parameters&) {
         editor::CellAt(d.document, col, d.pen.row) = editor::Cell{editor::kBlank, d.pen.colour};
 }
 
-// ANSI colour numbers 0..7 as PC colours.
-constexpr uint8_t kAnsiColours[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
 void SetRendition(AnsiDecoder& d, uint8_t value) {
     uint8_t& colour = d.pen.colour;
     switch (value) {
@@ -198,7 +195,7 @@ void SetRendition(AnsiDecoder& d, uint8_t value) {
             return;
         case 1:
             d.bold = true;
-            colour |= kBrightBit;
+            colour |= vga::kBrightBit;
             return;
         case 4: colour = 0x01; return;
         case 5: d.blink = true; return;
@@ -207,10 +204,10 @@ void SetRendition(AnsiDecoder& d, uint8_t value) {
         default: break;
     }
     if (value >= 30 && value <= 37) {
-        uint8_t foreground = kAnsiColours[value - 30] | (d.bold ? kBrightBit : 0);
+        int foreground = vga::AnsiToVga(value - 30) | (d.bold ? vga::kBrightBit : 0);
         colour = static_cast<uint8_t>((colour & 0x70) | foreground);
     } else if (value >= 40 && value <= 47) {
-        colour = static_cast<uint8_t>((colour & 0x8F) | kAnsiColours[value - 40] << 4);
+        colour = static_cast<uint8_t>((colour & 0x8F) | vga::AnsiToVga(value - 40) << 4);
     }
 }
 
@@ -242,7 +239,7 @@ bool IsFinalByte(uint8_t byte) { return byte >= kFirstFinalByte && byte <= kLast
 
 // One byte of text, outside any escape.
 void PlayByte(AnsiDecoder& d, uint8_t byte) {
-    if (d.blink) d.pen.colour |= kBlinkBit;
+    if (d.blink) d.pen.colour |= vga::kBlinkBit;
     switch (byte) {
         case kCr: d.pen.col = 1; return;
         case kLf:
@@ -310,12 +307,12 @@ void StopForUnopenedFile(const std::string& path, const dos::File& file) {
 
 // Step by step until a file opens or the picker is cancelled; false when it was cancelled or,
 // in a conversion, when the named file cannot be opened.
-bool ChooseImportFile(std::string name, const std::string& extension, std::string& path) {
+bool ChooseImportFile(std::string name, const std::string& mask, std::string& path) {
     for (;;) {
         if (!name.empty()) {
             path = name;
             name.clear();
-        } else if (ui::PickFile("*." + extension, path) != ui::kPickChosen) {
+        } else if (ui::PickFile(mask, path) != ui::kPickChosen) {
             path.clear();
             return false;
         }
@@ -330,23 +327,28 @@ bool ChooseImportFile(std::string name, const std::string& extension, std::strin
             return false;
         }
         ui::OpenPromptBar();
-        ui::WriteAt("  Error - File not found", kPromptRow, 5, kPromptAttr);
+        ui::WriteAt("  Error - File not found", geometry::kPromptRow, 5, kPromptAttr);
     }
 }
 
+// "  Enter file format : [A]nsi [B]inary A[S]CII ", from the format table.
 char AskFormat() {
-    return static_cast<char>(ui::ChooseKey("  Enter file format : [A]nsi [B]inary A[S]CII ",
-                                           kPromptRow, 1, kPromptAttr,
-                                           ui::Chars(std::string(1, kEsc) + "ABS")));
+    std::string prompt = "  Enter file format :";
+    for (const editor::InputFormat& format : editor::kInputFormats)
+        prompt += std::string(" ") + format.label;
+    prompt += " ";
+    return static_cast<char>(ui::ChooseKey(prompt, geometry::kPromptRow, 1, kPromptAttr,
+                                           ui::Chars(editor::FormatKeys(editor::kInputFormats))));
 }
 
-// The text file named, or chosen in the picker, played onto a cleared screen.
-void ImportChosenFile(const std::string& name, char format) {
+}  // namespace
+
+void ReadTextFile(const std::string& name, const editor::InputFormat& format) {
     ui::OpenPromptBar();
-    ui::WriteAt("  Choose file to import - Wrong type may cause bizarre results", kPromptRow, 5,
-                kPromptAttr);
+    ui::WriteAt("  Choose file to import - Wrong type may cause bizarre results",
+                geometry::kPromptRow, 5, kPromptAttr);
     std::string path;
-    bool opened = ChooseImportFile(name, format == 'A' ? "ANS" : "ASC", path);
+    bool opened = ChooseImportFile(name, editor::PickerMask(format.extension), path);
     editor::state.fileName = BaseName(path);
     editor::CopyScreenFrom(editor::screenCopy);
     if (!opened) return;
@@ -354,14 +356,6 @@ void ImportChosenFile(const std::string& name, char format) {
     ui::console::Clear();
     ImportTextFile(path);
 }
-
-void LoadChosenImage(const std::string& name) {
-    std::string path = name;
-    if (path.empty() && ui::PickFile("*.BIN", path) != ui::kPickChosen) return;
-    LoadNativeImage(path);
-}
-
-}  // namespace
 
 Parameters ExtractParameters(std::string text) {
     Parameters p;
@@ -488,12 +482,12 @@ void GetScreen(const std::string& name, char format) {
     CopyScreenTo(screenCopy);
     ui::OpenPromptBar();
     char chosen = name.empty() ? blocks::AskFormat() : format;
-    if (chosen == 'A' || chosen == 'S') {
-        blocks::ImportChosenFile(name, chosen);
+    const InputFormat* reader = FindInputFormat(chosen);
+    if (reader == nullptr) {
+        CopyScreenFrom(screenCopy);  // Escape
         return;
     }
-    CopyScreenFrom(screenCopy);
-    if (chosen == 'B') blocks::LoadChosenImage(name);
+    reader->read(name, *reader);
 }
 
 void LoadScreen(const std::string& name, char format) {

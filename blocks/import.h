@@ -8,6 +8,7 @@
 #include <string>
 
 #include "editor/document.h"
+#include "editor/formats.h"
 
 namespace blocks {
 
@@ -72,10 +73,15 @@ void FeedAnsi(AnsiDecoder& decoder, const uint8_t* bytes, size_t count);
 void FinishAnsi(AnsiDecoder& decoder);
 
 // An ANSI or plain ASCII file's bytes played onto the canvas as a terminal would, up to a SAUCE
-// trailer. The canvas never scrolls at its end: what runs past the last cell overwrites it.
-// pen, when given, receives where the play ended.
+// trailer. Text that reaches the last cell overwrites it instead of scrolling; only a byte that
+// follows a stray ESC goes through the text console as it is, and a line feed there on the last
+// row scrolls the canvas. pen, when given, receives where the play ended.
 editor::Document DecodeAnsi(const uint8_t* bytes, size_t count, AnsiDecodeOptions options,
                             AnsiPen* pen = nullptr);
+
+// The reader of ANSI and ASCII files: the file named, or chosen in the picker with the format's
+// mask, played onto a cleared screen.
+void ReadTextFile(const std::string& name, const editor::InputFormat& format);
 
 // Plays the file onto the screen from the console cursor in the console text colour, up to a
 // SAUCE trailer. The screen never scrolls: what runs past the last cell overwrites it. A file

@@ -6,7 +6,7 @@
 
 namespace editor {
 
-// Loads a screen; an empty name asks for one. format: 'A' ANSI, 'S' ASCII, 'B' native, 0 ask.
+// Loads a screen; an empty name asks for one. format: a letter of the input format table, 0 ask.
 void GetScreen(const std::string& name, char format);
 // GetScreen as the editing loops and the command line call it: the console text colour in force
 // before comes back afterwards and the hardware cursor is hidden.

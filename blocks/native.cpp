@@ -2,14 +2,18 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "blocks/import.h"
 #include "editor/canvas.h"
+#include "editor/document.h"
 #include "editor/screen.h"
 #include "editor/startup.h"
 #include "editor/state.h"
 #include "platform/dos.h"
+#include "platform/geometry.h"
+#include "ui/picker.h"
 #include "ui/screen.h"
 
 namespace blocks {
@@ -17,19 +21,35 @@ namespace blocks {
 namespace {
 
 constexpr const char* kReadFailure = " ERROR : FILE NOT FOUND OR DISK READ ERROR ";
-constexpr int kMessageRow = 25;
 constexpr uint8_t kMessageAttr = 0x1F;
 constexpr int kMessageMs = 1000;
 constexpr uint8_t kBlankImageAttr = 0x07;
 
-// The bytes of the file that hold cells: all of it but a SAUCE trailer that follows at least a
-// page.
-bool ReadCells(const std::string& path, std::vector<uint8_t>& bytes) {
-    if (!dos::ReadWholeFile(dos::ResolveName(path), bytes)) return false;
+// The bytes of the file at path that hold cells: all of it but a SAUCE trailer that follows at
+// least a page. Empty, with why it failed, when there is no page.
+std::optional<std::vector<uint8_t>> ReadCells(const std::string& path, std::string& failure) {
+    dos::File file;
+    if (!dos::Open(dos::ResolveName(path), file)) {
+        failure = "cannot open " + path + ": " + dos::FailureText(file);
+        return std::nullopt;
+    }
+    std::vector<uint8_t> bytes;
+    uint8_t block[kReadBlockBytes];
+    for (long count; (count = dos::Read(file, block, sizeof block)) != 0;) {
+        if (count < 0) {
+            failure = "cannot read " + path + ": " + dos::FailureText(file);
+            return std::nullopt;
+        }
+        bytes.insert(bytes.end(), block, block + count);
+    }
+    if (bytes.size() < editor::kScreenBytes) {
+        failure = "cannot read " + path + ": no native image of 4000 bytes";
+        return std::nullopt;
+    }
     size_t tail = std::min(bytes.size(), kMaxSauceTrailerBytes);
     size_t cells = bytes.size() - SauceTrailerBytes(bytes.data() + bytes.size() - tail, tail);
     if (cells >= editor::kScreenBytes) bytes.resize(cells);
-    return true;
+    return bytes;
 }
 
 int ImageRows(size_t bytes) {
@@ -37,11 +57,10 @@ int ImageRows(size_t bytes) {
     return static_cast<int>(std::min<size_t>(rows, editor::kMaxDocumentRows));
 }
 
-// An image of more rows than the page, as a document of its rows; a part row at its end is
-// filled with blanks.
-editor::Document TallImage(const std::vector<uint8_t>& bytes) {
-    editor::Document document =
-        editor::BlankDocument(editor::kColumns, ImageRows(bytes.size()), kBlankImageAttr);
+// The image as a document of its rows, or of its first page; a part row at its end is filled
+// with blanks.
+editor::Document Image(const std::vector<uint8_t>& bytes, int rows) {
+    editor::Document document = editor::BlankDocument(editor::kColumns, rows, kBlankImageAttr);
     size_t count = std::min(bytes.size(), document.cells.size() * sizeof(editor::Cell));
     std::memcpy(document.cells.data(), bytes.data(), count);
     return document;
@@ -53,26 +72,30 @@ bool LoadNativeImage(const std::string& path) {
     editor::PageCopy before;
     editor::CopyScreenTo(before);
     editor::state.fileName = BaseName(path);
-    std::vector<uint8_t> bytes;
-    if (ReadCells(path, bytes) && bytes.size() >= editor::kScreenBytes) {
-        int rows = ImageRows(bytes.size());
-        if (rows > editor::kRows && editor::tallCanvas) {
-            editor::TakeDocument(TallImage(bytes));
-            return true;
-        }
-        if (rows > editor::kRows) editor::NoteRowsOverPage(dos::LastComponent(path), rows);
-        std::memcpy(editor::Screen(), bytes.data(), editor::kScreenBytes);
-        editor::TakePageAsDocument();
+    std::string failure;
+    if (std::optional<std::vector<uint8_t>> bytes = ReadCells(path, failure)) {
+        int rows = ImageRows(bytes->size());
+        bool tall = rows > editor::kRows && editor::tallCanvas;
+        if (rows > editor::kRows && !tall) editor::NoteRowsOverPage(dos::LastComponent(path), rows);
+        editor::TakeDocument(Image(*bytes, tall ? rows : editor::kRows));
         return true;
     }
     if (editor::conversion.unattended) {
-        editor::ConversionFailed("cannot read " + path + ": no native image of 4000 bytes");
+        editor::ConversionFailed(failure);
         return false;
     }
-    ui::WriteAt(kReadFailure, kMessageRow, 1, kMessageAttr);
+    ui::WriteAt(kReadFailure, geometry::kPromptRow, 1, kMessageAttr);
     ui::WaitMs(kMessageMs);
     editor::CopyScreenFrom(before);
     return false;
+}
+
+void ReadNativeImage(const std::string& name, const editor::InputFormat& format) {
+    editor::CopyScreenFrom(editor::screenCopy);
+    std::string path = name;
+    if (path.empty() && ui::PickFile(editor::PickerMask(format.extension), path) != ui::kPickChosen)
+        return;
+    LoadNativeImage(path);
 }
 
 }  // namespace blocks

@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "editor/canvas.h"
+#include "editor/formats.h"
 #include "editor/keys.h"
 #include "editor/screen.h"
 #include "editor/state.h"
@@ -16,40 +17,6 @@
 namespace editor {
 
 namespace {
-
-struct ExtensionCode {
-    const char* extension;
-    char code;
-};
-
-constexpr ExtensionCode kInputFormats[] = {{"ANS", 'A'}, {"ASC", 'S'}, {"BIN", 'B'}};
-constexpr ExtensionCode kOutputFormats[] = {{"ANS", 'N'}, {"ASC", 'S'}, {"BIN", 'D'}, {"PAS", 'P'},
-                                            {"BAS", 'B'}, {"C", 'C'},   {"ASM", 'A'}};
-
-// Up to three characters after the first "." of the last path component, upper-cased;
-// nothing when there is no ".".
-bool ExtensionOf(const std::string& name, std::string& extension) {
-    size_t dot = dos::ExtensionDot(name);
-    if (dot == std::string::npos) return false;
-    extension = name.substr(dot + 1, 3);
-    for (char& c : extension)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return true;
-}
-
-template <size_t N>
-char FormatCode(const ExtensionCode (&table)[N], const std::string& extension) {
-    for (const ExtensionCode& entry : table)
-        if (extension == entry.extension) return entry.code;
-    return 0;
-}
-
-template <size_t N>
-std::vector<std::string> Extensions(const ExtensionCode (&table)[N]) {
-    std::vector<std::string> extensions;
-    for (const ExtensionCode& entry : table) extensions.push_back(entry.extension);
-    return extensions;
-}
 
 uint32_t TimeOfDaySeed() {
     std::time_t now = machine::WallClock();
@@ -69,23 +36,30 @@ void ConversionFailed(const std::string& message) {
     conversion.message = message;
 }
 
-std::vector<std::string> InputExtensions() { return Extensions(kInputFormats); }
-std::vector<std::string> OutputExtensions() { return Extensions(kOutputFormats); }
+std::vector<std::string> InputExtensions() {
+    std::vector<std::string> extensions;
+    for (const InputFormat& format : kInputFormats) extensions.push_back(format.extension);
+    return extensions;
+}
+
+std::vector<std::string> OutputExtensions() {
+    std::vector<std::string> extensions;
+    for (const OutputFormat& format : kOutputFormats)
+        if (format.fromCommandLine) extensions.push_back(format.extension);
+    return extensions;
+}
 
 CommandLine ClassifyCommandLine(const std::vector<std::string>& args) {
     CommandLine line;
     if (!args.empty()) line.inputName = args[0];
     if (args.size() >= 2) line.outputName = args[1];
-    std::string extension;
-    if (!ExtensionOf(line.inputName, extension) ||
-        (line.inputFormat = FormatCode(kInputFormats, extension)) == 0) {
-        return CommandLine{};
-    }
-    if (!ExtensionOf(line.outputName, extension) ||
-        (line.outputFormat = FormatCode(kOutputFormats, extension)) == 0) {
+    const InputFormat* input = InputFormatOfName(line.inputName);
+    if (input == nullptr) return CommandLine{};
+    line.inputFormat = input->letter;
+    if (const OutputFormat* output = OutputFormatOfName(line.outputName))
+        line.outputFormat = output->letter;
+    else
         line.outputName.clear();
-        line.outputFormat = 0;
-    }
     return line;
 }
 

@@ -8,8 +8,8 @@ namespace editor {
 
 struct CommandLine {
     std::string inputName, outputName;
-    char inputFormat = 0;   // 'A' ANSI, 'S' ASCII, 'B' native image
-    char outputFormat = 0;  // the save menu's letters: N S D P B C A
+    char inputFormat = 0;   // the load prompt's letter of the input's format
+    char outputFormat = 0;  // the save menu's letter of the output's format
 };
 
 // A command-line conversion runs with nobody to answer: loading and saving report a failure

@@ -428,14 +428,6 @@ void PutPromptLength(std::string& bytes) {
     bytes[kPromptLengthOffset + 1] = static_cast<char>(length >> 8 & 0xFF);
 }
 
-std::string FileExtension(AnsiTarget target) {
-    switch (target) {
-        case AnsiTarget::kPromptBatch: return ".BAT";
-        case AnsiTarget::kPromptCom: return ".COM";
-        default: return std::string(".") + kAnsiExtension;
-    }
-}
-
 // The writer's questions: clear, home or nothing, and the clear colour. False on Escape.
 bool AskStart(bool unattended, AnsiJob& job) {
     if (unattended) return true;  // a clear to black
@@ -519,23 +511,23 @@ std::string EncodeAnsi(uint8_t* screen, const AnsiJob& job) {
     return e.out.bytes;
 }
 
-void WriteAnsi(bool unattended) {
+void WriteAnsi(SaveJob& save) {
     dos::File file;
-    if (!CreateOutputFile(FileExtension(ansiTarget), unattended, file)) return;
+    if (!CreateOutputFile(save, file)) return;
     AnsiJob job;
-    job.target = ansiTarget;
+    job.target = save.ansiTarget;
     job.options = editor::state.options;
-    bool answered = AskStart(unattended, job);
-    RestoreSaveCopy();
+    bool answered = AskStart(save.unattended, job);
+    RestoreSaveCopy(save);
     if (!answered) return AbandonOutputFile(file);
-    uint8_t* cells = SelectSavedRows(unattended);
-    job.top = area.top;
-    job.end = area.end;
+    uint8_t* cells = SelectSavedRows(save);
+    job.top = save.area.top;
+    job.end = save.area.end;
     job.rows = editor::canvas.document.height;
     dos::Write(file, EncodeAnsi(cells, job));
     // The page shows the glyphs that were saved.
     if (cells != editor::Screen()) editor::ShowPage(editor::canvas.document, editor::canvas.top);
-    FinishOutputFile(file, unattended);
+    FinishOutputFile(file, save);
 }
 
 }  // namespace output

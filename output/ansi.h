@@ -58,6 +58,6 @@ void FlushAnsi(AnsiOutput& out);
 // them with the equivalent glyphs that were saved; returns the whole file.
 std::string EncodeAnsi(uint8_t* screen, const AnsiJob& job);
 
-void WriteAnsi(bool unattended);
+void WriteAnsi(SaveJob& job);
 
 }  // namespace output

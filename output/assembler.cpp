@@ -11,7 +11,6 @@ namespace output {
 
 namespace {
 
-constexpr const char* kExtension = ".ASM";
 // The data lines wait here until the code is complete, since they follow it.
 constexpr const char* kDataExtension = ".$$$";
 constexpr ProgressLine kProgress = {" Saving ASSEMBLER : ", 59};
@@ -266,22 +265,22 @@ std::string AsmStringItems(const std::string& text) {
     return items;
 }
 
-void WriteAsmSource(bool unattended) {
+void WriteAsmSource(SaveJob& job) {
     dos::File file;
-    if (!CreateOutputFile(kExtension, unattended, file)) return;
+    if (!CreateOutputFile(job, file)) return;
     dos::File data;
     std::string dataName = DataName(file.path);
     if (!dos::Create(dataName, data)) {
         AbandonOutputFile(file);
-        ReportWriteFailure(unattended, dataName, data);
-        RestoreSaveCopy();
+        ReportWriteFailure(job, dataName, data);
+        RestoreSaveCopy(job);
         return;
     }
-    RestoreSaveCopy();
-    SelectOutputArea(unattended, false);
+    RestoreSaveCopy(job);
+    SelectOutputArea(job, false);
     dos::Write(file, Lines(kHead));
     int message = 0;
-    ScanAttributeRuns(area.top, area.end, kProgress, [&](const AttributeRun& run) {
+    ScanAttributeRuns(job.area.top, job.area.end, kProgress, [&](const AttributeRun& run) {
         dos::Write(file, RunCode(run, message));
         dos::Write(data, RunData(run, message));
         ++message;
@@ -295,8 +294,8 @@ void WriteAsmSource(bool unattended) {
     dos::Abandon(data);
     dos::Delete(dataName);
     dos::Write(file, Lines(kEnd));
-    RestoreSaveCopy();
-    FinishOutputFile(file, unattended);
+    RestoreSaveCopy(job);
+    FinishOutputFile(file, job);
 }
 
 }  // namespace output

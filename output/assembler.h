@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "output/save.h"
+
 namespace output {
 
 // The data line's text between its quotes, made safe for the assembler and for the program
@@ -14,6 +16,6 @@ namespace output {
 // quoted pieces.
 std::string AsmStringItems(const std::string& text);
 
-void WriteAsmSource(bool unattended);
+void WriteAsmSource(SaveJob& job);
 
 }  // namespace output

@@ -1,8 +1,10 @@
 #include "output/save.h"
 
+#include <utility>
 #include <vector>
 
 #include "editor/canvas.h"
+#include "editor/formats.h"
 #include "editor/keys.h"
 #include "editor/loop.h"
 #include "editor/startup.h"
@@ -12,13 +14,12 @@
 #include "output/assembler.h"
 #include "output/source.h"
 #include "output/text.h"
+#include "platform/geometry.h"
 #include "ui/prompt.h"
 #include "ui/screen.h"
 
 namespace output {
 
-AnsiTarget ansiTarget = AnsiTarget::kAnsiFile;
-editor::PageCopy saveCopy{};
 OutputArea area;
 
 namespace {
@@ -26,7 +27,7 @@ namespace {
 using ui::ascii::kEnter;
 using ui::ascii::kTab;
 
-constexpr int kPromptRow = 25;
+using geometry::kPromptRow;
 constexpr uint8_t kPromptAttr = 0x1E;
 constexpr uint8_t kFieldAttr = 0x1F;
 constexpr uint8_t kMessageAttr = 0x1F;
@@ -36,84 +37,20 @@ constexpr int kWidthFieldLength = 3;
 constexpr int kFailureWaitMs = 1000;
 constexpr const char* kWriteFailure = " Invalid filename or disk write failure ";
 
-// The name a command-line save writes to, exactly as typed; empty otherwise.
-std::string exactName;
-
-struct MenuRow {
-    const char* text;  // 32 characters; nullptr for a row of half blocks
-    uint8_t attr;
-};
-
 constexpr int kMenuLeft = 41, kMenuWidth = 32;
 constexpr uint8_t kMenuFrameAttr = 0x0B;
-constexpr MenuRow kFormatMenu[] = {
-    {nullptr, 0x1B},  // upper half blocks
-    {"          File Formats          ", 0x1F},
-    {"                                ", 0x1E},
-    {" [N]  Ansi Text File            ", 0x1E},
-    {" [P]  PASCAL Source Code        ", 0x1E},
-    {" [B]  BASIC Source Code         ", 0x1E},
-    {" [A]  Assembler Source Code     ", 0x1E},
-    {" [C]  C Source Code             ", 0x1E},
-    {" [D]  Raw Data (native format)  ", 0x1E},
-    {" [S]  ASCII file without colour ", 0x1E},
-    {" [O]  DOS Prompt (batch file)   ", 0x1E},
-    {" [H]  Huge Prompt (COM file)    ", 0x1E},
-    {" [G]  Norton Guides Source      ", 0x1E},
-    {nullptr, 0x1B},  // lower half blocks
-};
+constexpr uint8_t kMenuEdgeAttr = 0x1B;
+constexpr uint8_t kMenuTitleAttr = 0x1F;
+constexpr uint8_t kMenuRowAttr = 0x1E;
+constexpr const char* kMenuTitle = "          File Formats          ";
 
-// The lines of the formats that save one screen, while the document is taller than the page.
-struct WindowLine {
-    int row;
-    const char* text;  // 32 characters
-};
-constexpr WindowLine kWindowLines[] = {
-    {5, " [P]  PASCAL Source (window)    "},  {6, " [B]  BASIC Source (window)     "},
-    {7, " [A]  Assembler Source (window) "},  {8, " [C]  C Source Code (window)    "},
-    {11, " [O]  DOS Prompt (window)       "}, {12, " [H]  Huge Prompt (window)      "},
-    {13, " [G]  Norton Guides (window)    "},
-};
-
-using Writer = void (*)(bool unattended);
-
-void WriteAnsiFile(bool unattended) { WriteAnsi(unattended); }
-
-// The prompt targets are chosen for one save only, and always ask their questions.
-template <AnsiTarget target>
-void WritePrompt(bool) {
-    ansiTarget = target;
-    WriteAnsi(false);
-    ansiTarget = AnsiTarget::kAnsiFile;
-}
-
-struct Format {
-    char letter;
-    Writer writer;  // nullptr: no writer for this format in this build
-};
-
-constexpr Format kFormats[] = {
-    {'N', WriteAnsiFile},
-    {'O', WritePrompt<AnsiTarget::kPromptBatch>},
-    {'H', WritePrompt<AnsiTarget::kPromptCom>},
-    {'P', WritePascalSource},
-    {'C', WriteCSource},
-    {'B', WriteBasicSource},
-    {'A', WriteAsmSource},
-    {'D', WriteNativeImage},
-    {'S', WriteAsciiText},
-    {'G', WriteNgSource},
-};
-
-const Format* FindFormat(char letter) {
-    for (const Format& format : kFormats)
-        if (format.letter == letter) return &format;
-    return nullptr;
-}
-
-std::string OutputPath(const std::string& extension, bool unattended) {
-    if (unattended && !exactName.empty()) return exactName;
-    return editor::state.fileName + extension;
+// A format's row in the menu: " [N]  Ansi Text File", as wide as the menu.
+std::string MenuRow(const editor::OutputFormat& format) {
+    bool window = editor::TallDocument() && format.windowMenuName != nullptr;
+    std::string text = std::string(" [") + format.letter + "]  " +
+                       (window ? format.windowMenuName : format.menuName);
+    text.resize(kMenuWidth, ' ');
+    return text;
 }
 
 bool AllowOverwrite(const std::string& path, bool unattended) {
@@ -131,20 +68,19 @@ void Highlight(const OutputArea& a) {
             editor::PutAttr(x, y, static_cast<uint8_t>(editor::GetAttr(x, y) + 0x10));
 }
 
-void AdjustArea(editor::Key key, bool columnsAdjustable) {
-    OutputArea& a = area;
+void AdjustArea(OutputArea& a, editor::Key key, bool columnsAdjustable) {
     switch (key.scan) {
         case editor::scan::kPgUp:
             if (a.top > 1) --a.top, --a.end;
             break;
         case editor::scan::kPgDn:
-            if (a.end < 26) ++a.top, ++a.end;
+            if (a.end < kAreaEnd) ++a.top, ++a.end;
             break;
         case editor::scan::kUp:
             if (a.top + 1 < a.end) --a.end;
             break;
         case editor::scan::kDown:
-            if (a.end < 26) ++a.end;
+            if (a.end < kAreaEnd) ++a.end;
             break;
         default: break;
     }
@@ -154,27 +90,29 @@ void AdjustArea(editor::Key key, bool columnsAdjustable) {
             if (a.left + 1 < a.right) --a.right;
             break;
         case editor::scan::kRight:
-            if (a.right < 77) ++a.right;
+            if (a.right < kAreaRight) ++a.right;
             break;
         case editor::scan::kHome:
             if (a.left > 0) --a.left, --a.right;
             break;
         case editor::scan::kEnd:
-            if (a.right < 77) ++a.left, ++a.right;
+            if (a.right < kAreaRight) ++a.left, ++a.right;
             break;
         default: break;
     }
 }
 
+// A space on black without blink, or a full block whose foreground is black.
 bool RowBlank(int y) {
     for (int x = 1; x <= editor::kColumns; ++x)
         if (!editor::BlankForSaving(editor::GetChar(x, y), editor::GetAttr(x, y))) return false;
     return true;
 }
 
-void AutomaticArea() {
-    area = OutputArea{};
+OutputArea AutomaticArea() {
+    OutputArea area;
     while (area.end > 2 && RowBlank(area.end - 1)) --area.end;
+    return area;
 }
 
 bool AskOption(const char* question, bool current) {
@@ -184,11 +122,16 @@ bool AskOption(const char* question, bool current) {
 
 }  // namespace
 
-void RestoreSaveCopy() { editor::CopyScreenFrom(saveCopy); }
+std::string TargetPath(const SaveJob& job) {
+    if (job.unattended && !job.exactName.empty()) return job.exactName;
+    return job.name + job.extension;
+}
+
+void RestoreSaveCopy(const SaveJob& job) { editor::ShowPage(job.page); }
 
 // A command-line save has nobody to tell: the conversion fails instead, saying why.
-void ReportWriteFailure(bool unattended, const std::string& path, const dos::File& file) {
-    if (unattended) {
+void ReportWriteFailure(const SaveJob& job, const std::string& path, const dos::File& file) {
+    if (job.unattended) {
         editor::ConversionFailed("cannot write " + path + ": " + dos::FailureText(file));
         return;
     }
@@ -199,111 +142,125 @@ void ReportWriteFailure(bool unattended, const std::string& path, const dos::Fil
 
 void SaveScreen(const std::string& name, char letter) {
     editor::DropBlankRowsAtBottom();
-    editor::CopyScreenTo(saveCopy);
+    SaveJob job;
+    job.page = editor::PageDocument();
     std::string text = editor::state.fileName;
     ui::OpenPromptBar();
-    bool unattended = !name.empty();
-    exactName = name;
-    if (unattended) {
+    job.unattended = !name.empty();
+    job.exactName = name;
+    if (job.unattended) {
         text = name;
     } else {
         bool cancelled = false;
         ui::EditField(" Enter Filename : ", kPromptRow, 1, kNameFieldLength, kPromptAttr,
                       kFieldAttr, kPromptAttr, cancelled, text);
-        if (cancelled) return RestoreSaveCopy();
+        if (cancelled) return RestoreSaveCopy(job);
     }
     // The format chooses the extension, never the typed name.
     size_t dot = dos::ExtensionDot(text);
     if (dot != std::string::npos) text.erase(dot);
     // A command-line save writes to the name as typed, whatever it holds before its dot.
-    if (text.empty() && !unattended) return RestoreSaveCopy();
+    if (text.empty() && !job.unattended) return RestoreSaveCopy(job);
     editor::state.fileName = text;
+    job.name = text;
     ShowFormatMenu();
-    if (!unattended) {
-        letter = static_cast<char>(ui::ChooseKey(" Consult menu.  Save as : ", kPromptRow, 1,
-                                                 kPromptAttr, ui::Chars("\033ABCDGHNOPS")));
+    if (!job.unattended) {
+        letter = static_cast<char>(
+            ui::ChooseKey(" Consult menu.  Save as : ", kPromptRow, 1, kPromptAttr,
+                          ui::Chars(editor::FormatKeys(editor::kOutputFormats))));
     }
-    const Format* format = FindFormat(letter);
-    if (format == nullptr || format->writer == nullptr) {
-        // Escape, or a format whose writer this build does not have.
-        RestoreSaveCopy();
-        if (unattended) editor::ConversionFailed("no writer for this output format");
+    const editor::OutputFormat* format = editor::FindOutputFormat(letter);
+    if (format == nullptr) {
+        // Escape.
+        RestoreSaveCopy(job);
+        if (job.unattended) editor::ConversionFailed("no writer for this output format");
         return;
     }
-    format->writer(unattended);
+    job.extension = std::string(".") + format->extension;
+    format->write(job);
 }
 
 void ShowFormatMenu() {
+    std::vector<std::pair<std::string, uint8_t>> rows;
+    rows.emplace_back(ui::Replicate(kMenuWidth, editor::kUpperHalf), kMenuEdgeAttr);
+    rows.emplace_back(kMenuTitle, kMenuTitleAttr);
+    rows.emplace_back(std::string(kMenuWidth, ' '), kMenuRowAttr);
+    for (const editor::OutputFormat& format : editor::kOutputFormats)
+        rows.emplace_back(MenuRow(format), kMenuRowAttr);
+    rows.emplace_back(ui::Replicate(kMenuWidth, editor::kLowerHalf), kMenuEdgeAttr);
+    const std::string edge(1, static_cast<char>(editor::kFullBlock));
     int row = 1;
-    for (const MenuRow& line : kFormatMenu) {
-        ui::WriteAt(std::string(1, static_cast<char>(editor::kFullBlock)), row, kMenuLeft - 1,
-                    kMenuFrameAttr);
-        std::string text =
-            line.text != nullptr
-                ? std::string(line.text)
-                : ui::Replicate(kMenuWidth, row == 1 ? editor::kUpperHalf : editor::kLowerHalf);
-        ui::WriteAt(text, row, kMenuLeft, line.attr);
-        ui::WriteAt(std::string(1, static_cast<char>(editor::kFullBlock)), row,
-                    kMenuLeft + kMenuWidth, kMenuFrameAttr);
+    for (const auto& [text, attr] : rows) {
+        ui::WriteAt(edge, row, kMenuLeft - 1, kMenuFrameAttr);
+        ui::WriteAt(text, row, kMenuLeft, attr);
+        ui::WriteAt(edge, row, kMenuLeft + kMenuWidth, kMenuFrameAttr);
         ++row;
     }
-    if (!editor::TallDocument()) return;
-    for (const WindowLine& line : kWindowLines)
-        ui::WriteAt(line.text, line.row, kMenuLeft, kFormatMenu[line.row - 1].attr);
 }
 
-bool CreateOutputFile(const std::string& extension, bool unattended, dos::File& file) {
-    return ConfirmOverwrite(extension, unattended) && StartOutputFile(extension, unattended, file);
+bool CreateOutputFile(const SaveJob& job, dos::File& file) {
+    return ConfirmOverwrite(job) && StartOutputFile(job, file);
 }
 
-bool ConfirmOverwrite(const std::string& extension, bool unattended) {
-    if (AllowOverwrite(OutputPath(extension, unattended), unattended)) return true;
-    RestoreSaveCopy();
+bool ConfirmOverwrite(const SaveJob& job) {
+    if (AllowOverwrite(TargetPath(job), job.unattended)) return true;
+    RestoreSaveCopy(job);
     return false;
 }
 
-bool StartOutputFile(const std::string& extension, bool unattended, dos::File& file) {
-    std::string path = OutputPath(extension, unattended);
+bool StartOutputFile(const SaveJob& job, dos::File& file) {
+    std::string path = TargetPath(job);
     if (!dos::Create(path, file)) {
-        ReportWriteFailure(unattended, path, file);
-        RestoreSaveCopy();
+        ReportWriteFailure(job, path, file);
+        RestoreSaveCopy(job);
         return false;
     }
     return true;
 }
 
-void FinishOutputFile(dos::File& file, bool unattended) {
+void FinishOutputFile(dos::File& file, const SaveJob& job) {
     std::string path = file.path;
     if (dos::Close(file)) return;
     // The working screen is what was saved (the ANSI writer rewrites it): keep it.
     editor::PageCopy saved;
     editor::CopyScreenTo(saved);
-    ReportWriteFailure(unattended, path, file);
+    ReportWriteFailure(job, path, file);
     editor::CopyScreenFrom(saved);
 }
 
 void AbandonOutputFile(dos::File& file) { dos::Abandon(file); }
 
-void WriteNativeImage(bool unattended) {
-    dos::File file;
-    if (!CreateOutputFile(".BIN", unattended, file)) return;
-    RestoreSaveCopy();
-    if (editor::TallDocument()) {
-        const std::vector<editor::Cell>& cells = editor::canvas.document.cells;
-        dos::Write(file, cells.data(), cells.size() * sizeof(editor::Cell));
-    } else {
-        dos::Write(file, saveCopy.data(), saveCopy.size());
-    }
-    FinishOutputFile(file, unattended);
+void WriteAnsiFile(SaveJob& job) { WriteAnsi(job); }
+
+// The prompt targets always ask their questions.
+void WritePromptBatch(SaveJob& job) {
+    job.ansiTarget = AnsiTarget::kPromptBatch;
+    job.unattended = false;
+    WriteAnsi(job);
 }
 
-uint8_t* SelectSavedRows(bool unattended) {
+void WritePromptCom(SaveJob& job) {
+    job.ansiTarget = AnsiTarget::kPromptCom;
+    job.unattended = false;
+    WriteAnsi(job);
+}
+
+void WriteNativeImage(SaveJob& job) {
+    dos::File file;
+    if (!CreateOutputFile(job, file)) return;
+    RestoreSaveCopy(job);
+    const editor::Document& saved = editor::TallDocument() ? editor::canvas.document : job.page;
+    dos::Write(file, saved.cells.data(), saved.cells.size() * sizeof(editor::Cell));
+    FinishOutputFile(file, job);
+}
+
+uint8_t* SelectSavedRows(SaveJob& job) {
     if (!editor::TallDocument()) {
-        SelectOutputArea(unattended, false);
+        SelectOutputArea(job, false);
         return editor::Screen();
     }
-    area = OutputArea{};
-    area.end = editor::canvas.document.height + 1;
+    job.area = OutputArea{};
+    job.area.end = editor::canvas.document.height + 1;
     return reinterpret_cast<uint8_t*>(editor::canvas.document.cells.data());
 }
 
@@ -318,10 +275,15 @@ void SelectOutputArea(bool unattended, bool columnsAdjustable) {
             editor::CopyScreenFrom(local);
             if (key.scan == 0 && key.ascii == kEnter) return;
             if (key.scan == 0 && key.ascii == kTab) break;
-            AdjustArea(key, columnsAdjustable);
+            AdjustArea(area, key, columnsAdjustable);
         }
     }
-    AutomaticArea();
+    area = AutomaticArea();
+}
+
+void SelectOutputArea(SaveJob& job, bool columnsAdjustable) {
+    SelectOutputArea(job.unattended, columnsAdjustable);
+    job.area = area;
 }
 
 void EditOutputOptions() {

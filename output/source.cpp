@@ -117,7 +117,6 @@ std::string BasicText(std::string_view text) {
 
 struct SourceSyntax {
     ProgressLine progress;
-    const char* extension;
     std::span<const char*const> header, trailer;
     std::string (*colour)(uint8_t attr);
     std::string (*position)(int row, int col);
@@ -132,7 +131,6 @@ constexpr const char* kBasicHeader[] = {"Cls"};
 
 constexpr SourceSyntax kPascal = {
     {" Saving PASCAL : ", 62},
-    ".PAS",
     kPascalHeader,
     kPascalTrailer,
     [](uint8_t attr) { return "  TextAttr := " + N(attr) + ";"; },
@@ -142,7 +140,6 @@ constexpr SourceSyntax kPascal = {
 
 constexpr SourceSyntax kC = {
     {" Saving C : ", 62},
-    ".C",
     kCHeader,
     kCTrailer,
     [](uint8_t attr) { return "  textattr (" + N(attr) + ");"; },
@@ -152,7 +149,6 @@ constexpr SourceSyntax kC = {
 
 constexpr SourceSyntax kBasic = {
     {" Saving BASIC : ", 63},
-    ".BAS",
     kBasicHeader,
     {},
     [](uint8_t attr) { return "Color " + N(attr % 16) + "," + N(attr / 16); },
@@ -220,8 +216,6 @@ void ScanRow(int row, uint8_t attr, bool& firstOfAttr,
     }
 }
 
-std::string ExtensionOf(SourceLanguage language) { return SyntaxOf(language).extension; }
-
 // One BASIC question on the prompt line; false on Escape.
 bool AskNumber(const char* prompt, int maxLength, uint16_t minimum, uint16_t maximum,
                uint16_t& value) {
@@ -247,20 +241,19 @@ bool AskNumbering(bool unattended, LineNumbering& numbering) {
                      numbering.step);
 }
 
-void WriteSource(SourceLanguage language, bool unattended, LineNumbering numbering,
-                 dos::File& file) {
-    RestoreSaveCopy();
-    SelectOutputArea(unattended, false);
-    dos::Write(file, EncodeSource(language, area.top, area.end, numbering));
-    RestoreSaveCopy();
-    FinishOutputFile(file, unattended);
+void WriteSource(SourceLanguage language, SaveJob& job, LineNumbering numbering, dos::File& file) {
+    RestoreSaveCopy(job);
+    SelectOutputArea(job, false);
+    dos::Write(file, EncodeSource(language, job.area.top, job.area.end, numbering));
+    RestoreSaveCopy(job);
+    FinishOutputFile(file, job);
 }
 
 // Pascal and C ask nothing of their own.
-void WriteProgram(SourceLanguage language, bool unattended) {
+void WriteProgram(SourceLanguage language, SaveJob& job) {
     dos::File file;
-    if (!CreateOutputFile(ExtensionOf(language), unattended, file)) return;
-    WriteSource(language, unattended, {}, file);
+    if (!CreateOutputFile(job, file)) return;
+    WriteSource(language, job, {}, file);
 }
 
 }  // namespace
@@ -304,18 +297,17 @@ std::string EncodeSource(SourceLanguage language, int top, int end, LineNumberin
     return file.bytes;
 }
 
-void WritePascalSource(bool unattended) { WriteProgram(SourceLanguage::kPascal, unattended); }
-void WriteCSource(bool unattended) { WriteProgram(SourceLanguage::kC, unattended); }
+void WritePascalSource(SaveJob& job) { WriteProgram(SourceLanguage::kPascal, job); }
+void WriteCSource(SaveJob& job) { WriteProgram(SourceLanguage::kC, job); }
 
 // The questions come before the file is made, so that Escape leaves an old file untouched.
-void WriteBasicSource(bool unattended) {
-    std::string extension = ExtensionOf(SourceLanguage::kBasic);
-    if (!ConfirmOverwrite(extension, unattended)) return;
+void WriteBasicSource(SaveJob& job) {
+    if (!ConfirmOverwrite(job)) return;
     LineNumbering numbering;
-    if (!AskNumbering(unattended, numbering)) return RestoreSaveCopy();
+    if (!AskNumbering(job.unattended, numbering)) return RestoreSaveCopy(job);
     dos::File file;
-    if (!StartOutputFile(extension, unattended, file)) return;
-    WriteSource(SourceLanguage::kBasic, unattended, numbering, file);
+    if (!StartOutputFile(job, file)) return;
+    WriteSource(SourceLanguage::kBasic, job, numbering, file);
 }
 
 }  // namespace output

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "output/save.h"
+
 namespace output {
 
 // Characters at or below a space count as blank at the ends of a row or a run.
@@ -47,8 +49,8 @@ struct LineNumbering {
 // The whole source file for rows top..end-1 of the working screen.
 std::string EncodeSource(SourceLanguage language, int top, int end, LineNumbering numbering);
 
-void WritePascalSource(bool unattended);
-void WriteCSource(bool unattended);
-void WriteBasicSource(bool unattended);
+void WritePascalSource(SaveJob& job);
+void WriteCSource(SaveJob& job);
+void WriteBasicSource(SaveJob& job);
 
 }  // namespace output

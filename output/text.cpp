@@ -60,22 +60,22 @@ std::string EncodeNgSource(const uint8_t* screen, const OutputArea& area) {
     return text;
 }
 
-void WriteAsciiText(bool unattended) {
+void WriteAsciiText(SaveJob& job) {
     dos::File file;
-    if (!CreateOutputFile(".ASC", unattended, file)) return;
-    RestoreSaveCopy();
-    const uint8_t* cells = SelectSavedRows(unattended);
-    dos::Write(file, EncodeAsciiText(cells, area, editor::state.options.crAfterLastLine));
-    FinishOutputFile(file, unattended);
+    if (!CreateOutputFile(job, file)) return;
+    RestoreSaveCopy(job);
+    const uint8_t* cells = SelectSavedRows(job);
+    dos::Write(file, EncodeAsciiText(cells, job.area, editor::state.options.crAfterLastLine));
+    FinishOutputFile(file, job);
 }
 
-void WriteNgSource(bool unattended) {
+void WriteNgSource(SaveJob& job) {
     dos::File file;
-    if (!CreateOutputFile(".NGS", unattended, file)) return;
-    RestoreSaveCopy();
-    SelectOutputArea(unattended, true);
-    dos::Write(file, EncodeNgSource(editor::Screen(), area));
-    FinishOutputFile(file, unattended);
+    if (!CreateOutputFile(job, file)) return;
+    RestoreSaveCopy(job);
+    SelectOutputArea(job, true);
+    dos::Write(file, EncodeNgSource(editor::Screen(), job.area));
+    FinishOutputFile(file, job);
 }
 
 }  // namespace output

@@ -15,7 +15,7 @@ std::string EncodeAsciiText(const uint8_t* screen, const OutputArea& area, bool 
 // Columns area.left..area.right of the rows, each row indented to its place and closed by "^N".
 std::string EncodeNgSource(const uint8_t* screen, const OutputArea& area);
 
-void WriteAsciiText(bool unattended);
-void WriteNgSource(bool unattended);
+void WriteAsciiText(SaveJob& job);
+void WriteNgSource(SaveJob& job);
 
 }  // namespace output

@@ -71,7 +71,7 @@ void Abandon(File& file);
 
 bool Exists(const std::string& name);  // a regular file or directory exists under this name
 bool Delete(const std::string& name);
-// Reads a whole regular file; false when it cannot be opened or read (errno then says why).
+// Reads a whole regular file; false when it cannot be opened or read.
 bool ReadWholeFile(const std::string& name, std::vector<uint8_t>& bytes);
 
 // Directory search.

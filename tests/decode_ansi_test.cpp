@@ -59,6 +59,25 @@ TEST(DecodeAnsi, PlaysAsTheImportDoesOntoTheScreen) {
     }
 }
 
+// A file arrives in blocks; a sequence cut by a block's end goes on in the next.
+TEST(DecodeAnsi, BytesFedOneAtATimePlayAsAllAtOnce) {
+    for (const char* text : kPlays) {
+        std::string bytes = text;
+        AnsiDecoder whole = StartAnsi({});
+        FeedAnsi(whole, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        FinishAnsi(whole);
+        AnsiDecoder pieces = StartAnsi({});
+        for (char ch : bytes) FeedAnsi(pieces, reinterpret_cast<const uint8_t*>(&ch), 1);
+        FinishAnsi(pieces);
+        EXPECT_EQ(std::memcmp(whole.document.cells.data(), pieces.document.cells.data(),
+                              editor::kScreenBytes),
+                  0)
+            << text;
+        EXPECT_EQ(whole.pen.col, pieces.pen.col) << text;
+        EXPECT_EQ(whole.pen.row, pieces.pen.row) << text;
+    }
+}
+
 TEST(DecodeAnsi, ATallerDocumentTakesRowsPastTheFirstPage) {
     editor::Document tall = editor::BlankDocument(editor::kColumns, 60, 0x07);
     editor::Document decoded = Decode("\x1b[55;3H\x1b[32mgreen", tall);
