@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "editor/screen.h"
+#include "editor/tools.h"
 
 namespace editor {
 
@@ -62,6 +63,8 @@ void TakeDocument(Document document) {
     canvas.document = std::move(document);
     canvas.top = 1;
     ShowPage(canvas.document, 1);
+    // The rows of the snapshot belong to the document before: F6 must not put them in this one.
+    if (TallDocument()) TakeUndoSnapshot();
 }
 
 void NoteRowsOverPage(const std::string& name, int rows) {

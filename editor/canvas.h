@@ -41,7 +41,8 @@ void MoveWindowBy(int rows);
 // Ctrl-End: a blank row below the last one, shown on the page's last row.
 void AddRowAtBottom();
 
-// A load: the page became the whole document; or a document replaces it, shown from its top.
+// A load: the page became the whole document; or a document replaces it, shown from its top
+// (a tall one also becomes what F6 brings back).
 void TakePageAsDocument();
 void TakeDocument(Document document);
 

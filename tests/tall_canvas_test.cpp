@@ -154,6 +154,10 @@ TEST(TallCanvas, UndoAfterAScrollPutsTheRowsBackWhereTheyCameFrom) {
     EXPECT_EQ(redone.run.StateValue("document.top"), 26);
     EXPECT_EQ(redone.run.Row(1, 1, 3), "X26");
     EXPECT_EQ(redone.document.substr(25 * kRowBytes, 2), std::string("X\x0F"));
+    // Right after a tall load there is nothing of another document to bring back.
+    TallRun loaded = RunTall(image, "F6");
+    EXPECT_TRUE(PageOf(loaded.run) == Rows(image, 1, 25));
+    EXPECT_TRUE(loaded.document == image);
 }
 
 TEST(TallCanvas, CtrlEndAddsRowsAndASaveDropsTheBlankOnes) {
