@@ -13,7 +13,7 @@ export KLIM=$dir
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 convert() { timeout 20 "$klim" "$@" </dev/null >stdout 2>stderr; }
-same_picture() { python3 "$here/tall_png_same.py" "$1" "$2"; }
+same_picture() { python3 "$here/peers/png_cells.py" "$1" "$2" 252 16 >/dev/null; }
 
 python3 "$here/tall_art.py" ans 252 LONG.ANS
 python3 "$here/tall_art.py" ans 24 SHORT.ANS
