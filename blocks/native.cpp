@@ -33,9 +33,13 @@ std::optional<std::vector<uint8_t>> ReadCells(const std::string& path, std::stri
         failure = "cannot open " + path + ": " + dos::FailureText(file);
         return std::nullopt;
     }
+    // Rows past the document's largest are never shown, so they are not read either.
+    constexpr size_t kMostBytes =
+        size_t{editor::kMaxDocumentRows} * editor::kRowBytes + kMaxSauceTrailerBytes;
     std::vector<uint8_t> bytes;
     uint8_t block[kReadBlockBytes];
-    for (long count; (count = dos::Read(file, block, sizeof block)) != 0;) {
+    for (long count;
+         bytes.size() < kMostBytes && (count = dos::Read(file, block, sizeof block)) != 0;) {
         if (count < 0) {
             failure = "cannot read " + path + ": " + dos::FailureText(file);
             return std::nullopt;
