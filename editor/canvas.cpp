@@ -27,6 +27,12 @@ bool RowBlankForSaving(const Document& document, int y) {
 
 }  // namespace
 
+std::string WindowPosition() {
+    if (!TallDocument()) return "";
+    return "rows " + std::to_string(canvas.top) + "-" + std::to_string(canvas.top + kRows - 1) +
+           " of " + std::to_string(canvas.document.height);
+}
+
 void WritePageBack() {
     std::memcpy(&CellAt(canvas.document, 1, canvas.top), Screen(), kScreenBytes);
 }

@@ -30,6 +30,10 @@ inline bool TallDocument() { return canvas.document.height > kRows; }
 // The row the window starts at when it shows the document's end.
 inline int LastWindowTop() { return canvas.document.height - kRows + 1; }
 
+// Where the window stands, for a front end to show beside the page: "rows 26-50 of 252";
+// empty while the document is one page.
+std::string WindowPosition();
+
 // The page into the window's rows of the document.
 void WritePageBack();
 // The whole document, the page written back first.
