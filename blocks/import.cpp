@@ -466,9 +466,9 @@ void ImportTextFile(const std::string& path) {
         in.unread = played;
         in.failed = !dos::Seek(in.file, 0);
         if (!in.failed) PlayFile(in, decoder);
-        if (rows > editor::kRows) editor::NoteRowsOverPage(dos::LastComponent(path), rows);
     }
     ShowDecoded(decoder);
+    if (rows > editor::kRows && !tall) editor::NoteRowsOverPage(dos::LastComponent(path), rows);
     if (in.failed && editor::conversion.unattended)
         editor::ConversionFailed("cannot read " + path + ": " + dos::FailureText(in.file));
     dos::Close(in.file);

@@ -80,8 +80,8 @@ bool LoadNativeImage(const std::string& path) {
     if (std::optional<std::vector<uint8_t>> bytes = ReadCells(path, failure)) {
         int rows = ImageRows(bytes->size());
         bool tall = rows > editor::kRows && editor::tallCanvas;
-        if (rows > editor::kRows && !tall) editor::NoteRowsOverPage(dos::LastComponent(path), rows);
         editor::TakeDocument(Image(*bytes, tall ? rows : editor::kRows));
+        if (rows > editor::kRows && !tall) editor::NoteRowsOverPage(dos::LastComponent(path), rows);
         return true;
     }
     if (editor::conversion.unattended) {

@@ -63,11 +63,13 @@ void AddRowAtBottom() {
 void TakePageAsDocument() {
     canvas.document = PageDocument();
     canvas.top = 1;
+    canvas.notice.clear();
 }
 
 void TakeDocument(Document document) {
     canvas.document = std::move(document);
     canvas.top = 1;
+    canvas.notice.clear();
     ShowPage(canvas.document, 1);
     // The rows of the snapshot belong to the document before: F6 must not put them in this one.
     if (TallDocument()) TakeUndoSnapshot();
