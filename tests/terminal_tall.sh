@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# A tall document in the terminal: the window keys as tmux types them move the page, and a
-# terminal wider than the page shows where the window stands right of it; one of 80 columns
-# shows the page alone. Usage: terminal_tall.sh PATH-TO-KLIM
+# A tall document in the terminal: the window keys as tmux types them move the page and add a
+# row, and a terminal wider than the page shows where the window stands right of it; one of 80
+# columns shows the page alone. Usage: terminal_tall.sh PATH-TO-KLIM
 set -euo pipefail
 klim=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
@@ -43,6 +43,11 @@ tmux_ send-keys -t klim C-Up C-Up
 poll_until "row 24$(printf '%75s')rows 24-48 of 60" pane_row 1
 tmux_ send-keys -t klim C-Down
 poll_until "row 25$(printf '%75s')rows 25-49 of 60" pane_row 1
+tmux_ send-keys -t klim C-PPage
+poll_until "row 1 $(printf '%75s')rows 1-25 of 60" pane_row 1
+# Ctrl-End: a row more, shown at the bottom of the page.
+tmux_ send-keys -t klim C-End
+poll_until "row 37$(printf '%75s')rows 37-61 of 61" pane_row 1
 tmux_ kill-session -t klim
 
 start 80
