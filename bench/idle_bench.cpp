@@ -1,6 +1,7 @@
-// The terminal front end at rest and at work: the CPU an idle editor takes over ten seconds (its
-// cursor flashing once per frame), and the bytes it writes to the terminal for one typed
-// character. The editor runs on a pseudo-terminal of 80 x 25, as in a terminal window.
+// The terminal front end at rest and at work: the CPU, wakeups and bytes of an idle editor over
+// ten seconds (its cursor flashing once per frame; or a prompt open, where nothing moves), and
+// the bytes it writes to the terminal for one typed character, on a pseudo-terminal of 80 x 25
+// as in a terminal window, and of 80 x 27, where the status line and key hints show too.
 #include <benchmark/benchmark.h>
 #include <poll.h>
 #include <pty.h>
@@ -36,12 +37,14 @@ struct Editor {
     std::string dir;
 };
 
-Editor StartEditor() {
+constexpr int kPageRows = 25, kRowsWithStatus = 27;
+
+Editor StartEditor(int rows = kPageRows) {
     Editor editor;
     char pattern[] = "/tmp/klim-bench-XXXXXX";
     editor.dir = mkdtemp(pattern);
     winsize size{};
-    size.ws_row = 25;
+    size.ws_row = static_cast<unsigned short>(rows);
     size.ws_col = 80;
     editor.pid = forkpty(&editor.master, nullptr, nullptr, &size);
     if (editor.pid == 0) {
@@ -84,6 +87,16 @@ double CpuSeconds(pid_t pid) {
     return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+// The times the process has gone to sleep and been woken so far (its voluntary context
+// switches: the editor has one thread).
+long Wakeups(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.compare(0, 24, "voluntary_ctxt_switches:") == 0) return std::stol(line.substr(24));
+    return 0;
+}
+
 // Ends the editor; gives the CPU seconds of its whole life.
 double StopEditor(Editor& editor) {
     kill(editor.pid, SIGTERM);
@@ -98,26 +111,41 @@ double StopEditor(Editor& editor) {
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
+// Ten seconds with nothing typed: with the flashing cursor (argument 0) or in the save
+// dialog's name prompt (argument 1), where nothing on the page moves.
 void BM_IdleEditor(benchmark::State& state) {
     for (auto _ : state) {
         Editor editor = StartEditor();
         Drain(editor, kSettleSeconds);
+        if (state.range(0) == 1) {
+            [[maybe_unused]] ssize_t n = write(editor.master, "\x1bs", 2);  // Alt-S
+            Drain(editor, kSettleSeconds);
+        }
         double before = CpuSeconds(editor.pid);
+        long wakeupsBefore = Wakeups(editor.pid);
         size_t bytes = Drain(editor, kIdleSeconds);
         double idle = CpuSeconds(editor.pid) - before;
+        long wakeups = Wakeups(editor.pid) - wakeupsBefore;
         double lifetime = StopEditor(editor);
         state.SetIterationTime(kIdleSeconds);
         state.counters["idle_cpu_percent"] = 100.0 * idle / kIdleSeconds;
         state.counters["lifetime_cpu_ms"] = lifetime * 1000.0;
         state.counters["idle_bytes_per_second"] = static_cast<double>(bytes) / kIdleSeconds;
+        state.counters["wakeups_per_second"] = static_cast<double>(wakeups) / kIdleSeconds;
     }
 }
-BENCHMARK(BM_IdleEditor)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_IdleEditor)
+    ->ArgName("prompt")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 
 // Bytes written while characters are typed, less what the flashing cursor writes meanwhile.
 void BM_BytesPerTypedChar(benchmark::State& state) {
     for (auto _ : state) {
-        Editor editor = StartEditor();
+        Editor editor = StartEditor(static_cast<int>(state.range(0)));
         Drain(editor, kSettleSeconds);
         double window = kTypedChars * kTypingInterval;
         size_t idle = Drain(editor, window);
@@ -134,6 +162,12 @@ void BM_BytesPerTypedChar(benchmark::State& state) {
         state.counters["idle_bytes_per_frame"] = static_cast<double>(idle) / (window * 30);
     }
 }
-BENCHMARK(BM_BytesPerTypedChar)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_BytesPerTypedChar)
+    ->ArgName("rows")
+    ->Arg(kPageRows)
+    ->Arg(kRowsWithStatus)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 
 }  // namespace

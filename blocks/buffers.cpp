@@ -9,6 +9,7 @@
 #include "editor/loop.h"
 #include "editor/state.h"
 #include "editor/tools.h"
+#include "platform/cp437.h"
 #include "platform/dos.h"
 #include "platform/geometry.h"
 #include "platform/machine.h"
@@ -19,6 +20,7 @@
 namespace blocks {
 
 std::array<BlockBuffer, kBufferCount> buffers;
+int lastFilled = 0;  // index of the buffer the last copy or move filled
 
 namespace {
 
@@ -69,6 +71,7 @@ bool TakeBlockMemory(BlockBuffer& b, const editor::Rect& r, size_t bytesPerEntry
 }
 
 void Fill(BlockBuffer& b, const editor::Rect& r, bool cells) {
+    lastFilled = static_cast<int>(&b - buffers.data());
     b.inUse = true;
     b.cells = cells;
     b.x1 = r.x1, b.y1 = r.y1, b.x2 = r.x2, b.y2 = r.y2;
@@ -396,7 +399,44 @@ void PlacePixels(bool transparent) {
 
 }  // namespace
 
+const BlockBuffer& LastFilledBuffer() { return buffers[lastFilled]; }
+
+std::string BlockText(const BlockBuffer& b) {
+    if (!b.inUse) return "";
+    int width = b.x2 - b.x1 + 1;
+    std::string text;
+    auto endLine = [&text](std::string line) {
+        line.erase(line.find_last_not_of(' ') + 1);
+        text += line + "\n";
+    };
+    if (b.cells) {
+        for (int y = 0; y <= b.y2 - b.y1; ++y) {
+            std::string line;
+            for (int x = 0; x < width; ++x) line += cp437::ToUtf8(b.data[(y * width + x) * 2]);
+            endLine(line);
+        }
+        return text;
+    }
+    // Two pixel rows make a text row: a lit pixel is a half block.
+    int rows = b.y2 - b.y1 + 1;
+    for (int y = 0; y < rows; y += 2) {
+        std::string line;
+        for (int x = 0; x < width; ++x) {
+            bool top = b.data[y * width + x] != 0;
+            bool bottom = y + 1 < rows && b.data[(y + 1) * width + x] != 0;
+            uint8_t ch = top && bottom ? editor::kFullBlock
+                         : top         ? editor::kUpperHalf
+                         : bottom      ? editor::kLowerHalf
+                                       : editor::kBlank;
+            line += cp437::ToUtf8(ch);
+        }
+        endLine(line);
+    }
+    return text;
+}
+
 void ResetBlockBuffers() {
+    lastFilled = 0;
     for (BlockBuffer& b : buffers) ReleaseBuffer(b);
 }
 

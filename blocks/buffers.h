@@ -28,6 +28,12 @@ struct BlockBuffer {
 // Buffer n (1..9) is buffers[n - 1].
 extern std::array<BlockBuffer, kBufferCount> buffers;
 
+// The buffer the last copy or move filled (buffers[0] when none has been filled).
+const BlockBuffer& LastFilledBuffer();
+// A cell block's characters as UTF-8 text, a line per row without trailing blanks; a pixel
+// block as half blocks; "" for an empty buffer.
+std::string BlockText(const BlockBuffer& b);
+
 // Empties every buffer and gives its memory back (start-up).
 void ResetBlockBuffers();
 

@@ -11,6 +11,7 @@
 #include "editor/screen.h"
 #include "editor/startup.h"
 #include "editor/state.h"
+#include "editor/status.h"
 #include "platform/dos.h"
 #include "platform/geometry.h"
 #include "platform/machine.h"
@@ -472,6 +473,7 @@ void ImportTextFile(const std::string& path) {
     if (in.failed && editor::conversion.unattended)
         editor::ConversionFailed("cannot read " + path + ": " + dos::FailureText(in.file));
     dos::Close(in.file);
+    editor::NotePageLoaded();
 }
 
 }  // namespace blocks

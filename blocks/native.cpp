@@ -11,6 +11,7 @@
 #include "editor/screen.h"
 #include "editor/startup.h"
 #include "editor/state.h"
+#include "editor/status.h"
 #include "platform/dos.h"
 #include "platform/geometry.h"
 #include "ui/picker.h"
@@ -82,6 +83,7 @@ bool LoadNativeImage(const std::string& path) {
         bool tall = rows > editor::kRows && editor::tallCanvas;
         editor::TakeDocument(Image(*bytes, tall ? rows : editor::kRows));
         if (rows > editor::kRows && !tall) editor::NoteRowsOverPage(dos::LastComponent(path), rows);
+        editor::NotePageLoaded();
         return true;
     }
     if (editor::conversion.unattended) {

@@ -265,7 +265,7 @@ void EditStep() {
     if (!SkipsUndoSnapshot(key)) TakeUndoSnapshot();
     if (key.ascii == 0) {
         if (key.scan != 0) DispatchExtended(key.scan);
-    } else if (key.ascii >= 32 && key.ascii <= 254) {
+    } else if ((key.ascii >= 32 && key.ascii <= 254) || key.scan == kGlyphScan) {
         DispatchTyping(key.ascii);
     } else {
         DispatchControl(key.ascii);

@@ -75,7 +75,7 @@ void TinyEditStep() {
     if (!SkipsUndoSnapshot(key)) TakeUndoSnapshot();
     if (key.ascii == 0) {
         if (key.scan != 0 && !RunWindowKey(key.scan)) RunKeyAction(kTinyKeys, key.scan);
-    } else {
+    } else if (key.scan != kGlyphScan) {  // a glyph is no pen key
         PixelPen(key.ascii);
     }
 }

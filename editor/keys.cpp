@@ -5,6 +5,7 @@
 
 #include "editor/screen.h"
 #include "editor/state.h"
+#include "editor/status.h"
 #include "platform/machine.h"
 #include "ui/prompt.h"
 #include "ui/screen.h"
@@ -32,8 +33,11 @@ int IndicatorColour(int phase) {
 
 Key ReadKeyboardKey() {
     Key key;
-    key.ascii = ui::ReadRawKey();
-    if (key.ascii == 0) key.scan = ui::ReadRawKey();
+    key.ascii = ui::ReadRawKey(true);
+    if (key.ascii == 0)
+        key.scan = ui::ReadRawKey();
+    else if (ui::RawKeyWasGlyph())
+        key.scan = kGlyphScan;
     return key;
 }
 
@@ -139,8 +143,12 @@ Key ReadKey(bool withCursor) {
         bool delivered = PlaybackStep(key);
         if (delivered) return key;
     }
-    if (withCursor) WaitWithCellCursor();
+    if (withCursor) {
+        NoteAtRest();
+        WaitWithCellCursor();
+    }
     key = ReadKeyboardKey();
+    NoteCommandKeyRead();
     if (macros.recordPos != 0) Record(key);
     return key;
 }
@@ -154,6 +162,7 @@ Key ReadPlainKey() { return ReadKey(false); }
 Key ReadPixelKey() {
     // The pixel cursor flashes until a key is there; the key itself comes from ReadPlainKey
     // with the cell still borrowed, so that a dump taken meanwhile shows the real cell.
+    NoteAtRest();
     int x = state.col, y = state.row;
     int cellRow = (y + 1) / 2;
     bool upper = y % 2 == 1;

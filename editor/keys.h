@@ -5,7 +5,14 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/machine.h"
+
 namespace editor {
+
+// The scan code the editor's key readers give a glyph typed as a character (a code below 32 that
+// is no control key), as the keyboard queue has it: the editing loop types it, and a macro
+// records it so.
+constexpr uint8_t kGlyphScan = machine::kGlyphScan;
 
 struct Key {
     uint8_t ascii = 0;

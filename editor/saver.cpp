@@ -178,6 +178,11 @@ void SaverTimerHook() {
             Activate();
         else if (saver.active)
             AnimationStep();
+        // The front end may sleep while nothing moves, but not past the saver's start.
+        machine::m.timerDeadline =
+            saver.active || saver.idle >= saver.timeout
+                ? machine::m.seconds
+                : machine::m.seconds + (saver.timeout - saver.idle) / machine::kBiosTickHz;
     }
     if (saver.previousTimer) saver.previousTimer();
 }
@@ -243,6 +248,7 @@ void InstallScreenSaver() { InstallScreenSaver(kRows, kSaverSeconds, kSaverHoleA
 void RemoveScreenSaver() {
     machine::m.keyboardHook = saver.previousKeyboard;
     SetTimerVector(saver.previousTimer);
+    machine::m.timerDeadline = -1;
     if (saver.active) Wake();
 }
 

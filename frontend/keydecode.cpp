@@ -14,6 +14,15 @@ namespace {
 
 constexpr char kEsc = '\x1b';
 
+// Bracketed paste: the text comes between "ESC [ 200 ~" and "ESC [ 201 ~".
+constexpr int kPasteStartNumber = 200;
+// The mouse mode that reports pixels rather than cells (asked with DECRQM).
+constexpr int kPixelMouseMode = 1016;
+constexpr std::string_view kPasteEnd = "\x1b[201~";
+// A device control string ends with ST, "ESC \\" (or BEL).
+constexpr std::string_view kStringTerminator = "\x1b\\";
+constexpr uint16_t kEnterKey = 0x1C0D, kTabKey = 0x0F09;
+
 // Modifier bits of the xterm and kitty modifier parameter (its value minus one).
 constexpr int kModShift = 1;
 constexpr int kModAlt = 2;
@@ -117,6 +126,9 @@ std::optional<InputEvent> CharEvent(char32_t cp, int mods) {
     }
     int byte = cp < 0x80 ? static_cast<int>(cp) : cp437::FromUnicode(cp);
     if (byte <= 0) return std::nullopt;
+    // A glyph that shares its code with a control key is typed as the glyph.
+    if (cp >= 0x80 && byte < 0x20)
+        return KeyEvent(machine::GlyphKeyWord(static_cast<uint8_t>(byte)), mods);
     return KeyEvent(CharKeyWord(static_cast<uint8_t>(byte)), mods);
 }
 
@@ -329,7 +341,14 @@ void KittyKey(KeyDecoder& decoder, const Csi& csi, std::vector<InputEvent>& out)
 void MouseReport(KeyDecoder& decoder, int code, int col, int row, bool released,
                  std::vector<InputEvent>& out) {
     constexpr int kMotion = 32, kWheel = 64;
-    if (code & kWheel) return;
+    if (code & kWheel) {
+        InputEvent event{InputKind::Wheel};
+        event.col = col;
+        event.row = row;
+        event.wheel = (code & 1) ? 1 : -1;
+        if (!released && !(code & 2)) out.push_back(event);  // buttons 6 and 7 are sideways
+        return;
+    }
     int button = code & 3;  // 0 left, 1 middle, 2 right, 3 released (X10)
     InputEvent event{InputKind::Mouse};
     event.col = col;
@@ -357,6 +376,11 @@ void SequenceEvents(KeyDecoder& decoder, const std::string& s, size_t at, const 
     if (csi.marker == '?') {
         if (csi.final == 'u') out.push_back({InputKind::KittyFlags});
         if (csi.final == 'c') out.push_back({InputKind::Attributes});
+        if (csi.final == 'y' && csi.Param(0) == kPixelMouseMode) {  // DECRQM's answer
+            InputEvent reply{InputKind::PixelMouse};
+            reply.answer = csi.Param(1) == 1 || csi.Param(1) == 2;
+            out.push_back(reply);
+        }
         return;
     }
     if (csi.marker == '<') {
@@ -401,7 +425,9 @@ void SequenceEvents(KeyDecoder& decoder, const std::string& s, size_t at, const 
         case 'Z': add(CharEvent('\t', csi.Held(kModShift))); return;
         case 'u': KittyKey(decoder, csi, out); return;
         case '~':
-            if (csi.Param(0) == 27)  // xterm's modifyOtherKeys: "ESC [ 27 ; mods ; code ~"
+            if (csi.Param(0) == kPasteStartNumber)
+                decoder.pasting = true;
+            else if (csi.Param(0) == 27)  // xterm's modifyOtherKeys: "ESC [ 27 ; mods ; code ~"
                 add(CharEvent(static_cast<char32_t>(csi.Param(2, 0, 0)), mods));
             else
                 add(TildeEvent(decoder, csi.Param(0, 0, 0), mods));
@@ -452,11 +478,62 @@ std::optional<InputEvent> TypedEvent(char32_t cp, int mods) {
     return CharEvent(cp, mods);
 }
 
+// Takes paste text up to the end marker; false when the paste goes on past these bytes.
+bool TakePaste(KeyDecoder& decoder, bool final, size_t& at, std::vector<InputEvent>& out) {
+    const std::string& s = decoder.pending;
+    size_t end = s.find(kPasteEnd, at);
+    if (end == std::string::npos) {
+        // The end marker may have begun in the last bytes: they wait for the next read.
+        size_t keep =
+            final ? s.size() : std::max(at, s.size() - std::min(s.size(), kPasteEnd.size() - 1));
+        decoder.pasteText.append(s, at, keep - at);
+        at = keep;
+        return false;
+    }
+    decoder.pasteText.append(s, at, end - at);
+    at = end + kPasteEnd.size();
+    decoder.pasting = false;
+    InputEvent done{InputKind::Pasted};
+    for (uint16_t word : PasteKeyWords(decoder.pasteText, done.skipped))
+        out.push_back(KeyEvent(word, 0));
+    out.push_back(done);
+    decoder.pasteText.clear();
+    return true;
+}
+
+// "ESC P ... ST": the answer to the 24-bit colour query, which repeats the colour set when the
+// terminal has them ("ESC P 1 $ r 48:2::1:2:3 m"); false while it is not complete.
+bool TakeDeviceString(const std::string& s, size_t& at, bool final, std::vector<InputEvent>& out) {
+    size_t end = s.find(kStringTerminator, at);
+    size_t bel = s.find('\a', at);
+    size_t length = kStringTerminator.size();
+    if (bel < end) end = bel, length = 1;
+    if (end == std::string::npos) {
+        if (!final) return false;
+        end = s.size(), length = 0;
+    }
+    std::string body = s.substr(at + 2, end - at - 2);
+    InputEvent reply{InputKind::ColourReply};
+    reply.answer = body.compare(0, 3, "1$r") == 0 && (body.find("1:2:3") != std::string::npos ||
+                                                      body.find("1;2;3") != std::string::npos);
+    out.push_back(reply);
+    at = end + length;
+    return true;
+}
+
 std::vector<InputEvent> Run(KeyDecoder& decoder, bool final) {
     std::vector<InputEvent> out;
     const std::string& s = decoder.pending;
     size_t at = 0;
     while (at < s.size()) {
+        if (decoder.pasting) {
+            if (!TakePaste(decoder, final, at, out)) break;
+            continue;
+        }
+        if (decoder.expectingReplies && s[at] == kEsc && at + 1 < s.size() && s[at + 1] == 'P') {
+            if (!TakeDeviceString(s, at, final, out)) break;
+            continue;
+        }
         if (s[at] == kEsc) {
             if (at + 1 >= s.size()) {
                 if (!final) break;
@@ -515,6 +592,39 @@ std::vector<InputEvent> Run(KeyDecoder& decoder, bool final) {
 }
 
 }  // namespace
+
+std::vector<uint16_t> PasteKeyWords(std::string_view text, int& skipped) {
+    std::vector<uint16_t> words;
+    std::string s(text);
+    for (size_t at = 0; at < s.size();) {
+        char32_t cp = s[at];
+        size_t length = 1;
+        if (static_cast<unsigned char>(s[at]) >= 0x80) {
+            length = cp437::DecodeUtf8(s, at, cp);
+            if (length == 0) length = 1, cp = 0;  // not UTF-8: no glyph
+        }
+        bool crlf = cp == '\r' && at + 1 < s.size() && s[at + 1] == '\n';
+        at += crlf ? 2 : length;
+        if (cp == '\r' || cp == '\n') {
+            words.push_back(kEnterKey);
+            continue;
+        }
+        if (cp == '\t') {
+            words.push_back(kTabKey);
+            continue;
+        }
+        int byte = cp >= 0x20 && cp < 0x7F ? static_cast<int>(cp)
+                   : cp >= 0x80            ? cp437::FromUnicode(cp)
+                                           : -1;
+        if (byte <= 0) {
+            ++skipped;
+            continue;
+        }
+        words.push_back(byte < 0x20 ? machine::GlyphKeyWord(static_cast<uint8_t>(byte))
+                                    : CharKeyWord(static_cast<uint8_t>(byte)));
+    }
+    return words;
+}
 
 std::vector<InputEvent> Decode(KeyDecoder& decoder, std::string_view bytes) {
     decoder.pending.append(bytes);

@@ -10,12 +10,16 @@
 namespace frontend {
 
 enum class InputKind {
-    Key,         // keyWord with flags held while it is queued
-    Break,       // Ctrl-C
-    Modifiers,   // flags: the modifier keys now held (kitty's modifier key events)
-    Mouse,       // a mouse report at col, row
-    KittyFlags,  // the terminal answered the kitty keyboard protocol query
-    Attributes,  // the terminal answered the device attributes query
+    Key,          // keyWord with flags held while it is queued
+    Break,        // Ctrl-C
+    Modifiers,    // flags: the modifier keys now held (kitty's modifier key events)
+    Mouse,        // a mouse report at col, row
+    KittyFlags,   // the terminal answered the kitty keyboard protocol query
+    Attributes,   // the terminal answered the device attributes query
+    Wheel,        // the mouse wheel turned at col, row: wheel -1 up, 1 down
+    ColourReply,  // the terminal answered the 24-bit colour query: answer tells whether it has them
+    Pasted,       // a paste ended; skipped characters had no code page 437 glyph
+    PixelMouse,   // the terminal answered whether it reports the mouse in pixels (answer)
 };
 
 struct InputEvent {
@@ -25,6 +29,10 @@ struct InputEvent {
     int col = 0, row = 0;  // mouse: the cell, 1-based
     int buttons = 0;       // mouse: bit 0 left, bit 1 right, held after this report
     int pressed = -1;      // mouse: the button this report pressed, -1 none
+    int wheel = 0;
+    bool lowerHalf = false;  // mouse: in the lower half of the cell (known from pixel reports)
+    bool answer = false;
+    int skipped = 0;
 };
 
 // Which function key numbers a terminal gives the shifted F1..F10: rxvt and the Linux console's
@@ -36,7 +44,17 @@ struct KeyDecoder {
     std::string pending;         // bytes of a sequence not yet complete
     uint8_t kittyModifiers = 0;  // modifier keys held, from kitty's press and release events
     int mouseButtons = 0;        // buttons held, from the mouse reports
+    // ESC P begins a reply (a device control string) rather than Alt-P while the front end
+    // waits for its start-up queries.
+    bool expectingReplies = false;
+    bool pasting = false;   // inside a bracketed paste
+    std::string pasteText;  // the paste so far
 };
+
+// The key words a paste types: each character as its code page 437 key, glyphs below 32 as
+// glyph keys (scan code 0), a line end as Enter, a tab as Tab; counts the characters skipped
+// because they have no glyph (and other control characters).
+std::vector<uint16_t> PasteKeyWords(std::string_view text, int& skipped);
 
 // Decodes the pending bytes and these; an unfinished sequence stays pending.
 std::vector<InputEvent> Decode(KeyDecoder& decoder, std::string_view bytes);

@@ -11,6 +11,7 @@
 
 #include "commands/loop.h"
 #include "editor/canvas.h"
+#include "editor/loop.h"
 #include "editor/startup.h"
 #include "frontend/headless.h"
 #include "frontend/script.h"
@@ -168,6 +169,14 @@ std::unique_ptr<machine::FrontEnd> ScriptFrontEnd(const Options& options) {
     return std::make_unique<frontend::ScriptFrontEnd>(std::move(*events), options.dumps);
 }
 
+// The wheel moves the window onto a tall document as Ctrl-Up and Ctrl-Down do, a few rows a turn;
+// as keys, so that only the editing loops take them.
+void TurnWheel(int rows) {
+    constexpr int kRowsPerTurn = 3;
+    uint16_t key = (rows < 0 ? editor::scan::kCtrlUp : editor::scan::kCtrlDown) << 8;
+    for (int i = 0; i < kRowsPerTurn; ++i) machine::QueueKey(key);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -193,6 +202,7 @@ int main(int argc, char** argv) {
         return kUsageError;
     }
     if (options.tall) editor::tallCanvas = true;
+    frontend::wheelHook = TurnWheel;
     machine::m.frontEnd = frontEnd.get();
     commands::InstallMainSteps();
     int code = editor::RunMain(options.names);

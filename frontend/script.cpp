@@ -12,6 +12,8 @@
 #include "editor/canvas.h"
 #include "editor/keys.h"
 #include "editor/state.h"
+#include "editor/status.h"
+#include "frontend/keydecode.h"
 #include "platform/child.h"
 #include "platform/cp437.h"
 #include "platform/geometry.h"
@@ -163,6 +165,30 @@ std::optional<std::vector<uint16_t>> TextKeys(const std::string& body) {
         keys.push_back(CharKeyWord(static_cast<uint8_t>(byte)));
     }
     return keys;
+}
+
+// The text of a paste token, "paste:TEXT" or "paste:\"TEXT\"" with the text token's escapes
+// for a quote, a backslash and a line end, and \t for a tab.
+std::optional<std::string> PasteText(const std::string& body) {
+    if (body.size() < 2 || body.front() != '"' || body.back() != '"') return body;
+    std::string text;
+    for (size_t i = 1; i + 1 < body.size(); ++i) {
+        if (body[i] != '\\') {
+            text += body[i];
+            continue;
+        }
+        if (i + 2 >= body.size()) return std::nullopt;
+        char e = body[++i];
+        if (e == '"' || e == '\\')
+            text += e;
+        else if (e == 'n')
+            text += '\n';
+        else if (e == 't')
+            text += '\t';
+        else
+            return std::nullopt;
+    }
+    return text;
 }
 
 struct MouseAction {
@@ -323,6 +349,16 @@ std::optional<std::vector<ScriptEvent>> ParseScript(const std::string& text, std
                 return std::nullopt;
             }
             for (uint16_t word : *keys) made.push_back({EventKind::Key, word});
+        } else if (token.compare(0, 6, "paste:") == 0) {
+            auto text = PasteText(token.substr(6));
+            if (!text) {
+                error = "bad paste token: " + original;
+                return std::nullopt;
+            }
+            // A paste arrives at once, as keys typed ahead of the program.
+            int skipped = 0;
+            for (uint16_t word : PasteKeyWords(*text, skipped))
+                made.push_back({EventKind::Key, word, false, !made.empty()});
         } else if (auto word = SingleKey(token)) {
             made.push_back({EventKind::Key, *word});
         } else if (auto other = OtherEvent(token)) {
@@ -339,7 +375,7 @@ std::optional<std::vector<ScriptEvent>> ParseScript(const std::string& text, std
         for (size_t i = 0; i < made.size(); ++i) {
             made[i].shift = shift;
             // Every key of an ahead text is typed ahead; the rest of a text follows its first.
-            made[i].ahead = ahead;
+            made[i].ahead = ahead || made[i].ahead;
         }
         events.insert(events.end(), made.begin(), made.end());
     }
@@ -421,6 +457,10 @@ std::string StateJson() {
     out << "]";
     out << ",\"recording\":" << editor::macros.recordSlot;
     out << ",\"quit\":" << Bool(s.quit);
+    editor::StatusView status = editor::ReadStatus();
+    out << ",\"modified\":" << Bool(status.modified);
+    out << ",\"mode\":";
+    AppendJsonString(out, editor::ModeName(status.mode));
     out << ",\"document\":{\"rows\":" << editor::canvas.document.height
         << ",\"top\":" << editor::canvas.top << "}";
     out << ",\"notice\":";

@@ -15,11 +15,17 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "blocks/buffers.h"
 #include "editor/canvas.h"
+#include "editor/status.h"
+#include "frontend/terminfo.h"
 #include "platform/cp437.h"
 #include "platform/vga.h"
+#include "ui/picker.h"
 
 namespace frontend {
+
+WheelHook wheelHook = nullptr;
 
 namespace {
 
@@ -27,7 +33,9 @@ constexpr double kEscTimeout = 0.03;          // a lone ESC is the Esc key after
 constexpr double kRefreshSeconds = 1.0 / 60;  // at most one frame per display refresh
 constexpr double kBlinkPeriod = 32.0 / 70;    // the VGA blinks text every 32 frames at 70 Hz
 constexpr double kLongTone = 0.05;            // shorter tones are clicks, and stay silent
-constexpr int kCells = machine::kColumns * machine::kRows;
+constexpr double kLongestSleep = 3600;        // waiting for a key with nothing to show
+constexpr int kCells = machine::kColumns * machine::kRows;  // the page's
+constexpr int kStatusColours = 0x100;  // a cell's colours in the status rows' codes
 constexpr int kVideoBytes = machine::kPageBytes * machine::kPageCount;
 constexpr uint8_t kHiddenCursor = 0x20;
 
@@ -193,6 +201,8 @@ std::string ColourParameters(ColourMode mode, int vga, bool background) {
     if (mode == ColourMode::TrueColour)
         std::snprintf(buf, sizeof buf, "%d;2;%u;%u;%u", background ? 48 : 38, rgb >> 16,
                       (rgb >> 8) & 255, rgb & 255);
+    else if (mode == ColourMode::Palette256)
+        std::snprintf(buf, sizeof buf, "%d;5;%d", background ? 48 : 38, Nearest256(rgb));
     else if (background)
         std::snprintf(buf, sizeof buf, "%d", 40 + ansi);
     else if (mode == ColourMode::Sixteen)
@@ -217,7 +227,89 @@ void AppendMove(std::string& out, int row, int col) {
 
 bool Readable(const pollfd& p) { return p.revents & (POLLIN | POLLHUP | POLLERR); }
 
+// The 24-bit colour query: a colour set, asked back with DECRQSS, and the colours reset.
+constexpr const char* kTrueColourQuery = "\x1b[48;2;1;2;3m\x1bP$qm\x1b\\\x1b[0m";
+constexpr double kQuerySeconds = 0.1;
+
+// Mouse modes: every motion while the picker runs (its pointer follows the host's), presses,
+// releases and drags in the page; reports in the SGR form.
+constexpr const char* kPickerMouseOn = "\x1b[?1003h\x1b[?1006h";
+constexpr const char* kPickerMouseOff = "\x1b[?1003l";
+constexpr const char* kPageMouseOn = "\x1b[?1002h\x1b[?1006h";
+constexpr const char* kMouseOff = "\x1b[?1003l\x1b[?1002l\x1b[?1006l";
+constexpr const char* kPasteOn = "\x1b[?2004h";
+constexpr const char* kPasteOff = "\x1b[?2004l";
+// Pixel reports (where the terminal has them and tells its size in pixels) find the half of a
+// cell that a click in tiny block mode means.
+constexpr const char* kPixelMouseQuery = "\x1b[?1016$p";
+constexpr const char* kPixelMouseOn = "\x1b[?1016h";
+constexpr const char* kPixelMouseOff = "\x1b[?1016l";
+
+constexpr uint16_t kAltY = 0x1500, kEnterKey = 0x1C0D;
+constexpr uint16_t kLeftKey = 0x4B00, kRightKey = 0x4D00, kUpKey = 0x4800, kDownKey = 0x5000;
+constexpr uint16_t kPaintKey = 0x0635;  // "5": the pixel pen paints where the cursor is
+
+std::string Base64(const std::string& bytes) {
+    static const char kDigits[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        uint32_t n = static_cast<uint8_t>(bytes[i]) << 16;
+        if (i + 1 < bytes.size()) n |= static_cast<uint8_t>(bytes[i + 1]) << 8;
+        if (i + 2 < bytes.size()) n |= static_cast<uint8_t>(bytes[i + 2]);
+        out += kDigits[n >> 18];
+        out += kDigits[(n >> 12) & 63];
+        out += i + 1 < bytes.size() ? kDigits[(n >> 6) & 63] : '=';
+        out += i + 2 < bytes.size() ? kDigits[n & 63] : '=';
+    }
+    return out;
+}
+
+bool StartsWith(const std::string& text, const char* prefix) {
+    return text.compare(0, std::strlen(prefix), prefix) == 0;
+}
+
 }  // namespace
+
+ColourMode ChooseColours(const ColourFacts& facts) {
+    if (facts.named != ColourMode::Sixteen) return facts.named;
+    if (facts.knownTrueColour || facts.terminfoRgb || facts.queryAnswered)
+        return ColourMode::TrueColour;
+    if (facts.terminfoColours >= 256) return ColourMode::Palette256;
+    return ColourMode::Sixteen;
+}
+
+bool KnownTrueColour(const TerminalVariables& vars) {
+    std::string term = vars.term ? vars.term : "";
+    for (const char* prefix : {"xterm-kitty", "foot", "alacritty", "wezterm"})
+        if (StartsWith(term, prefix)) return true;
+    bool multiplexer =
+        (vars.tmux && *vars.tmux) || StartsWith(term, "screen") || StartsWith(term, "tmux");
+    if (multiplexer) return false;
+    auto number = [](const char* text) { return text ? std::atoi(text) : 0; };
+    if (number(vars.vteVersion) >= 3600) return true;
+    if (vars.konsoleVersion && *vars.konsoleVersion) return true;
+    // "XTerm(353)"
+    if (vars.xtermVersion && StartsWith(vars.xtermVersion, "XTerm(") &&
+        number(vars.xtermVersion + 6) >= 282)
+        return true;
+    return vars.termProgram && std::string(vars.termProgram) == "WezTerm";
+}
+
+int Nearest256(uint32_t rgb) {
+    static constexpr int kCubeLevels[] = {0, 95, 135, 175, 215, 255};
+    int r = rgb >> 16, g = (rgb >> 8) & 255, b = rgb & 255;
+    int best = 16;
+    long bestDistance = -1;
+    auto consider = [&](int index, int er, int eg, int eb) {
+        long d = long(er - r) * (er - r) + long(eg - g) * (eg - g) + long(eb - b) * (eb - b);
+        if (bestDistance < 0 || d < bestDistance) best = index, bestDistance = d;
+    };
+    for (int i = 0; i < 216; ++i)
+        consider(16 + i, kCubeLevels[i / 36], kCubeLevels[(i / 6) % 6], kCubeLevels[i % 6]);
+    for (int i = 0; i < 24; ++i) consider(232 + i, 8 + 10 * i, 8 + 10 * i, 8 + 10 * i);
+    return best;
+}
 
 TerminalKind KindFromEnvironment(const char* term, const char* colorterm) {
     std::string t = term ? term : "", c = colorterm ? colorterm : "";
@@ -238,10 +330,6 @@ TerminalFrontEnd::TerminalFrontEnd(int in, int out)
       out_(out),
       kind_(KindFromEnvironment(std::getenv("TERM"), std::getenv("COLORTERM"))) {
     decoder_.shiftedFunctionKeys = kind_.shiftedFunctionKeys;
-    for (int vga = 0; vga < 16; ++vga) {
-        foreground_[vga] = ColourParameters(kind_.colours, vga, false);
-        background_[vga & 7] = ColourParameters(kind_.colours, vga & 7, true);
-    }
     for (int ch = 0; ch < 256; ++ch) glyphs_[ch] = cp437::ToUtf8(static_cast<uint8_t>(ch));
     frame_.reserve(64 * 1024);
     start_ = Now();
@@ -273,11 +361,54 @@ TerminalFrontEnd::TerminalFrontEnd(int in, int out)
     BuildSequences();
     InstallHandlers();
     EnterTerminal();
-    // Terminals that know the kitty keyboard protocol answer the first query before the
-    // device attributes; the others answer only the second.
-    if (!kind_.linuxConsole) Send("\x1b[?u\x1b[c");
+    ColourFacts facts;
+    facts.named = kind_.colours;
+    const char* term = std::getenv("TERM");
+    facts.knownTrueColour = KnownTrueColour(
+        {term, std::getenv("VTE_VERSION"), std::getenv("KONSOLE_VERSION"),
+         std::getenv("XTERM_VERSION"), std::getenv("TERM_PROGRAM"), std::getenv("TMUX")});
+    ReadTerminfo(term, facts.terminfoRgb, facts.terminfoColours);
+    if (ChooseColours(facts) == ColourMode::TrueColour || kind_.linuxConsole) {
+        // Terminals that know the kitty keyboard protocol answer the first query before the
+        // device attributes; the others answer only the second.
+        if (!kind_.linuxConsole) Send(std::string("\x1b[?u") + kPixelMouseQuery + "\x1b[c");
+    } else {
+        facts.queryAnswered = AskForTrueColour();
+    }
+    kind_.colours = ChooseColours(facts);
+    // The rows below the page are no art: the short 16-colour codes keep a keystroke's bytes few.
+    ColourMode statusMode = kind_.linuxConsole ? ColourMode::LinuxConsole : ColourMode::Sixteen;
+    for (int vga = 0; vga < 16; ++vga) {
+        foreground_[vga] = ColourParameters(kind_.colours, vga, false);
+        background_[vga & 7] = ColourParameters(kind_.colours, vga & 7, true);
+        statusForeground_[vga] = ColourParameters(statusMode, vga, false);
+        statusBackground_[vga & 7] = ColourParameters(statusMode, vga & 7, true);
+    }
     CheckSize();
     Invalidate();
+}
+
+bool TerminalFrontEnd::AskForTrueColour() {
+    Send(std::string("\x1b[?u") + kPixelMouseQuery + kTrueColourQuery + "\x1b[c");
+    decoder_.expectingReplies = true;
+    bool answered = false, done = false;
+    double deadline = Now() + kQuerySeconds;
+    char buffer[4096];
+    while (!done && Now() < deadline) {
+        double wait = deadline - Now();
+        pollfd p{in_, POLLIN, 0};
+        if (poll(&p, 1, std::max(1, static_cast<int>(wait * 1000))) <= 0) continue;
+        ssize_t n = read(in_, buffer, sizeof buffer);
+        if (n <= 0) continue;
+        for (const InputEvent& event : Decode(decoder_, std::string_view(buffer, n))) {
+            if (event.kind == InputKind::ColourReply) answered = event.answer;
+            // The device attributes come after every other answer.
+            if (event.kind == InputKind::Attributes) done = true;
+            Deliver(event);
+        }
+    }
+    decoder_.expectingReplies = false;
+    return answered;
 }
 
 TerminalFrontEnd::~TerminalFrontEnd() {
@@ -292,7 +423,9 @@ TerminalFrontEnd::~TerminalFrontEnd() {
 void TerminalFrontEnd::BuildSequences() {
     std::string enter = "\x1b[?1049h";
     std::string leave;
-    if (mouseOn_) leave += "\x1b[?1003l\x1b[?1006l";
+    if (machine::m.mouse.present) leave += kMouseOff;
+    if (pixelMouse_) leave += kPixelMouseOff;
+    leave += kPasteOff;
     if (kittyPushed_) leave += "\x1b[<u";
     leave += "\x1b[0m";
     // The Linux console has no alternate screen: the editor's page is cleared away instead.
@@ -307,7 +440,9 @@ void TerminalFrontEnd::BuildSequences() {
     leave += "\x1b[?1049l";
     enter += "\x1b[?7l\x1b[?25l";
     if (kittyPushed_) enter += "\x1b[>" + std::to_string(kKittyFlags) + "u";
-    if (mouseOn_) enter += "\x1b[?1003h\x1b[?1006h";
+    enter += kPasteOn;
+    if (machine::m.mouse.present) enter += mouseOn_ ? kPickerMouseOn : kPageMouseOn;
+    if (pixelMouse_) enter += kPixelMouseOn;
     if (askedSize_) {
         enter += "\x1b[8;25;80t";
         leave += "\x1b[8;" + std::to_string(askedRows_) + ";" + std::to_string(askedColumns_) + "t";
@@ -330,13 +465,17 @@ void TerminalFrontEnd::SyncClock() {
 
 std::time_t TerminalFrontEnd::StartTime() { return wallStart_; }
 
-void TerminalFrontEnd::LookAtEmptyQueue() {
+void TerminalFrontEnd::StartLook() {
     // A key's modifiers are held until the program finds the queue empty again.
     keyFlags_ = 0;
     machine::m.shiftFlags = decoder_.kittyModifiers;
     // So is a button pressed and let go in one report burst, so that the click is seen.
     mousePressed_ = 0;
     machine::m.mouse.buttons = decoder_.mouseButtons;
+}
+
+void TerminalFrontEnd::LookAtEmptyQueue() {
+    StartLook();
     double start = Now();
     if (!TakeInput(start)) {
         PresentIfDue();
@@ -344,6 +483,19 @@ void TerminalFrontEnd::LookAtEmptyQueue() {
     }
     SyncClock();
     HoldTone(Now() - start);
+}
+
+void TerminalFrontEnd::WaitForKey() {
+    PresentIfDue();
+    bool still = !presentPending_ && lastFrameEmpty_ && !FrameMayChange() && !toneOn_ &&
+                 decoder_.pending.empty();
+    if (!still) return LookAtEmptyQueue();
+    StartLook();
+    double now = Now(), until = now + kLongestSleep;
+    for (double at : {machine::m.timerDeadline, statusChangesAt_})
+        if (at >= 0) until = std::min(until, now + std::max(0.0, at - machine::m.seconds));
+    TakeInput(until);
+    SyncClock();
 }
 
 void TerminalFrontEnd::Wait(double seconds) {
@@ -369,7 +521,11 @@ bool TerminalFrontEnd::TakeInput(double deadline) {
         if (!decoder_.pending.empty() && now >= pendingSince_ + kEscTimeout)
             for (const InputEvent& event : FlushPending(decoder_)) queued |= Deliver(event);
         if (presentPending_ && now >= lastPresent_ + kRefreshSeconds) Present();
-        if (queued || now >= deadline) return queued;
+        // A new notice ends a sleep, whose end did not allow for the notice's.
+        if (queued || now >= deadline || noticeMade_) {
+            noticeMade_ = false;
+            return queued;
+        }
         double until = deadline;
         if (!decoder_.pending.empty()) until = std::min(until, pendingSince_ + kEscTimeout);
         if (presentPending_) until = std::min(until, lastPresent_ + kRefreshSeconds);
@@ -408,10 +564,26 @@ bool TerminalFrontEnd::ReadInput(bool& queued) {
     return got;
 }
 
-bool TerminalFrontEnd::Deliver(const InputEvent& event) {
+InputEvent TerminalFrontEnd::InCells(const InputEvent& report) const {
+    InputEvent event = report;
+    if (!pixelMouse_ || cellWidth_ <= 0 || cellHeight_ <= 0) return event;
+    int x = std::max(0, report.col - 1), y = std::max(0, report.row - 1);
+    event.col = x / cellWidth_ + 1;
+    event.row = y / cellHeight_ + 1;
+    event.lowerHalf = y % cellHeight_ >= cellHeight_ / 2;
+    return event;
+}
+
+bool TerminalFrontEnd::Deliver(const InputEvent& report) {
     machine::Mouse& mouse = machine::m.mouse;
+    bool pointer = report.kind == InputKind::Mouse || report.kind == InputKind::Wheel;
+    const InputEvent event = pointer ? InCells(report) : report;
     switch (event.kind) {
         case InputKind::Key:
+            if (event.keyWord == kAltY && editor::ReadStatus().waitingForCommand) {
+                CopyBlockToClipboard();
+                return false;
+            }
             keyFlags_ = event.flags;
             machine::m.shiftFlags = decoder_.kittyModifiers | keyFlags_;
             machine::QueueKey(event.keyWord);
@@ -421,7 +593,7 @@ bool TerminalFrontEnd::Deliver(const InputEvent& event) {
             machine::m.shiftFlags = decoder_.kittyModifiers | keyFlags_;
             return false;
         case InputKind::Mouse:
-            if (!mouseOn_) return false;
+            if (!mouseOn_) return PageMouse(event);
             // The host pointer cannot be moved, so the driver's pointer follows its motion.
             if (mouseKnown_) {
                 mouse.x += (event.col - mouseCol_) * 8;
@@ -430,6 +602,7 @@ bool TerminalFrontEnd::Deliver(const InputEvent& event) {
             mouseKnown_ = true;
             mouseCol_ = event.col;
             mouseRow_ = event.row;
+            if (event.pressed == 0 && OpenEntryAt(event.col, event.row)) return true;
             if (event.pressed >= 0) {
                 ++mouse.presses[event.pressed];
                 mousePressed_ |= 1 << event.pressed;
@@ -443,9 +616,96 @@ bool TerminalFrontEnd::Deliver(const InputEvent& event) {
                 BuildSequences();
             }
             return false;
-        case InputKind::Attributes: return false;
+        case InputKind::Attributes:
+        case InputKind::ColourReply: return false;
+        case InputKind::PixelMouse:
+            if (event.answer && cellWidth_ > 0 && cellHeight_ > 0 && !pixelMouse_) {
+                pixelMouse_ = true;
+                Send(kPixelMouseOn);
+                BuildSequences();
+            }
+            return false;
+        case InputKind::Wheel:
+            if (wheelHook && !mouseOn_) wheelHook(event.wheel);
+            return false;
+        case InputKind::Pasted:
+            if (event.skipped > 0)
+                notice_ = {machine::m.seconds,
+                           "paste: " + std::to_string(event.skipped) + " without a glyph skipped"};
+            noticeMade_ = event.skipped > 0;
+            presentPending_ = true;
+            return false;
     }
     return false;
+}
+
+bool TerminalFrontEnd::PageMouse(const InputEvent& event) {
+    editor::StatusView view = editor::ReadStatus();
+    bool left = event.buttons & 1;
+    if (!left) dragging_ = false;
+    bool inPage = event.col >= 1 && event.col <= machine::kColumns && event.row >= 1 &&
+                  event.row <= machine::kRows;
+    if (!view.waitingForCommand || !inPage) return false;
+    bool tiny = view.mode == editor::Mode::Tiny;
+    bool drag = event.pressed != 0;
+    if (event.pressed > 0 || (event.pressed < 0 && !(tiny && dragging_ && left))) return false;
+    // A cell of the page; in tiny block mode the upper pixel of it (a terminal reports cells).
+    int col = event.col, row = tiny ? event.row * 2 - (event.lowerHalf ? 0 : 1) : event.row;
+    if (drag && col == dragCol_ && row == dragRow_) return false;
+    int fromCol = drag ? dragCol_ : view.col, fromRow = drag ? dragRow_ : view.row;
+    // The cursor keys the editor knows take the cursor there, one cell or pixel at a time;
+    // a drag paints each pixel on the way.
+    auto step = [&](int dc, int dr) {
+        if (dc) machine::QueueKey(dc < 0 ? kLeftKey : kRightKey);
+        if (dr) machine::QueueKey(dr < 0 ? kUpKey : kDownKey);
+        fromCol += dc;
+        fromRow += dr;
+        if (tiny && dragging_) machine::QueueKey(kPaintKey);
+    };
+    if (event.pressed == 0) {
+        while (fromCol != col) step(col > fromCol ? 1 : -1, 0);
+        while (fromRow != row) step(0, row > fromRow ? 1 : -1);
+        dragging_ = tiny;
+    } else {
+        // The pen goes down where the drag began, then along the line, as a pen would go.
+        if (dragStart_) machine::QueueKey(kPaintKey);
+        int dx = std::abs(col - fromCol), dy = std::abs(row - fromRow);
+        int sx = col > fromCol ? 1 : -1, sy = row > fromRow ? 1 : -1;
+        int error = dx - dy;
+        while (fromCol != col || fromRow != row) {
+            int e2 = 2 * error, dc = 0, dr = 0;
+            if (e2 > -dy) error -= dy, dc = sx;
+            if (e2 < dx) error += dx, dr = sy;
+            step(dc, dr);
+        }
+    }
+    dragStart_ = event.pressed == 0;
+    dragCol_ = col;
+    dragRow_ = row;
+    machine::m.shiftFlags = 0;
+    return true;
+}
+
+bool TerminalFrontEnd::OpenEntryAt(int col, int row) {
+    ui::PickerSpot spot = ui::PickerEntryAt(col, row);
+    if (spot.index == 0) return false;
+    // The highlight goes there a step at a time (all within the window), and Enter opens it.
+    for (int i = spot.current; i != spot.index; i += spot.index > i ? 1 : -1)
+        machine::QueueKey(spot.index > i ? kRightKey : kLeftKey);
+    machine::QueueKey(kEnterKey);
+    return true;
+}
+
+void TerminalFrontEnd::CopyBlockToClipboard() {
+    std::string text = blocks::BlockText(blocks::LastFilledBuffer());
+    if (text.empty()) {
+        notice_ = {machine::m.seconds, "clipboard: no marked block (Alt-C marks one)"};
+    } else {
+        Send("\x1b]52;c;" + Base64(text) + "\a");
+        notice_ = {machine::m.seconds, "block copied to the clipboard"};
+    }
+    noticeMade_ = true;
+    presentPending_ = true;
 }
 
 void TerminalFrontEnd::HandleSignals() {
@@ -467,6 +727,8 @@ void TerminalFrontEnd::CheckSize() {
     if (ioctl(out_, TIOCGWINSZ, &size) != 0) return;
     columns_ = size.ws_col;
     rows_ = size.ws_row;
+    cellWidth_ = columns_ > 0 ? size.ws_xpixel / columns_ : 0;
+    cellHeight_ = rows_ > 0 ? size.ws_ypixel / rows_ : 0;
     tooSmall_ = columns_ < machine::kColumns || rows_ < machine::kRows;
 }
 
@@ -509,12 +771,14 @@ void TerminalFrontEnd::PresentIfDue() {
 void TerminalFrontEnd::Present() {
     presentPending_ = false;
     lastPresent_ = Now();
+    lastFrameEmpty_ = true;
     if (tooSmall_) return;
     std::string& out = frame_;
     out.clear();
     int cells = DrawCells(out);
     DrawWindowPosition(out);
     DrawCursor(out);
+    lastFrameEmpty_ = out.empty();
     if (out.empty()) return;
     // Where the terminal knows synchronized output, a frame of many cells appears at once.
     if (cells > 1 && !kind_.linuxConsole) out = "\x1b[?2026h" + out + "\x1b[?2026l";
@@ -536,12 +800,14 @@ void TerminalFrontEnd::DrawWindowPosition(std::string& out) {
 }
 
 void TerminalFrontEnd::AppendColours(std::string& out, int colours) {
-    bool fg = termColours_ < 0 || (colours & 15) != (termColours_ & 15);
-    bool bg = termColours_ < 0 || (colours >> 4) != (termColours_ >> 4);
+    bool status = colours & kStatusColours;
+    bool other = termColours_ < 0 || status != ((termColours_ & kStatusColours) != 0);
+    bool fg = other || (colours & 15) != (termColours_ & 15);
+    bool bg = other || ((colours >> 4) & 7) != ((termColours_ >> 4) & 7);
     out += "\x1b[";
-    if (fg) out += foreground_[colours & 15];
+    if (fg) out += (status ? statusForeground_ : foreground_)[colours & 15];
     if (fg && bg) out += ';';
-    if (bg) out += background_[colours >> 4];
+    if (bg) out += (status ? statusBackground_ : background_)[(colours >> 4) & 7];
     out += 'm';
     termColours_ = colours;
 }
@@ -554,12 +820,21 @@ int TerminalFrontEnd::DrawCells(std::string& out) {
     size_t first = std::min<size_t>(machine::kScreenBytes, kVideoBytes - offset);
     std::memcpy(page_.data(), video + offset, first);
     std::memcpy(page_.data() + first, video, machine::kScreenBytes - first);
+    int statusRows = StatusRowsShown();
+    if (statusRows > 0) BuildStatusRows(page_.data() + machine::kScreenBytes);
     bool blinkVisible = std::fmod(Now() - start_, kBlinkPeriod) < kBlinkPeriod / 2;
     int drawn = 0;
-    for (int i = 0; i < kCells; ++i) {
+    pageBlinks_ = false;
+    // The rows below the page first: the page's colours are then the ones left set, and the
+    // flashing cursor's next frame changes only what it changes.
+    int total = kCells + statusRows * machine::kColumns;
+    for (int n = 0; n < total; ++n) {
+        int i = (n + kCells) % total;
         uint8_t ch = page_[i * 2], attr = page_[i * 2 + 1];
+        pageBlinks_ |= (attr & 0x80) != 0;
         int colours = attr & 0x7F;
         if ((attr & 0x80) && !blinkVisible) colours = (colours & 0x70) | (colours >> 4);
+        if (i >= kCells) colours |= kStatusColours;
         int cell = ch | colours << 8;
         if (shown_[i] == cell) continue;
         shown_[i] = cell;
@@ -574,6 +849,30 @@ int TerminalFrontEnd::DrawCells(std::string& out) {
     }
     return drawn;
 }
+
+int TerminalFrontEnd::StatusRowsShown() const {
+    if (tooSmall_) return 0;
+    return std::clamp(rows_ - machine::kRows, 0, kStatusRows);
+}
+
+void TerminalFrontEnd::BuildStatusRows(uint8_t* cells) {
+    editor::StatusView view = editor::ReadStatus();
+    double now = machine::m.seconds;
+    // What the editor said of the last load (rows a page could not hold) is a notice too.
+    if (editor::canvas.notice != loadNoticeSeen_) {
+        loadNoticeSeen_ = editor::canvas.notice;
+        if (!loadNoticeSeen_.empty()) notice_ = {now, loadNoticeSeen_};
+    }
+    StatusCells line = StatusLine(view, now, notice_);
+    std::memcpy(cells, line.data(), line.size());
+    if (StatusRowsShown() > 1) {
+        StatusCells hints = HintsLine(view);
+        std::memcpy(cells + line.size(), hints.data(), hints.size());
+    }
+    statusChangesAt_ = StatusLineChangesAt(view, now, notice_);
+}
+
+bool TerminalFrontEnd::FrameMayChange() const { return pageBlinks_ || statusChangesAt_ >= 0; }
 
 void TerminalFrontEnd::DrawCursor(std::string& out) {
     const machine::Crtc& crtc = machine::m.crtc;
@@ -625,7 +924,7 @@ void TerminalFrontEnd::MouseReports(bool on) {
     if (on == mouseOn_) return;
     mouseOn_ = on;
     mouseKnown_ = false;
-    Send(on ? "\x1b[?1003h\x1b[?1006h" : "\x1b[?1003l\x1b[?1006l");
+    Send(on ? std::string(kPickerMouseOn) : std::string(kPickerMouseOff) + kPageMouseOn);
     BuildSequences();
 }
 

@@ -8,11 +8,12 @@
 #include <string>
 
 #include "frontend/keydecode.h"
+#include "frontend/statusline.h"
 #include "platform/machine.h"
 
 namespace frontend {
 
-enum class ColourMode { TrueColour, Sixteen, LinuxConsole };
+enum class ColourMode { TrueColour, Sixteen, LinuxConsole, Palette256 };
 
 // What the environment tells of the terminal.
 struct TerminalKind {
@@ -21,6 +22,37 @@ struct TerminalKind {
     ShiftedFunctionKeys shiftedFunctionKeys = ShiftedFunctionKeys::FromF13;
 };
 TerminalKind KindFromEnvironment(const char* term, const char* colorterm);
+
+// What is known of the terminal's colours, from every source there is.
+struct ColourFacts {
+    ColourMode named = ColourMode::Sixteen;  // by COLORTERM and TERM (KindFromEnvironment)
+    bool knownTrueColour = false;  // a terminal known to have 24-bit colour (KnownTrueColour)
+    bool terminfoRgb = false;      // terminfo's RGB or Tc flag
+    int terminfoColours = 0;       // terminfo's colors
+    bool queryAnswered = false;    // the terminal repeated a 24-bit colour asked back (DECRQSS)
+};
+ColourMode ChooseColours(const ColourFacts& facts);
+
+// The terminal's own variables that tell a terminal with 24-bit colour: VTE_VERSION (0.36 on),
+// KONSOLE_VERSION, XTERM_VERSION (patch 282 on), TERM_PROGRAM WezTerm, and TERM of kitty, foot,
+// Alacritty and WezTerm. Inside tmux or screen the outer terminal's variables say nothing.
+struct TerminalVariables {
+    const char* term = nullptr;
+    const char* vteVersion = nullptr;
+    const char* konsoleVersion = nullptr;
+    const char* xtermVersion = nullptr;
+    const char* termProgram = nullptr;
+    const char* tmux = nullptr;
+};
+bool KnownTrueColour(const TerminalVariables& vars);
+
+// The 256-colour palette entry nearest to this colour, outside the first 16 (those are the
+// terminal's own, which are what goes wrong).
+int Nearest256(uint32_t rgb);
+
+// The wheel turned in the page (rows: -1 up, 1 down); a tall document moves its window.
+using WheelHook = void (*)(int rows);
+extern WheelHook wheelHook;
 
 class TerminalFrontEnd : public machine::FrontEnd {
 public:
@@ -31,6 +63,9 @@ public:
     TerminalFrontEnd& operator=(const TerminalFrontEnd&) = delete;
 
     void LookAtEmptyQueue() override;
+    // Sleeps until input, a timer deadline or a notice's end when the last frame changed
+    // nothing and nothing blinks; otherwise looks as LookAtEmptyQueue does.
+    void WaitForKey() override;
     void Wait(double seconds) override;
     std::time_t StartTime() override;
     void ToneOn(int hz) override;
@@ -38,16 +73,31 @@ public:
     void Bell() override;
     void MouseReports(bool on) override;
 
+    ColourMode Colours() const { return kind_.colours; }
+
 private:
     double Now() const;
     void SyncClock();
+    // The held modifiers and buttons let go, as each look at the empty queue does first.
+    void StartLook();
     // Reads and queues what the terminal has sent, waiting for it until the deadline at most;
     // true when something reached the key queue.
     bool TakeInput(double deadline);
     // Reads what is there, setting queued when a key reached the queue; false when nothing was.
     bool ReadInput(bool& queued);
     // Hands one event to the machine; true when it reached the key queue.
-    bool Deliver(const InputEvent& event);
+    bool Deliver(const InputEvent& report);
+    // A mouse report in cells, and the half of the cell, where the terminal reports pixels.
+    InputEvent InCells(const InputEvent& report) const;
+    // A mouse report while the picker is not running: the page's cursor goes to the cell (in
+    // tiny block mode the pixel), and a drag in tiny block mode paints; true when keys were queued.
+    bool PageMouse(const InputEvent& event);
+    // A click in the file picker: the entry under the pointer opens; false where there is none.
+    bool OpenEntryAt(int col, int row);
+    // Alt-Y: the last marked block to the system clipboard (OSC 52).
+    void CopyBlockToClipboard();
+    // Asks whether 24-bit colour works and waits 100 ms at most for the answer.
+    bool AskForTrueColour();
     // The bytes that take the terminal over and put it back, kept where the signal handlers
     // find them.
     void BuildSequences();
@@ -57,6 +107,11 @@ private:
     void Present();
     // Appends the cells that changed since the last frame; gives their number.
     int DrawCells(std::string& out);
+    // The status line and key hints below the page, where the terminal has the rows.
+    int StatusRowsShown() const;
+    void BuildStatusRows(uint8_t* cells);
+    // The page and the rows below it may change by themselves (blinking, a notice running out).
+    bool FrameMayChange() const;
     // Appends the SGR sequence that sets these colours, only the parts that change.
     void AppendColours(std::string& out, int colours);
     void DrawCursor(std::string& out);
@@ -78,6 +133,7 @@ private:
     double pendingSince_ = 0;  // when the decoder began holding an unfinished sequence
     double lastPresent_ = -1;
     bool presentPending_ = false;
+    bool lastFrameEmpty_ = false;  // the last frame had nothing to draw
 
     uint8_t keyFlags_ = 0;  // shift flags held with the last key delivered
     bool mouseOn_ = false;
@@ -93,10 +149,25 @@ private:
 
     // What the terminal shows: per cell the character and colours (-1 unknown), the position
     // the terminal's cursor is at, the colours set, and the hardware cursor drawn.
-    std::array<int, machine::kColumns * machine::kRows> shown_{};
-    std::array<uint8_t, machine::kScreenBytes> page_{};  // the displayed page being drawn
-    std::array<std::string, 16> foreground_;             // SGR parameters of the VGA colours
+    static constexpr int kDrawnRows = machine::kRows + kStatusRows;
+    std::array<int, machine::kColumns * kDrawnRows> shown_{};
+    // The displayed page being drawn, then the status rows.
+    std::array<uint8_t, machine::kColumns * kDrawnRows * 2> page_{};
+    Notice notice_;
+    bool noticeMade_ = false;
+    std::string loadNoticeSeen_;  // the editor's notice of the last load, once shown
+    bool pageBlinks_ = false;     // the last frame had blinking cells
+    double statusChangesAt_ = -1;
+    // Page mouse: the last cell (pixel row in tiny block mode) the pointer drew or moved to.
+    bool dragging_ = false;
+    bool dragStart_ = false;  // the drag has not moved from where it was pressed yet
+    int dragCol_ = 0, dragRow_ = 0;
+    bool pixelMouse_ = false;                 // mouse reports come in pixels
+    int cellWidth_ = 0, cellHeight_ = 0;      // a cell in pixels, 0 unknown
+    std::array<std::string, 16> foreground_;  // SGR parameters of the VGA colours
     std::array<std::string, 8> background_;
+    std::array<std::string, 16> statusForeground_;  // the same for the rows below the page
+    std::array<std::string, 8> statusBackground_;
     std::array<std::string, 256> glyphs_;  // code page 437 as UTF-8
     std::string frame_;
     int termRow_ = -1, termCol_ = -1;

@@ -9,6 +9,7 @@
 #include "editor/loop.h"
 #include "editor/startup.h"
 #include "editor/state.h"
+#include "editor/status.h"
 #include "editor/tools.h"
 #include "output/ansi.h"
 #include "output/assembler.h"
@@ -135,6 +136,7 @@ void ReportWriteFailure(const SaveJob& job, const std::string& path, const dos::
         editor::ConversionFailed("cannot write " + path + ": " + dos::FailureText(file));
         return;
     }
+    editor::NoteSaveFailed(path);
     ui::OpenPromptBar();
     ui::WriteAt(kWriteFailure, kPromptRow, 1, kMessageAttr);
     ui::WaitMs(kFailureWaitMs);
@@ -177,6 +179,7 @@ void SaveScreen(const std::string& name, char letter) {
         return;
     }
     job.extension = std::string(".") + format->extension;
+    editor::NoteSaveFormat(letter);
     format->write(job);
 }
 
@@ -220,7 +223,11 @@ bool StartOutputFile(const SaveJob& job, dos::File& file) {
 
 void FinishOutputFile(dos::File& file, const SaveJob& job) {
     std::string path = file.path;
-    if (dos::Close(file)) return;
+    long bytes = dos::Size(file);
+    if (dos::Close(file)) {
+        editor::NoteSaved(path, bytes);
+        return;
+    }
     // The working screen is what was saved (the ANSI writer rewrites it): keep it.
     editor::PageCopy saved;
     editor::CopyScreenTo(saved);

@@ -354,7 +354,9 @@ void SendKey(uint16_t keyWord) {
     } else if (ch == 0x08 && scan == kBackspaceScan) {
         WriteToChild(&kErase, 1, nullptr);
     } else if (ch != 0) {
-        std::string bytes = ch < 0x80 ? std::string(1, static_cast<char>(ch)) : cp437::ToUtf8(ch);
+        // A glyph key goes as the glyph the terminal typed, not as the control byte.
+        bool plain = ch < 0x80 && scan != machine::kGlyphScan;
+        std::string bytes = plain ? std::string(1, static_cast<char>(ch)) : cp437::ToUtf8(ch);
         WriteToChild(bytes.data(), bytes.size(), nullptr);
     }
 }

@@ -40,10 +40,16 @@ bool LookForKey() {
     return false;
 }
 
+bool AwaitKey() {
+    if (!m.keys.empty()) return true;
+    if (m.frontEnd) m.frontEnd->WaitForKey();
+    return false;
+}
+
 uint16_t TakeKey() {
     while (m.keys.empty()) {
         if (!m.frontEnd) return 0;
-        m.frontEnd->LookAtEmptyQueue();
+        m.frontEnd->WaitForKey();
     }
     uint16_t key = m.keys.front();
     m.keys.pop_front();

@@ -33,6 +33,11 @@ constexpr double kBiosTickHz = kPitHz / 65536.0;
 constexpr double kFastTickHz = kPitHz / 2048.0;
 constexpr double kFrameSeconds = 1.0 / 30.0;
 
+// The scan code of a glyph key: a character below 32 typed or pasted as the glyph it shows, not
+// as the control key that shares its code. No key of the keyboard has this scan code.
+constexpr uint8_t kGlyphScan = 0xFF;
+constexpr uint16_t GlyphKeyWord(uint8_t ch) { return static_cast<uint16_t>(kGlyphScan << 8 | ch); }
+
 struct Crtc {
     uint16_t startAddress = 0;   // register 0Ch/0Dh, in cells: page n starts at n * 2048
     uint16_t cursorAddress = 0;  // registers 0Eh/0Fh, in cells from the start of video memory
@@ -79,6 +84,9 @@ struct Machine {
     double seconds = 0;  // time since start, real or virtual
     std::vector<Hook> timerHooks;
     KeyboardHook keyboardHook;
+    // When a timer hook next acts by itself (the screen saver starting), in machine seconds;
+    // -1 when none will. A front end that sleeps until a key comes wakes by then.
+    double timerDeadline = -1;
     int nextHookId = 1;
 
     Mouse mouse;
@@ -99,6 +107,9 @@ public:
     // The program found the key queue empty: present the displayed page, take input, and let
     // up to one frame pass. Keys that arrive go through QueueKey.
     virtual void LookAtEmptyQueue() = 0;
+    // The program found the queue empty and does nothing but wait for a key (a read, a prompt):
+    // where nothing on the page moves meanwhile, a front end may sleep until input comes.
+    virtual void WaitForKey() { LookAtEmptyQueue(); }
     // The program waits this long without looking at keys.
     virtual void Wait(double seconds) = 0;
     // Wall-clock time at the machine's start (the time of day and the random seed).
@@ -126,6 +137,8 @@ void QueueBreak();
 bool QueueEmpty();
 // Looks at the queue as KeyWaiting does: when it is empty the front end gets its turn first.
 bool LookForKey();
+// LookForKey where the program only waits for the key: the front end may sleep.
+bool AwaitKey();
 // Takes the next key word, waiting for one.
 uint16_t TakeKey();
 

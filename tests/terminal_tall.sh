@@ -29,11 +29,14 @@ import sys
 rows = b''.join(('row %d' % r).ljust(80).encode() for r in range(1, 61))
 sys.stdout.buffer.write(bytes(b for c in rows for b in (c, 7)))" > "$work/TALL.BIN"
 
+# start COLUMNS [ROWS [OPTION]]
 start() {
-    tmux_ new-session -d -s klim -x "$1" -y 25 -c "$work" \
-        "env KLIM='$work' TERM=screen '$klim' --tall TALL.BIN; sleep 60"
+    tmux_ new-session -d -s klim -x "$1" -y "${2:-25}" -c "$work" \
+        "env KLIM='$work' TERM=screen '$klim' ${3---tall} TALL.BIN; sleep 60"
     poll_until 1 tmux_ display -p -t klim '#{alternate_on}'
 }
+# The status line below the page holds the text.
+status_says() { tmux_ capture-pane -p -t klim | sed -n 26p | grep -c -- "$1"; }
 
 start 100
 poll_until "row 1 $(printf '%75s')rows 1-25 of 60" pane_row 1
@@ -45,6 +48,11 @@ tmux_ send-keys -t klim C-Down
 poll_until "row 25$(printf '%75s')rows 25-49 of 60" pane_row 1
 tmux_ send-keys -t klim C-PPage
 poll_until "row 1 $(printf '%75s')rows 1-25 of 60" pane_row 1
+# The wheel, as a terminal reports it: three rows a turn.
+tmux_ send-keys -t klim -l $'\e[<65;10;5M'
+poll_until "row 4 $(printf '%75s')rows 4-28 of 60" pane_row 1
+tmux_ send-keys -t klim -l $'\e[<64;10;5M'
+poll_until "row 1 $(printf '%75s')rows 1-25 of 60" pane_row 1
 # Ctrl-End: a row more, shown at the bottom of the page.
 tmux_ send-keys -t klim C-End
 poll_until "row 37$(printf '%75s')rows 37-61 of 61" pane_row 1
@@ -54,3 +62,14 @@ start 80
 poll_until "row 1" pane_row 1
 tmux_ send-keys -t klim C-NPage
 poll_until "row 26" pane_row 1
+tmux_ kill-session -t klim
+
+# A terminal taller than the page: the status line says where the window stands, and, for a
+# load without the setting, how many rows the file had.
+start 80 27
+poll_until 1 status_says "window 1 of 60"
+tmux_ send-keys -t klim C-NPage
+poll_until 1 status_says "window 26 of 60"
+tmux_ kill-session -t klim
+start 80 27 ""
+poll_until 1 status_says "TALL.BIN has 60 rows"

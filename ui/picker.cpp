@@ -288,6 +288,9 @@ struct Picker {
     bool done = false;
 };
 
+// The picker waiting in its key loop, for PickerEntryAt.
+const Picker* waitingPicker = nullptr;
+
 int Count(const Picker& p) { return static_cast<int>(p.entries.size()); }
 
 // Entry i of the list as shown.
@@ -768,7 +771,10 @@ void RunKeyLoop(Picker& p) {
     for (;;) {
         while (p.entries.empty() && !p.done) NoFilesPrompt(p);
         if (p.done) return;
-        HandleKey(p, ReadPickerKey());
+        waitingPicker = &p;
+        uint8_t k = ReadPickerKey();
+        waitingPicker = nullptr;
+        HandleKey(p, k);
         if (p.done) return;
     }
 }
@@ -924,6 +930,17 @@ uint8_t ReadPickerKey() {
         int code = ExtendedCode(ReadRawKey());
         if (code >= 0) return static_cast<uint8_t>(code);
     }
+}
+
+PickerSpot PickerEntryAt(int col, int row) {
+    const Picker* p = waitingPicker;
+    if (!p) return {};
+    int width = pickerSettings.detail ? kDetailWidth - 1 : kColumnWidth;
+    int line = row - (p->separator + 1), column = (col - (p->left + 1)) / width;
+    if (line < 0 || line >= p->rows || col < p->left + 1 || column >= p->cols)
+        return {0, p->current};
+    int index = p->first + line * p->cols + column;
+    return {index <= p->last ? index : 0, p->current};
 }
 
 int PickFile(const std::string& mask, std::string& path) {

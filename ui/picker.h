@@ -38,6 +38,15 @@ extern PickerSettings pickerSettings;
 // the chosen file's full path; otherwise it is empty.
 int PickFile(const std::string& mask, std::string& path);
 
+// The entry of the open picker shown at a cell (1-based column and row), for a front end that
+// points at entries: index is 0 where no entry is shown there or no picker waits for a key;
+// current is the highlighted entry's index.
+struct PickerSpot {
+    int index = 0;
+    int current = 0;
+};
+PickerSpot PickerEntryAt(int col, int row);
+
 // One listed name.
 struct FileEntry {
     std::string fullName;   // the host name

@@ -230,10 +230,15 @@ EditAction ClassifyEditKey(uint16_t keyWord) {
     return Lookup(kCharActions, ch);
 }
 
+// A glyph key is no Enter or Backspace to a prompt: it is left out.
 uint16_t ReadKeyWord() {
-    while (!machine::LookForKey()) {
-    }
-    return machine::TakeKey();
+    uint16_t key = 0;
+    do {
+        while (!machine::AwaitKey()) {
+        }
+        key = machine::TakeKey();
+    } while (IsGlyphKeyWord(key));
+    return key;
 }
 
 void EditField(const std::string& prompt, int row, int col, int maxLength, uint8_t promptAttr,

@@ -18,6 +18,7 @@ using geometry::kRows;
 constexpr uint8_t kHiddenCursorStart = 0x20;
 
 uint8_t pendingScan = 0;
+bool rawKeyGlyph = false;
 
 uint8_t* Video() { return machine::WorkingScreen(); }
 
@@ -142,7 +143,8 @@ void GotoCursor(int row, int col) {
     machine::m.crtc.cursorAddress = static_cast<uint16_t>(CellIndex(row, col));
 }
 
-uint8_t ReadRawKey() {
+uint8_t ReadRawKey(bool takesGlyphs) {
+    rawKeyGlyph = false;
     if (pendingScan) {
         uint8_t scan = pendingScan;
         pendingScan = 0;
@@ -150,11 +152,15 @@ uint8_t ReadRawKey() {
     }
     machine::m.breakRecorded = false;  // a break request is ignored: the program goes on
     uint16_t key = machine::TakeKey();
+    while (!takesGlyphs && IsGlyphKeyWord(key)) key = machine::TakeKey();
+    rawKeyGlyph = IsGlyphKeyWord(key);
     if (key == 0) return 3;
     uint8_t ch = key & 0xFF;
     if (ch == 0) pendingScan = key >> 8;
     return ch;
 }
+
+bool RawKeyWasGlyph() { return rawKeyGlyph; }
 
 bool KeyWaiting() {
     if (pendingScan) return true;

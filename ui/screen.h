@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/machine.h"
+
 namespace ui {
 
 // Rows and columns are 1-based everywhere.
@@ -56,7 +58,15 @@ constexpr uint8_t kTab = 9;
 constexpr uint8_t kEnter = 13;
 constexpr uint8_t kEsc = 27;
 }  // namespace ascii
-uint8_t ReadRawKey();
+// A glyph key word (machine::GlyphKeyWord): a code below 32 typed as its glyph.
+constexpr bool IsGlyphKeyWord(uint16_t word) {
+    return (word >> 8) == machine::kGlyphScan && (word & 0xFF) >= 1 && (word & 0xFF) < 32;
+}
+// The next key's character code, then for an extended key its scan code. A reader that does not
+// take glyphs (the dialogs: a glyph is no Enter or Backspace to them) never sees one.
+uint8_t ReadRawKey(bool takesGlyphs = false);
+// The last key ReadRawKey gave was a glyph.
+bool RawKeyWasGlyph();
 bool KeyWaiting();
 // A key is ready now (pending scan code or queued key); does not give the machine a turn.
 bool KeyReady();
@@ -80,7 +90,7 @@ namespace console {
 extern uint8_t textAttr;  // mirrors the editor's current colour
 void Write(uint8_t ch);   // BEL rings, BS, CR and LF move, others print; wraps and scrolls
 void Write(const std::string& text);
-void Clear();             // blanks in the text colour, cursor home
+void Clear();  // blanks in the text colour, cursor home
 void ClearToEndOfLine();
 void GotoXY(int col, int row);
 int Column();
