@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "editor/screen.h"
+#include "editor/status.h"
 #include "editor/tools.h"
 
 namespace editor {
@@ -48,6 +49,7 @@ void ShowWindowAt(int top) {
     WritePageBack();
     canvas.top = top;
     ShowPage(canvas.document, top);
+    NoteWindowMoved();
 }
 
 void MoveWindowBy(int rows) { ShowWindowAt(canvas.top + rows); }

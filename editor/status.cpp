@@ -107,6 +107,10 @@ void NoteCommandKeyRead() { record.waitingForCommand = false; }
 
 void NotePageLoaded() { record.takeNextPage = true; }
 
+void NoteWindowMoved() {
+    if (!record.modified) record.takeNextPage = true;
+}
+
 void NoteSaveFormat(char letter) { record.saveLetter = letter; }
 
 void NoteSaved(const std::string& path, long bytes) {

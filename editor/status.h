@@ -47,6 +47,8 @@ const char* ModeName(Mode mode);
 void NoteAtRest();
 void NoteCommandKeyRead();
 void NotePageLoaded();
+// The page shows other rows of the document: that alone changes nothing.
+void NoteWindowMoved();
 void NoteSaveFormat(char letter);
 void NoteSaved(const std::string& path, long bytes);
 void NoteSaveFailed(const std::string& path);

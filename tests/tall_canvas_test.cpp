@@ -79,9 +79,13 @@ TEST(TallCanvas, TheWindowKeysMoveThePageOverTheDocument) {
         EXPECT_EQ(tall.run.StateValue("document.top"), c.top) << c.keys;
         EXPECT_TRUE(PageOf(tall.run) == Rows(image, c.top, 25)) << c.keys;
         EXPECT_TRUE(tall.document == image) << c.keys;
-        // The cursor stays where it was on the page.
+        // The cursor stays where it was on the page, and moving changes nothing.
         EXPECT_EQ(tall.run.StateValue("cursor.row"), 1) << c.keys;
+        EXPECT_EQ(tall.run.StateValue("modified"), 0) << c.keys;
     }
+    // A change stays a change when the window moves away from it.
+    TallRun typed = RunTall(image, "Ctrl-PgDn \"x\" Ctrl-PgDn Ctrl-PgUp Ctrl-PgUp");
+    EXPECT_EQ(typed.run.StateValue("modified"), 1);
 }
 
 TEST(TallCanvas, DownOnTheLastRowAndUpOnTheFirstMoveTheWindowByARow) {
