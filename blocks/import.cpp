@@ -34,6 +34,10 @@ constexpr uint8_t kFirstFinalByte = 0x41;  // "A"
 constexpr uint8_t kLastFinalByte = 0x7A;   // "z"
 constexpr uint8_t kStartColour = 0x0F;
 constexpr uint8_t kPromptAttr = 0x1E;
+// A file this large shows on the prompt row how much of it has been read, each time this much
+// more has been; there Esc or Ctrl-Break stops the load (each look may wait for a frame, so
+// looks are this far apart). A smaller file never looks.
+constexpr long kProgressStepBytes = 16L << 20;
 
 const char kSauceId[] = "SAUCE00";
 const char kCommentId[] = "COMNT";
@@ -279,11 +283,6 @@ void PlaySequenceByte(AnsiDecoder& d, uint8_t byte) {
     d.stage = AnsiDecoder::Stage::kText;
 }
 
-void PlayFile(ReadBuffer& in, AnsiDecoder& d) {
-    while (size_t got = NextBlock(in)) FeedAnsi(d, in.bytes.data(), got);
-    FinishAnsi(d);
-}
-
 // Shows a finished play: the canvas as the document on the working screen, the console where
 // the play left it (on the page's last row when it ended below the page).
 void ShowDecoded(AnsiDecoder& d) {
@@ -296,6 +295,29 @@ void ShowDecoded(AnsiDecoder& d) {
     ui::console::GotoXY(d.pen.col, std::min(d.pen.row, editor::kRows));
     ui::console::textAttr = d.pen.colour;
     for (int i = 0; i < d.bells; ++i) machine::Bell();
+}
+
+// Shows how far a long load has come; true when the user stops it there.
+bool LoadStopped(long done, long total) {
+    std::string line = "  Loading ... " + std::to_string(done * 100 / total) + "%   Esc stops";
+    line.resize(geometry::kColumns, ' ');
+    ui::WriteAt(line, geometry::kPromptRow, 1, kPromptAttr);
+    return ui::StopKeyTyped();
+}
+
+// Plays the rest of the file; a long play shows its progress and may be stopped (false).
+bool PlayFile(ReadBuffer& in, AnsiDecoder& d) {
+    long total = in.unread, nextLook = kProgressStepBytes;
+    bool watched = total >= kProgressStepBytes && !editor::conversion.unattended;
+    while (size_t got = NextBlock(in)) {
+        FeedAnsi(d, in.bytes.data(), got);
+        long done = total - in.unread;
+        if (!watched || done < nextLook) continue;
+        nextLook += kProgressStepBytes;
+        if (LoadStopped(done, total)) return false;
+    }
+    FinishAnsi(d);
+    return true;
 }
 
 // The file could not be opened after all: the program stops, as it cannot go on with the
@@ -350,12 +372,18 @@ void ReadTextFile(const std::string& name, const editor::InputFormat& format) {
                 geometry::kPromptRow, 5, kPromptAttr);
     std::string path;
     bool opened = ChooseImportFile(name, editor::PickerMask(format.extension), path);
-    editor::state.fileName = BaseName(path);
     editor::CopyScreenFrom(editor::screenCopy);
-    if (!opened) return;
+    if (!opened) {
+        editor::state.fileName = BaseName(path);
+        return;
+    }
+    std::string previousName = editor::state.fileName;
+    editor::state.fileName = BaseName(path);
     ui::console::textAttr = kStartColour;
     ui::console::Clear();
-    ImportTextFile(path);
+    if (ImportTextFile(path)) return;
+    editor::state.fileName = previousName;  // stopped: all as it was
+    editor::CopyScreenFrom(editor::screenCopy);
 }
 
 Parameters ExtractParameters(std::string text) {
@@ -439,11 +467,11 @@ editor::Document DecodeAnsi(const uint8_t* bytes, size_t count, AnsiDecodeOption
     return std::move(d.document);
 }
 
-void ImportTextFile(const std::string& path) {
+bool ImportTextFile(const std::string& path) {
     ReadBuffer in;
     if (!dos::Open(path, in.file)) {
         StopForUnopenedFile(path, in.file);
-        return;
+        return true;
     }
     long played = PlayedLength(in.file);
     in.unread = played;
@@ -453,7 +481,10 @@ void ImportTextFile(const std::string& path) {
                               {ui::console::Column(), ui::console::Row(), ui::console::textAttr},
                               editor::kMaxDocumentRows};
     AnsiDecoder decoder = StartAnsi(options);
-    PlayFile(in, decoder);
+    if (!PlayFile(in, decoder)) {
+        dos::Close(in.file);
+        return false;
+    }
     int reached = decoder.document.height;
     int rows = editor::RowsToSave(decoder.document);
     bool tall = rows > editor::kRows && editor::tallCanvas;
@@ -466,7 +497,10 @@ void ImportTextFile(const std::string& path) {
         decoder = StartAnsi(std::move(options));
         in.unread = played;
         in.failed = !dos::Seek(in.file, 0);
-        if (!in.failed) PlayFile(in, decoder);
+        if (!in.failed && !PlayFile(in, decoder)) {
+            dos::Close(in.file);
+            return false;
+        }
     }
     ShowDecoded(decoder);
     if (rows > editor::kRows && !tall) editor::NoteRowsOverPage(dos::LastComponent(path), rows);
@@ -474,6 +508,7 @@ void ImportTextFile(const std::string& path) {
         editor::ConversionFailed("cannot read " + path + ": " + dos::FailureText(in.file));
     dos::Close(in.file);
     editor::NotePageLoaded();
+    return true;
 }
 
 }  // namespace blocks

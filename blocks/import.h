@@ -85,7 +85,9 @@ void ReadTextFile(const std::string& name, const editor::InputFormat& format);
 
 // Plays the file onto the screen from the console cursor in the console text colour, up to a
 // SAUCE trailer. The screen never scrolls: what runs past the last cell overwrites it. A file
-// that cannot be opened is reported at the cursor and ends the program with a failure.
-void ImportTextFile(const std::string& path);
+// that cannot be opened is reported at the cursor and ends the program with a failure. A long
+// load (not in a conversion) shows its progress on the prompt row and can be stopped there with
+// Esc or Ctrl-Break: false, with nothing of the file shown.
+bool ImportTextFile(const std::string& path);
 
 }  // namespace blocks

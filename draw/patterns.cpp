@@ -35,6 +35,13 @@ constexpr FailureMessage kFailureMessages[] = {
     {x86::CallEnd::kPort, "ERROR : FILL PATTERN TOUCHED THE HARDWARE"},
 };
 
+// A long fill can be stopped with Esc or Ctrl-Break. Its body's work is checked every so many
+// steps (about a fiftieth of a second), and the keyboard looked at on the first check and every
+// few after it, since each look may wait for a frame. The shipped bodies fill a whole page in far
+// fewer steps, so an ordinary fill never looks.
+constexpr uint64_t kStopCheckSteps = 1 << 20;
+constexpr int kChecksPerLook = 8;
+
 using vga::BlankGlyph;
 
 bool IsShade(uint8_t ch) { return ch >= 0xB0 && ch <= 0xB2; }
@@ -189,10 +196,14 @@ void LoadPattern() {
 }
 
 // The body runs in its own memory image, fresh for each fill, which keeps what the body writes
-// from one cell to the next.
+// from one cell to the next. A fill stopped from the keyboard puts the page back silently.
 void PatternFill(int col, int row) {
     if (!draw::pattern.loaded) return;
     x86::SessionPtr session = x86::OpenSession(draw::pattern.body.data(), draw::pattern.size);
+    int checks = 0;
+    x86::SetStopCheck(*session, draw::kStopCheckSteps, [&checks] {
+        return checks++ % draw::kChecksPerLook == 0 && ui::StopKeyTyped();
+    });
     x86::CallEnd failure = x86::CallEnd::kReturned;
     auto runBody = [&](const draw::PatternCall& call) -> std::optional<uint16_t> {
         x86::CallResult result = draw::CallPatternBody(*session, call);

@@ -80,6 +80,19 @@ long ReadRecord(dos::File& file, ConfigRecord& record) {
     return static_cast<long>(length);
 }
 
+// Whether the file at path holds exactly this record already, so that writing it would change
+// nothing.
+bool FileHolds(const std::string& path, const ConfigRecord& record) {
+    dos::File file;
+    if (!dos::Open(path, file)) return false;
+    ConfigRecord held{};
+    uint8_t extra;
+    bool same = ReadRecord(file, held) == static_cast<long>(kConfigBytes) && held == record &&
+                dos::Read(file, &extra, 1) == 0;
+    dos::Close(file);
+    return same;
+}
+
 }  // namespace
 
 std::string configPath;
@@ -121,9 +134,10 @@ void LoadConfig() {
 }
 
 void SaveConfig() {
+    ConfigRecord record = EncodeConfig();
+    if (FileHolds(configPath, record)) return;  // nothing changed: no rewrite, no sync
     dos::File file;
     if (!dos::Create(configPath, file)) return;
-    ConfigRecord record = EncodeConfig();
     if (!dos::Write(file, record.data(), record.size())) {
         dos::Abandon(file);
         return;

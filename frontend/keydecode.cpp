@@ -438,6 +438,7 @@ void SequenceEvents(KeyDecoder& decoder, const std::string& s, size_t at, const 
             add(TildeEvent(decoder, csi.Param(0, 0, 0), csi.Held(kModCtrl | kModShift)));
             return;
         case 'M': {
+            if (csi.count != 0) return;  // only the bare "ESC [ M" carries the three bytes
             auto byte = [&](size_t k) { return static_cast<unsigned char>(s[at + 3 + k]); };
             int code = byte(0) - 32;
             MouseReport(decoder, code, byte(1) - 32, byte(2) - 32, false, out);

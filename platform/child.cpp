@@ -8,17 +8,21 @@
 #include <unistd.h>
 #include <vterm.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 
 #include "platform/cp437.h"
 #include "platform/machine.h"
 #include "platform/vga.h"
+#include "platform/vtguard.h"
 
 namespace child {
 
@@ -33,6 +37,9 @@ constexpr uint8_t kUnknownGlyph = '?';
 constexpr uint8_t kCursorOff = 0x20;  // the cursor start register's bit that hides it
 constexpr auto kHangUpGrace = std::chrono::milliseconds(500);
 constexpr auto kReapStep = std::chrono::milliseconds(5);
+// Bytes for the child (keys and the emulator's replies) wait here while it does not read them;
+// past this much, a child that never reads loses what comes after.
+constexpr size_t kMaxUnsent = 64 * 1024;
 
 struct Child {
     pid_t pid = -1;
@@ -42,6 +49,8 @@ struct Child {
     VTermScreen* screen = nullptr;
     bool altShown = false;
     std::array<uint8_t, machine::kScreenBytes> altImage{};  // the other screen, while it shows
+    vtguard::Guard guard;  // on the child's output, before the emulator
+    std::string unsent;    // for the child, not yet taken by the terminal
 };
 
 Child child;
@@ -136,19 +145,24 @@ int SetProperty(VTermProp prop, VTermValue* value, void*) {
 const VTermScreenCallbacks kCallbacks = {ShowCells, nullptr, MoveCursor, SetProperty,
                                          nullptr,   nullptr, nullptr,    nullptr};
 
-void WriteToChild(const char* bytes, size_t length, void*) {
-    while (length > 0 && child.master >= 0) {
-        ssize_t written = write(child.master, bytes, length);
+// Hands the terminal what it takes now of the bytes for the child, never waiting for it.
+void SendUnsent() {
+    size_t sent = 0;
+    while (sent < child.unsent.size() && child.master >= 0) {
+        ssize_t written =
+            write(child.master, child.unsent.data() + sent, child.unsent.size() - sent);
         if (written < 0 && errno == EINTR) continue;
-        if (written < 0 && errno == EAGAIN) {
-            pollfd p{child.master, POLLOUT, 0};
-            poll(&p, 1, 100);
-            continue;
-        }
-        if (written <= 0) return;
-        bytes += written;
-        length -= static_cast<size_t>(written);
+        if (written <= 0) break;
+        sent += static_cast<size_t>(written);
     }
+    child.unsent.erase(0, sent);
+}
+
+void WriteToChild(const char* bytes, size_t length, void*) {
+    if (child.master < 0) return;
+    child.unsent.append(bytes,
+                        std::min(length, kMaxUnsent - std::min(kMaxUnsent, child.unsent.size())));
+    SendUnsent();
 }
 
 void Feed(const std::string& bytes) { vterm_input_write(child.vt, bytes.data(), bytes.size()); }
@@ -208,13 +222,18 @@ bool Reaped(int options) {
     return got == child.pid || (got < 0 && errno == ECHILD);
 }
 
+void Play(std::string_view bytes) {
+    std::string safe = vtguard::Filter(child.guard, bytes);
+    vterm_input_write(child.vt, safe.data(), safe.size());
+}
+
 // Reads what is there; false when the child's side has closed.
 bool ReadOutput() {
     char buffer[4096];
     for (;;) {
         ssize_t got = read(child.master, buffer, sizeof buffer);
         if (got > 0) {
-            vterm_input_write(child.vt, buffer, static_cast<size_t>(got));
+            Play({buffer, static_cast<size_t>(got)});
             continue;
         }
         if (got < 0 && errno == EINTR) continue;
@@ -225,6 +244,7 @@ bool ReadOutput() {
 // Plays output until the deadline; the child is forgotten once it has ended.
 void PumpUntil(Clock::time_point deadline) {
     while (child.pid > 0) {
+        if (!child.ptyClosed) SendUnsent();
         if (!child.ptyClosed) child.ptyClosed = !ReadOutput();
         if (Reaped(WNOHANG)) {
             if (!child.ptyClosed) ReadOutput();
@@ -237,7 +257,8 @@ void PumpUntil(Clock::time_point deadline) {
             std::this_thread::sleep_for(std::min<Clock::duration>(left, kReapStep));
             continue;
         }
-        pollfd p{child.master, POLLIN, 0};
+        auto events = static_cast<short>(POLLIN | (child.unsent.empty() ? 0 : POLLOUT));
+        pollfd p{child.master, events, 0};
         poll(&p, 1, static_cast<int>(std::min<long>(left.count(), kReapStep.count() * 20)));
     }
 }
@@ -381,6 +402,13 @@ void HangUp() {
         }
         std::this_thread::sleep_for(kReapStep);
     }
+    Forget();
+}
+
+void PlayDetached(std::string_view bytes) {
+    HangUp();
+    OpenEmulator();
+    Play(bytes);
     Forget();
 }
 

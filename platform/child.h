@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace child {
 
@@ -18,5 +19,8 @@ void SendKey(uint16_t keyWord);
 void Pump(double seconds);
 // Ends the child as a terminal that goes away would, and forgets it.
 void HangUp();
+// Plays bytes into page 0 as if a child had written them, with no child (the emulator's replies
+// go nowhere): the emulator tried on any output.
+void PlayDetached(std::string_view bytes);
 
 }  // namespace child

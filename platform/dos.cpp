@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <vector>
 
 namespace dos {
 
@@ -101,23 +102,31 @@ void PackModificationTime(std::time_t mtime, FindEntry& entry) {
 }
 
 // Glob match where "?" takes one character, or nothing once the name part has run out (DOS
-// pads names with blanks that "?" matches).
+// pads names with blanks that "?" matches). The mask runs as the set of positions it can be at,
+// in one pass over the name, so that no mask makes the match backtrack.
 bool MatchPart(const char* mask, const char* name) {
-    for (; *mask; ++mask) {
-        if (*mask == '*') {
-            for (const char* rest = name;; ++rest) {
-                if (MatchPart(mask + 1, rest)) return true;
-                if (!*rest) return false;
-            }
+    size_t length = std::strlen(mask);
+    std::vector<char> live(length + 1, 0), next(length + 1, 0);
+    // A "*" can match nothing, and so can a "?" at the end of the name.
+    auto passEmpty = [&](std::vector<char>& positions, bool atEnd) {
+        for (size_t i = 0; i < length; ++i)
+            if (positions[i] && (mask[i] == '*' || (atEnd && mask[i] == '?'))) positions[i + 1] = 1;
+    };
+    live[0] = 1;
+    passEmpty(live, *name == '\0');
+    for (; *name; ++name) {
+        std::fill(next.begin(), next.end(), 0);
+        for (size_t i = 0; i < length; ++i) {
+            if (!live[i]) continue;
+            if (mask[i] == '*')
+                next[i] = 1;
+            else if (mask[i] == '?' || Lower(mask[i]) == Lower(*name))
+                next[i + 1] = 1;
         }
-        if (*mask == '?') {
-            if (*name) ++name;
-            continue;
-        }
-        if (Lower(*mask) != Lower(*name)) return false;
-        ++name;
+        live.swap(next);
+        passEmpty(live, name[1] == '\0');
     }
-    return *name == '\0';
+    return live[length] != 0;
 }
 
 // A name's base and extension for mask matching.
@@ -249,7 +258,8 @@ File::File(File&& other) noexcept
       path(std::move(other.path)),
       tempPath(std::move(other.tempPath)),
       failed(other.failed),
-      error(other.error) {
+      error(other.error),
+      replacing(other.replacing) {
     other.fd = -1;
     other.tempPath.clear();
 }
@@ -262,6 +272,7 @@ File& File::operator=(File&& other) noexcept {
     tempPath = std::move(other.tempPath);
     failed = other.failed;
     error = other.error;
+    replacing = other.replacing;
     other.fd = -1;
     other.tempPath.clear();
     return *this;
@@ -319,7 +330,8 @@ bool Create(const std::string& name, File& file) {
     std::string target = ReplacementTarget(path);
     mode_t mode = 0666;
     struct stat st;
-    if (stat(target.c_str(), &st) == 0) {
+    bool replacing = stat(target.c_str(), &st) == 0;
+    if (replacing) {
         // DOS refuses to create over a directory, a device or a read-only file.
         if (!S_ISREG(st.st_mode)) return Fail(file, NotRegularError(st));
         if (access(target.c_str(), W_OK) != 0) return Fail(file, errno);
@@ -339,6 +351,7 @@ bool Create(const std::string& name, File& file) {
     file.fd = fd;
     file.path = target;
     file.tempPath = buf.data();
+    file.replacing = replacing;
     return true;
 }
 
@@ -388,7 +401,9 @@ bool Close(File& file) {
     int fd = file.fd;
     file.fd = -1;
     if (file.tempPath.empty()) return close(fd) == 0 || Fail(file, errno);
-    bool ok = !file.failed && (fsync(fd) == 0 || Fail(file, errno));
+    // The new contents reach the disk before they take the old file's place, so that a crash
+    // leaves one or the other whole; a file new under its name has nothing to lose.
+    bool ok = !file.failed && (!file.replacing || fsync(fd) == 0 || Fail(file, errno));
     ok = (close(fd) == 0 || Fail(file, errno)) && ok;
     ok = ok && (rename(file.tempPath.c_str(), file.path.c_str()) == 0 || Fail(file, errno));
     if (!ok) unlink(file.tempPath.c_str());

@@ -41,6 +41,7 @@ struct File {
     std::string tempPath;  // non-empty while a new file is being written
     bool failed = false;   // a write went wrong; Close then reports failure and keeps the old file
     int error = 0;         // errno of the first failure of this handle, 0 when none
+    bool replacing = false;  // a created file takes the place of an existing one
 
     File() = default;
     File(File&& other) noexcept;

@@ -2,6 +2,10 @@
 
 #include <x86emu.h>
 
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
 namespace x86 {
 
 namespace {
@@ -16,9 +20,12 @@ constexpr uint16_t kStubSegment = 0x3000;
 constexpr uint8_t kHalt = 0xF4;
 constexpr uint16_t kCleanFlags = 0x0002;     // the bit that always reads as one
 constexpr unsigned kProtectedMode = 0x0001;  // CR0.PE
-constexpr uint8_t kOperandSize = 0x66;
+constexpr uint8_t kOperandSize = 0x66, kAddressSize = 0x67, kRepeatNe = 0xF2, kRepeat = 0xF3;
 constexpr uint8_t kPrefixes[] = {0x26, 0x2E, 0x36, 0x3E, 0x64, 0x65, 0x66, 0x67, 0xF0, 0xF2, 0xF3};
-constexpr int kMaxInstruction = 15;  // bytes, prefixes included
+constexpr int kMaxInstruction = 15;  // bytes, prefixes included; longer ones fault
+// The string instructions, which a repeat prefix runs CX (ECX with 32-bit addresses) times.
+constexpr uint8_t kStringOpcodes[] = {0x6C, 0x6D, 0x6E, 0x6F, 0xA4, 0xA5, 0xA6,
+                                      0xA7, 0xAA, 0xAB, 0xAC, 0xAD, 0xAE, 0xAF};
 constexpr uint8_t kAam = 0xD4, kGroup3Word = 0xF7, kIdivReg = 7;
 
 unsigned Linear(uint16_t segment, uint16_t offset) { return (unsigned{segment} << 4) + offset; }
@@ -28,7 +35,11 @@ unsigned Linear(uint16_t segment, uint16_t offset) { return (unsigned{segment} <
 struct Session {
     x86emu_t* emu = nullptr;
     x86emu_memio_handler_t memory = nullptr;  // the emulator's own memory access
-    bool faulted = false, touchedPort = false;
+    bool faulted = false, touchedPort = false, tooLong = false, stopped = false;
+    uint64_t steps = 0;      // all the work done in the session
+    uint64_t stepLimit = 0;  // where the current call stops
+    uint64_t checkEvery = 0, nextCheck = 0;
+    StopCheck stopCheck;
 };
 
 void SessionEnd::operator()(Session* session) const {
@@ -67,10 +78,33 @@ unsigned ConfinedAccess(x86emu_t* emu, u32 addr, u32* val, unsigned type) {
     return session.memory(emu, addr, val, type);
 }
 
-bool IsPrefix(uint8_t byte) {
-    for (uint8_t prefix : kPrefixes)
-        if (byte == prefix) return true;
-    return false;
+bool IsOneOf(uint8_t byte, const uint8_t* table, size_t size) {
+    return std::find(table, table + size, byte) != table + size;
+}
+bool IsPrefix(uint8_t byte) { return IsOneOf(byte, kPrefixes, std::size(kPrefixes)); }
+bool IsStringOpcode(uint8_t byte) {
+    return IsOneOf(byte, kStringOpcodes, std::size(kStringOpcodes));
+}
+
+// What the next instruction costs: a repeated string instruction is charged its whole count
+// before it runs (a compare or scan that ends early is charged the same), so that one instruction
+// can never do more than the budget allows.
+uint64_t StepsOf(x86emu_t* emu, uint8_t opcode, bool repeated, bool wideAddress) {
+    if (!repeated || !IsStringOpcode(opcode)) return 1;
+    return 1 + uint64_t{wideAddress ? emu->x86.R_ECX : emu->x86.R_CX};
+}
+
+// Charges the next instruction to the session; false when it must not run.
+bool ChargeSteps(Session& session, uint64_t steps) {
+    session.steps += steps;
+    if (session.steps > session.stepLimit) {
+        session.tooLong = true;
+        return false;
+    }
+    if (!session.stopCheck || session.steps < session.nextCheck) return true;
+    session.nextCheck = session.steps + session.checkEvery;
+    session.stopped = session.stopCheck();
+    return !session.stopped;
 }
 
 // The only dividend whose signed word or double-word division leaves the host's range for every
@@ -82,25 +116,33 @@ bool SmallestDividend(x86emu_t* emu, bool wide) {
 
 // Runs before every instruction. The emulator divides on the host, where IDIV of the smallest
 // dividend by -1 and AAM 0 would trap the editor itself; both are divide errors on the 8086 and
-// stop the code here instead. The code is kept in real mode, so that the operand size is 16 bits
-// unless a prefix makes it 32.
+// stop the code here instead. The code is kept in real mode, so that the operand and address
+// sizes are 16 bits unless a prefix makes them 32. An instruction of more than 15 bytes faults,
+// as on later processors (the emulator itself cannot take an endless run of prefixes).
 int CheckNextInstruction(x86emu_t* emu) {
     Session& session = SessionOf(emu);
     auto byteAt = [emu](int i) {
         auto offset = static_cast<uint16_t>(emu->x86.R_IP + i);
         return static_cast<uint8_t>(x86emu_read_byte_noperm(emu, emu->x86.R_CS_BASE + offset));
     };
-    bool wide = false;
+    bool wide = false, wideAddress = false, repeated = false;
     int i = 0;
-    while (i < kMaxInstruction && IsPrefix(byteAt(i))) wide |= byteAt(i++) == kOperandSize;
+    for (; i < kMaxInstruction && IsPrefix(byteAt(i)); ++i) {
+        uint8_t prefix = byteAt(i);
+        wide |= prefix == kOperandSize;
+        wideAddress |= prefix == kAddressSize;
+        repeated |= prefix == kRepeat || prefix == kRepeatNe;
+    }
     uint8_t opcode = byteAt(i), next = byteAt(i + 1);
     bool divideError =
         (opcode == kAam && next == 0) ||
         (opcode == kGroup3Word && (next >> 3 & 7) == kIdivReg && SmallestDividend(emu, wide));
     bool leftRealMode = (emu->x86.R_CR0 & kProtectedMode) != 0;
-    if (!divideError && !leftRealMode) return 0;
-    session.faulted = true;
-    return 1;
+    if (i == kMaxInstruction || divideError || leftRealMode) {
+        session.faulted = true;
+        return 1;
+    }
+    return ChargeSteps(session, StepsOf(emu, opcode, repeated, wideAddress)) ? 0 : 1;
 }
 
 void PushWord(x86emu_t* emu, uint16_t value) {
@@ -125,10 +167,16 @@ SessionPtr OpenSession(const uint8_t* code, size_t size) {
     return session;
 }
 
+void SetStopCheck(Session& session, uint64_t everySteps, StopCheck check) {
+    session.checkEvery = everySteps;
+    session.nextCheck = session.steps + everySteps;
+    session.stopCheck = std::move(check);
+}
+
 CallResult FarCall(Session& session, const Registers& regs, const uint16_t* words, size_t count,
                    uint64_t maxSteps) {
     x86emu_t* emu = session.emu;
-    session.faulted = session.touchedPort = false;
+    session.faulted = session.touchedPort = session.tooLong = session.stopped = false;
     emu->x86.mode = 0;  // no longer halted from the last return
     emu->x86.R_EFLG = kCleanFlags;
     emu->x86.R_AX = regs.ax;
@@ -147,17 +195,19 @@ CallResult FarCall(Session& session, const Registers& regs, const uint16_t* word
     PushWord(emu, 0);
     x86emu_set_seg_register(emu, emu->x86.R_CS_SEL, kCodeSegment);
     emu->x86.R_IP = kCodeOffset;
-    emu->max_instr = emu->x86.R_TSC + maxSteps;  // the step count runs on across calls
+    session.stepLimit = session.steps + maxSteps;
 
-    unsigned stop = x86emu_run(emu, X86EMU_RUN_MAX_INSTR);
+    x86emu_run(emu, 0);
     CallResult result;
     bool atStub = emu->x86.R_CS == kStubSegment && emu->x86.R_IP == 1;
     if (session.touchedPort)
         result.end = CallEnd::kPort;
     else if (session.faulted)
         result.end = CallEnd::kFault;
-    else if (stop & X86EMU_RUN_MAX_INSTR)
+    else if (session.tooLong)
         result.end = CallEnd::kTooLong;
+    else if (session.stopped)
+        result.end = CallEnd::kStopped;
     else if (atStub)
         result.end = CallEnd::kReturned;
     result.ax = static_cast<uint16_t>(emu->x86.R_AX);

@@ -3,6 +3,7 @@
 #include "editor/config.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -283,6 +284,38 @@ TEST(ConfigFile, WrittenBesideAndPutInPlace) {
     EXPECT_EQ(ReadFile(f.program + "KLIM.CFG"), Bytes(kKnownRecord));
     // Nothing of the writing is left beside it.
     EXPECT_EQ(std::distance(fs::directory_iterator(f.program), fs::directory_iterator{}), 1);
+}
+
+// The file's identity: a rewrite puts a new file in its place.
+ino_t FileIdentity(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+TEST(ConfigFile, UnchangedRecordIsNotRewritten) {
+    Folders f = EnterFolders();
+    std::string path = f.program + "KLIM.CFG";
+    WriteFile(path, Bytes(kKnownRecord));
+    ino_t before = FileIdentity(path);
+    LoadConfig();
+    SaveConfig();
+    EXPECT_EQ(FileIdentity(path), before);
+    EXPECT_EQ(ReadFile(path), Bytes(kKnownRecord));
+    state.justify = 'R';  // a changed value is written
+    SaveConfig();
+    EXPECT_NE(FileIdentity(path), before);
+    EXPECT_EQ(ReadFile(path)[7], 'R');
+}
+
+TEST(ConfigFile, AFileThatIsNotExactlyTheRecordIsRewritten) {
+    for (const std::string& extra : {std::string("x"), std::string(100, '\0')}) {
+        Folders f = EnterFolders();
+        std::string path = f.program + "KLIM.CFG";
+        WriteFile(path, Bytes(kKnownRecord) + extra);
+        LoadConfig();
+        SaveConfig();
+        EXPECT_EQ(ReadFile(path), Bytes(kKnownRecord)) << extra.size();
+    }
 }
 
 }  // namespace

@@ -60,6 +60,33 @@ TEST(DosMasks, MatchTheDosWay) {
         EXPECT_EQ(MatchMask(c.mask, c.name), c.matches) << c.mask << " " << c.name;
 }
 
+// Masks with many stars, against long names: each is one pass over the name, never a search.
+struct LongMaskCase {
+    const char* mask;
+    std::string name;
+    bool matches;
+};
+const LongMaskCase kStarMaskCases[] = {
+    {"*A*A*A*A*A*A*A*A*B", std::string(64, 'a'), false},
+    {"*A*A*A*A*A*A*A*A*B", std::string(63, 'a') + "b", true},
+    {"*A*A*A*A*A*A*A*A*B.*", std::string(64, 'a') + ".ans", false},
+    {"*?*?*?*?*?*?*?*?*?*?*?*?*?*?*?*?*X", std::string(64, 'y'), false},
+    {"**********", "", true},
+    {"*?", "", true},  // "?" matches the padding after the end too
+    {"?*", "a", true},
+    {"*AB*AB", "xabyab", true},
+    {"*AB*AB", "xabyba", false},
+    {"A*B*C", "aXbYc", true},
+    {"A*B*C", "acb", false},
+    {"*?B", "ab", true},
+    {"*?B", "b", false},
+};
+
+TEST(DosMasks, ManyStarsMatchInOnePass) {
+    for (const LongMaskCase& c : kStarMaskCases)
+        EXPECT_EQ(MatchMask(c.mask, c.name), c.matches) << c.mask << " " << c.name;
+}
+
 TEST(DosNames, LastComponentAndExtensionDot) {
     EXPECT_EQ(LastComponent("dir/v0.1/logo.bin"), "logo.bin");
     EXPECT_EQ(LastComponent("logo.bin"), "logo.bin");

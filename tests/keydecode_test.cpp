@@ -301,4 +301,18 @@ TEST(KeyDecode, MouseReportsGiveCellsAndButtons) {
     EXPECT_EQ(x10[0].row, 8);
 }
 
+// "ESC [ M" with parameters is no X10 report: there are no raw bytes after it to read. Text
+// before the sequence puts it at the end of a buffer of its own on the heap.
+TEST(KeyDecode, MouseFinalWithParametersCarriesNoRawBytes) {
+    for (const char* sequence : {"\x1b[1M", "\x1b[1;2M", "\x1b[M1"}) {
+        KeyDecoder decoder;
+        std::string typed(20, 'a');
+        auto events = DecodeAll(decoder, typed + sequence);
+        size_t mice = 0;
+        for (const InputEvent& event : events) mice += event.kind == InputKind::Mouse;
+        EXPECT_EQ(mice, 0u) << Printable(sequence);
+        EXPECT_GE(events.size(), typed.size()) << Printable(sequence);
+    }
+}
+
 }  // namespace

@@ -333,6 +333,40 @@ TEST(PatternBody, BodiesThatDoNotReturnAreStopped) {
     for (const Case& c : kCases) EXPECT_EQ(CallBody(c.body, SampleCall()).end, c.end) << c.what;
 }
 
+// Work is counted in real steps: each repetition of a string instruction is one, and no run of
+// prefixes makes an instruction longer than 15 bytes.
+TEST(PatternBody, WorkIsBoundedInRealSteps) {
+    struct Case {
+        const char* what;
+        Bytes body;
+        x86::CallEnd end;
+    };
+    Bytes prefixRun(51, 0xF3);  // rep rep ... retf
+    prefixRun.push_back(0xCB);
+    Bytes fourteen(14, 0x2E);  // cs: cs: ... mov ax,bx; retf
+    fourteen.insert(fourteen.end(), {0x89, 0xD8, 0xCB});
+    Bytes fifteen(15, 0x2E);
+    fifteen.insert(fifteen.end(), {0x89, 0xD8, 0xCB});
+    const Case kCases[] = {
+        {"51 repeat prefixes", prefixRun, x86::CallEnd::kFault},
+        {"15 prefixes", fifteen, x86::CallEnd::kFault},
+        {"14 prefixes", fourteen, x86::CallEnd::kReturned},
+        // mov cx,FFFFh; rep lodsb; jmp back: every lodsb counts
+        {"repeated loads of 64 KiB",
+         {0xB9, 0xFF, 0xFF, 0xF3, 0xAC, 0xEB, 0xF9},
+         x86::CallEnd::kTooLong},
+        // mov ecx,-1; a32 rep stosb: four thousand million stores, refused before the first
+        {"a 32-bit count",
+         {0x66, 0xB9, 0xFF, 0xFF, 0xFF, 0xFF, 0x67, 0xF3, 0xAA, 0xCB},
+         x86::CallEnd::kTooLong},
+        // mov cx,1000h; rep lodsb; retf: a short repeat still returns
+        {"a short repeat", {0xB9, 0x00, 0x10, 0xF3, 0xAC, 0xCB}, x86::CallEnd::kReturned},
+        // mov cx,FFFFh; repne scasb; retf: a scan is charged its whole count, which fits
+        {"a scan of 64 KiB", {0xB9, 0xFF, 0xFF, 0xF2, 0xAE, 0xCB}, x86::CallEnd::kReturned},
+    };
+    for (const Case& c : kCases) EXPECT_EQ(CallBody(c.body, SampleCall()).end, c.end) << c.what;
+}
+
 TEST(PatternBody, MemoryLastsFromCellToCell) {
     // inc byte [si+9]; mov al,[si+9]; mov ah,7; retf; the counter
     const Bytes body = {0xFE, 0x44, 0x09, 0x8A, 0x44, 0x09, 0xB4, 0x07, 0xCB, 0x00};
@@ -579,6 +613,21 @@ TEST(PatternScripts, BodiesThatDoNotReturnEndTheFillAndSaySo) {
         EXPECT_EQ(std::string(run.screen.begin(), run.screen.begin() + 23 * 160),
                   scene.substr(0, 23 * 160))
             << c.message;
+    }
+}
+
+// A fill that runs long stops at Esc or Ctrl-Break, with the page as it was and no message.
+TEST(PatternScripts, LongFillStopsAtEscOrBreak) {
+    // mov cx,C000h; rep lodsb; mov ax,1741h; retf: nearly half the step budget for every cell
+    const std::string kSlowBody("\xB9\x00\xC0\xF3\xAC\xB8\x41\x17\xCB", 9);
+    for (const char* stop : {"Esc", "Ctrl-Break"}) {
+        std::string keys = "Shift+Alt-L \"SLOW.PAT\" Enter " + GotoKeys(40, 5) + "Alt-L " + stop;
+        ScriptRun run = RunScript(keys, {"PAGE.BIN"}, [&kSlowBody](const std::string& dir) {
+            WriteFile(dir + "/PAGE.BIN", Scene());
+            WriteFile(dir + "/SLOW.PAT", "\x04Slow" + kSlowBody);
+        });
+        ASSERT_EQ(run.exitCode, 0) << stop << run.errors;
+        EXPECT_EQ(std::string(run.screen.begin(), run.screen.end()), Scene()) << stop;
     }
 }
 

@@ -148,6 +148,29 @@ TEST(ShellScripts, AScriptThatEndsDuringTheShellHangsTheChildUp) {
     EXPECT_EQ(run.Row(1, 1, 28), "Type EXIT to return to KLIM.");
 }
 
+TEST(ShellScripts, AChildThatNeverReadsItsRepliesCannotStopTheEditor) {
+    // Ten thousand cursor position queries: more replies than the terminal holds for the child.
+    const std::string child =
+        "stty raw -echo\n"
+        "printf '\\033[6n%.0s' $(seq 10000)\n"
+        "printf DONE\n"
+        "sleep 5\n";
+    auto run = RunShell(child, "F5" + kSettle);
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.Row(3, 1, 4), "DONE");
+}
+
+TEST(ShellScripts, ControlSequencesWithManyParametersAreSafe) {
+    // Seventeen parameters, more than the emulator keeps; numbers longer than it counts.
+    const std::string child =
+        "printf '\\033[;;;;;;;;;;;;;;;;30mAFTER\\033[99999999999999999999CE\\n'\n"
+        "read line\n";
+    auto run = RunShell(child, "F5" + kSettle);
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.Row(3, 1, 5), "AFTER");
+    EXPECT_EQ(run.Row(3, 80, 1), "E");  // as far right as the line goes
+}
+
 // The hook alone, on the virtual clock: one grab per press of the chord.
 TEST(GrabHook, GrabsOncePerChordUntilEveryKeyIsLetGo) {
     testing_support::FreshMachine();

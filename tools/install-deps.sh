@@ -5,7 +5,8 @@ set -euo pipefail
 
 packages=(cmake g++ make pkg-config libvterm-dev libx86emu-dev libncurses-dev)
 if [[ "${1:-}" == "--test" ]]; then
-  packages+=(libgtest-dev libbenchmark-dev tmux ansilove python3 dosbox nasm fp-compiler python3-pcbasic dpkg-dev)
+  packages+=(libgtest-dev libbenchmark-dev tmux ansilove python3 dosbox nasm fp-compiler python3-pcbasic dpkg-dev
+    clang libclang-rt-dev)
 fi
 
 missing=()

@@ -7,3 +7,5 @@ KLIM_BUILD_DIR=build-sanitize tools/build.sh --test -DKLIM_SANITIZE=ON
 jobs=$(( $(nproc) > 8 ? 8 : $(nproc) ))
 ctest --test-dir build -j "$jobs" --output-on-failure
 ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build-sanitize -j "$jobs" --output-on-failure
+# Every fuzz target for half a minute, all at once.
+tools/fuzz.sh 30

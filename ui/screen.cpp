@@ -168,6 +168,16 @@ bool KeyWaiting() {
     return machine::LookForKey();
 }
 
+bool StopKeyTyped() {
+    constexpr uint16_t kEscKey = 0x011B, kBreakKey = 0x0000;
+    if (!machine::LookForKey()) return false;
+    uint16_t key = machine::m.keys.front();
+    if (key != kEscKey && key != kBreakKey) return false;
+    machine::TakeKey();
+    machine::m.breakRecorded = false;
+    return true;
+}
+
 bool ShiftHeld() { return (machine::m.shiftFlags & machine::kAnyShift) != 0; }
 
 bool KeyReady() { return pendingScan != 0 || !machine::QueueEmpty(); }
@@ -215,13 +225,17 @@ std::string StripChars(char mode, uint8_t ch, const std::string& text) {
     char c = static_cast<char>(ch);
     std::string out = text;
     switch (mode) {
-        case 'L': case 'l': out.erase(0, out.find_first_not_of(c)); break;
-        case 'R': case 'r': out.erase(out.find_last_not_of(c) + 1); break;
-        case 'B': case 'b':
+        case 'L':
+        case 'l': out.erase(0, out.find_first_not_of(c)); break;
+        case 'R':
+        case 'r': out.erase(out.find_last_not_of(c) + 1); break;
+        case 'B':
+        case 'b':
             out.erase(0, out.find_first_not_of(c));
             out.erase(out.find_last_not_of(c) + 1);
             break;
-        case 'A': case 'a': std::erase(out, c); break;
+        case 'A':
+        case 'a': std::erase(out, c); break;
         default: break;
     }
     return out;
@@ -254,7 +268,9 @@ void Write(uint8_t ch) {
     int row = CursorRow(), col = CursorCol();
     switch (ch) {
         case 7: machine::Bell(); return;
-        case 8: if (col > 1) --col; break;
+        case 8:
+            if (col > 1) --col;
+            break;
         case 13: col = 1; break;
         case 10: NewLine(row); break;
         default:
@@ -278,7 +294,8 @@ void Clear() {
 
 void ClearToEndOfLine() {
     int row = CursorRow();
-    for (int col = CursorCol(); col <= kColumns; ++col) PutCellAt(CellIndex(row, col), ' ', textAttr);
+    for (int col = CursorCol(); col <= kColumns; ++col)
+        PutCellAt(CellIndex(row, col), ' ', textAttr);
 }
 
 void GotoXY(int col, int row) { GotoCursor(row, col); }

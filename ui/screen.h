@@ -72,6 +72,9 @@ bool KeyWaiting();
 bool KeyReady();
 // Either Shift key is held (BIOS shift state).
 bool ShiftHeld();
+// For long work that can be stopped: gives the machine a turn, and takes an Esc or Ctrl-Break
+// that is first in the queue (true); any other key stays for its reader.
+bool StopKeyTyped();
 void WaitMs(int ms);
 void ToneOn(int hz);
 void ToneOff();
