@@ -56,13 +56,13 @@ poll_until "row 1 $(printf '%75s')rows 1-25 of 60" pane_row 1
 # Ctrl-End: a row more, shown at the bottom of the page.
 tmux_ send-keys -t klim C-End
 poll_until "row 37$(printf '%75s')rows 37-61 of 61" pane_row 1
-tmux_ kill-session -t klim
+tmux_ kill-server
 
 start 80
 poll_until "row 1" pane_row 1
 tmux_ send-keys -t klim C-NPage
 poll_until "row 26" pane_row 1
-tmux_ kill-session -t klim
+tmux_ kill-server
 
 # A terminal taller than the page: the status line says where the window stands, and, for a
 # load without the setting, how many rows the file had.
@@ -70,6 +70,6 @@ start 80 27
 poll_until 1 status_says "window 1 of 60"
 tmux_ send-keys -t klim C-NPage
 poll_until 1 status_says "window 26 of 60"
-tmux_ kill-session -t klim
+tmux_ kill-server
 start 80 27 ""
 poll_until 1 status_says "TALL.BIN has 60 rows"
