@@ -42,6 +42,8 @@ constexpr long kProgressStepBytes = 16L << 20;
 const char kSauceId[] = "SAUCE00";
 const char kCommentId[] = "COMNT";
 constexpr size_t kSauceCommentCountAt = 104;
+constexpr size_t kSauceDataTypeAt = 94, kSauceFileTypeAt = 95;
+constexpr uint8_t kSauceBinaryText = 5;  // whose file type is half the width
 
 // The file, read in blocks into one fixed buffer.
 struct ReadBuffer {
@@ -416,6 +418,13 @@ size_t SauceTrailerBytes(const uint8_t* tail, size_t length) {
         trailer += commentBytes;
     if (length > trailer && tail[length - trailer - 1] == kSub) ++trailer;
     return trailer;
+}
+
+int SauceImageWidth(const uint8_t* tail, size_t length) {
+    if (SauceTrailerBytes(tail, length) == 0) return 0;
+    const uint8_t* record = tail + length - kSauceRecordBytes;
+    if (record[kSauceDataTypeAt] != kSauceBinaryText) return 0;
+    return record[kSauceFileTypeAt] * 2;
 }
 
 std::string BaseName(const std::string& path) {

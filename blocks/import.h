@@ -34,6 +34,9 @@ constexpr size_t kMaxSauceTrailerBytes = 1 + 5 + 255 * kSauceCommentLineBytes + 
 // How many bytes at the end of a file belong to its SAUCE trailer, 0 when it has none. tail holds
 // the file's last length bytes (all of it when shorter than kMaxSauceTrailerBytes).
 size_t SauceTrailerBytes(const uint8_t* tail, size_t length);
+// The width in columns a SAUCE record at the end of these bytes gives a binary text image; 0
+// when there is no record or it says nothing of the width.
+int SauceImageWidth(const uint8_t* tail, size_t length);
 
 // The name a loaded page goes by: the last path component, cut at its first ".".
 std::string BaseName(const std::string& path);

@@ -26,9 +26,14 @@ constexpr uint8_t kMessageAttr = 0x1F;
 constexpr int kMessageMs = 1000;
 constexpr uint8_t kBlankImageAttr = 0x07;
 
-// The bytes of the file at path that hold cells: all of it but a SAUCE trailer that follows at
-// least a page. Empty, with why it failed, when there is no page.
-std::optional<std::vector<uint8_t>> ReadCells(const std::string& path, std::string& failure) {
+// The cells of the file at path: all of it but a SAUCE trailer that follows at least a page, in
+// rows of the width the record gives. Empty, with why it failed, when there is no page.
+struct ImageCells {
+    std::vector<uint8_t> bytes;
+    int width = editor::kColumns;
+};
+
+std::optional<ImageCells> ReadCells(const std::string& path, std::string& failure) {
     dos::File file;
     if (!dos::Open(dos::ResolveName(path), file)) {
         failure = "cannot open " + path + ": " + dos::FailureText(file);
@@ -37,7 +42,8 @@ std::optional<std::vector<uint8_t>> ReadCells(const std::string& path, std::stri
     // Rows past the document's largest are never shown, so they are not read either.
     constexpr size_t kMostBytes =
         size_t{editor::kMaxDocumentRows} * editor::kRowBytes + kMaxSauceTrailerBytes;
-    std::vector<uint8_t> bytes;
+    ImageCells image;
+    std::vector<uint8_t>& bytes = image.bytes;
     uint8_t block[kReadBlockBytes];
     for (long count;
          bytes.size() < kMostBytes && (count = dos::Read(file, block, sizeof block)) != 0;) {
@@ -52,22 +58,32 @@ std::optional<std::vector<uint8_t>> ReadCells(const std::string& path, std::stri
         return std::nullopt;
     }
     size_t tail = std::min(bytes.size(), kMaxSauceTrailerBytes);
-    size_t cells = bytes.size() - SauceTrailerBytes(bytes.data() + bytes.size() - tail, tail);
+    const uint8_t* tailStart = bytes.data() + bytes.size() - tail;
+    size_t cells = bytes.size() - SauceTrailerBytes(tailStart, tail);
+    if (int width = SauceImageWidth(tailStart, tail); width > 0) image.width = width;
     if (cells >= editor::kScreenBytes) bytes.resize(cells);
-    return bytes;
+    return image;
 }
 
-int ImageRows(size_t bytes) {
-    size_t rows = (bytes + editor::kRowBytes - 1) / editor::kRowBytes;
+int ImageRows(const ImageCells& image) {
+    size_t rowBytes = static_cast<size_t>(image.width) * sizeof(editor::Cell);
+    size_t rows = (image.bytes.size() + rowBytes - 1) / rowBytes;
     return static_cast<int>(std::min<size_t>(rows, editor::kMaxDocumentRows));
 }
 
-// The image as a document of its rows, or of its first page; a part row at its end is filled
-// with blanks.
-editor::Document Image(const std::vector<uint8_t>& bytes, int rows) {
+// The first rows of the image as a document: its first 80 columns, a narrower image and a part
+// row at the end filled with blanks.
+editor::Document ImageDocument(const ImageCells& image, int rows) {
     editor::Document document = editor::BlankDocument(editor::kColumns, rows, kBlankImageAttr);
-    size_t count = std::min(bytes.size(), document.cells.size() * sizeof(editor::Cell));
-    std::memcpy(document.cells.data(), bytes.data(), count);
+    size_t rowBytes = static_cast<size_t>(image.width) * sizeof(editor::Cell);
+    size_t kept = std::min(rowBytes, size_t{editor::kRowBytes});
+    auto* cells = reinterpret_cast<uint8_t*>(document.cells.data());
+    for (size_t row = 0; row < static_cast<size_t>(rows); ++row) {
+        size_t from = row * rowBytes;
+        if (from >= image.bytes.size()) break;
+        size_t count = std::min(kept, image.bytes.size() - from);
+        std::memcpy(cells + row * editor::kRowBytes, image.bytes.data() + from, count);
+    }
     return document;
 }
 
@@ -78,10 +94,12 @@ bool LoadNativeImage(const std::string& path) {
     editor::CopyScreenTo(before);
     editor::state.fileName = BaseName(path);
     std::string failure;
-    if (std::optional<std::vector<uint8_t>> bytes = ReadCells(path, failure)) {
-        int rows = ImageRows(bytes->size());
+    if (std::optional<ImageCells> image = ReadCells(path, failure)) {
+        int rows = ImageRows(*image);
         bool tall = rows > editor::kRows && editor::tallCanvas;
-        editor::TakeDocument(Image(*bytes, tall ? rows : editor::kRows));
+        // A page is its first 4000 bytes, whatever the width, as it always was.
+        if (!tall) image->width = editor::kColumns;
+        editor::TakeDocument(ImageDocument(*image, tall ? rows : editor::kRows));
         if (rows > editor::kRows && !tall) editor::NoteRowsOverPage(dos::LastComponent(path), rows);
         editor::NotePageLoaded();
         return true;

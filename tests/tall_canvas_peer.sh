@@ -33,6 +33,16 @@ cmp -s SAVED.ANS AGAIN.ANS || fail "the ANSI of the native image differs from th
 convert --tall HUGE.BIN HUGE2.BIN || fail "klim --tall HUGE.BIN HUGE2.BIN: $(cat stderr)"
 cmp -s HUGE.BIN HUGE2.BIN || fail "the 5000-row image did not come back byte for byte"
 
+# An image whose SAUCE record says 160 columns: its rows are that wide, the first 80 of each kept.
+python3 "$here/tall_art.py" widebin 30 WIDE.BIN
+convert --tall WIDE.BIN NARROW.BIN || fail "klim --tall WIDE.BIN NARROW.BIN: $(cat stderr)"
+python3 - <<'PY' || fail "the 160-column image did not keep the first 80 columns of its 30 rows"
+wide, narrow = open("WIDE.BIN", "rb").read(), open("NARROW.BIN", "rb").read()
+assert len(narrow) == 30 * 160, len(narrow)
+for row in range(30):
+    assert narrow[row * 160:(row + 1) * 160] == wide[row * 320:row * 320 + 160], row
+PY
+
 # Without the setting: the page as always, and a word on standard error.
 convert LONG.ANS PAGE.BIN || fail "klim LONG.ANS PAGE.BIN: $(cat stderr)"
 [[ $(stat -c %s PAGE.BIN) == 4000 ]] || fail "PAGE.BIN has $(stat -c %s PAGE.BIN) bytes"
