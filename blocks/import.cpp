@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <utility>
 
 #include "blocks/load.h"
@@ -93,6 +96,15 @@ void ReachPenRow(AnsiDecoder& d) {
     document.height = d.pen.row;
 }
 
+// Blanks in the pen's colour from first on: one cell, then copies of what is filled so far,
+// doubling, so that a clear takes a few block copies rather than a store a cell.
+void FillBlanks(AnsiDecoder& d, editor::Cell* first, size_t count) {
+    if (count == 0) return;
+    *first = editor::Cell{editor::kBlank, d.pen.colour};
+    for (size_t filled = 1; filled < count; filled *= 2)
+        std::memcpy(first + filled, first, std::min(filled, count - filled) * sizeof *first);
+}
+
 void MoveTo(AnsiDecoder& d, int col, int row) {
     if (col < 1 || col > d.document.width || row < 1 || row > d.lastRow) return;
     d.pen.col = col;
@@ -105,7 +117,7 @@ void ClearDocument(AnsiDecoder& d) {
     d.clearing = editor::Cell{editor::kBlank, d.pen.colour};
     d.document.height = d.startHeight;
     d.document.cells.resize(static_cast<size_t>(d.startHeight) * d.document.width);
-    std::fill(d.document.cells.begin(), d.document.cells.end(), d.clearing);
+    FillBlanks(d, d.document.cells.data(), d.document.cells.size());
     d.pen.col = d.pen.row = 1;
 }
 
@@ -122,8 +134,7 @@ void ConsoleNewLine(AnsiDecoder& d) {
     }
     std::vector<editor::Cell>& cells = d.document.cells;
     std::copy(cells.begin() + d.document.width, cells.end(), cells.begin());
-    std::fill(cells.end() - d.document.width, cells.end(),
-              editor::Cell{editor::kBlank, d.pen.colour});
+    FillBlanks(d, &*(cells.end() - d.document.width), static_cast<size_t>(d.document.width));
 }
 
 // A byte through the text console, which knows bell, backspace, carriage return and line feed.
@@ -189,42 +200,55 @@ void EraseScreen(AnsiDecoder& d, const Parameters& p) {
 }
 
 void EraseLine(AnsiDecoder& d, const Parameters&) {
-    for (int col = d.pen.col; col <= d.document.width; ++col)
-        editor::CellAt(d.document, col, d.pen.row) = editor::Cell{editor::kBlank, d.pen.colour};
+    FillBlanks(d, &editor::CellAt(d.document, d.pen.col, d.pen.row),
+               static_cast<size_t>(d.document.width - d.pen.col + 1));
 }
 
-void SetRendition(AnsiDecoder& d, uint8_t value) {
-    uint8_t& colour = d.pen.colour;
-    switch (value) {
-        case 0:
-            colour = 0x07;
-            d.blink = d.bold = false;
-            return;
-        case 1:
-            d.bold = true;
-            colour |= vga::kBrightBit;
-            return;
-        case 4: colour = 0x01; return;
-        case 5: d.blink = true; return;
-        case 7: colour = 0x70; return;
-        case 9: colour = 0x00; return;
-        default: break;
-    }
-    if (value >= 30 && value <= 37) {
-        int foreground = vga::AnsiToVga(value - 30) | (d.bold ? vga::kBrightBit : 0);
-        colour = static_cast<uint8_t>((colour & 0x70) | foreground);
-    } else if (value >= 40 && value <= 47) {
-        colour = static_cast<uint8_t>((colour & 0x8F) | vga::AnsiToVga(value - 40) << 4);
-    }
-}
+// What one rendition number does to the pen, as masks so that no number takes a branch: the
+// colour bits it keeps and those it sets, the bright bit it adds while bold is on (a
+// foreground), and whether it keeps, sets or clears the bold and blink states (kept as 0x08 and
+// 0x80 or 0).
+struct RenditionStep {
+    uint8_t keep = 0xFF, set = 0, brightWhenBold = 0, keepStates = 0xFF, bold = 0, blink = 0;
+};
 
+constexpr std::array<RenditionStep, 256> RenditionSteps() {
+    std::array<RenditionStep, 256> steps{};
+    steps[0] = {0x00, 0x07, 0, 0x00};
+    steps[1] = {0xFF, vga::kBrightBit, 0, 0xFF, vga::kBrightBit};
+    steps[4] = {0x00, 0x01};
+    steps[5] = {0xFF, 0x00, 0, 0xFF, 0, vga::kBlinkBit};
+    steps[7] = {0x00, 0x70};
+    steps[9] = {0x00, 0x00};
+    for (int i = 0; i < 8; ++i) {
+        steps[30 + i] = {0x70, static_cast<uint8_t>(vga::AnsiToVga(i)), vga::kBrightBit};
+        steps[40 + i] = {0x8F, static_cast<uint8_t>(vga::AnsiToVga(i) << 4)};
+    }
+    return steps;
+}
+constexpr std::array<RenditionStep, 256> kRenditionSteps = RenditionSteps();
+
+// The numbers one after another, each seeing the bold state that the ones before it left.
 void GraphicRendition(AnsiDecoder& d, const Parameters& p) {
-    for (int i = 0; i < p.count; ++i) SetRendition(d, p.values[i]);
+    uint8_t colour = d.pen.colour;
+    uint8_t bold = d.bold ? vga::kBrightBit : 0, blink = d.blink ? vga::kBlinkBit : 0;
+    for (int i = 0; i < p.count; ++i) {
+        const RenditionStep& step = kRenditionSteps[p.values[i]];
+        colour =
+            static_cast<uint8_t>((colour & step.keep) | step.set | (bold & step.brightWhenBold));
+        bold = static_cast<uint8_t>((bold & step.keepStates) | step.bold);
+        blink = static_cast<uint8_t>((blink & step.keepStates) | step.blink);
+    }
+    d.pen.colour = colour;
+    d.bold = bold != 0;
+    d.blink = blink != 0;
 }
+
+using SequenceRun = void (*)(AnsiDecoder&, const Parameters&);
 
 struct Sequence {
     uint8_t finalByte;
-    void (*run)(AnsiDecoder&, const Parameters&);
+    SequenceRun run;
 };
 
 constexpr Sequence kSequences[] = {
@@ -233,56 +257,206 @@ constexpr Sequence kSequences[] = {
     {'n', ReportPosition}, {'J', EraseScreen},    {'K', EraseLine},   {'m', GraphicRendition},
 };
 
-void RunSequence(AnsiDecoder& d, uint8_t finalByte) {
-    for (const Sequence& sequence : kSequences) {
-        if (sequence.finalByte == finalByte) {
-            sequence.run(d, ExtractParameters(d.sequence));
-            return;
-        }
-    }
+using SequenceRuns = std::array<SequenceRun, kLastFinalByte - kFirstFinalByte + 1>;
+
+// The sequence table by final byte, so that a sequence finds its step in one look.
+constexpr SequenceRuns RunsByFinalByte() {
+    SequenceRuns runs{};
+    for (const Sequence& sequence : kSequences)
+        runs[sequence.finalByte - kFirstFinalByte] = sequence.run;
+    return runs;
 }
+constexpr SequenceRuns kRunsByFinalByte = RunsByFinalByte();
 
 bool IsFinalByte(uint8_t byte) { return byte >= kFirstFinalByte && byte <= kLastFinalByte; }
+bool IsDigit(uint8_t byte) { return byte >= '0' && byte <= '9'; }
+bool IsCursorMove(uint8_t byte) { return byte >= 'A' && byte <= 'D'; }
 
-// One byte of text, outside any escape.
-void PlayByte(AnsiDecoder& d, uint8_t byte) {
-    if (d.blink) d.pen.colour |= vga::kBlinkBit;
-    switch (byte) {
-        case kCr: d.pen.col = 1; return;
-        case kLf:
-            if (d.pen.row < d.lastRow) {
-                d.pen.col = 1;
-                NextRow(d);
-            }
-            return;
-        case kSub: return;
-        default: break;
+void StartParameters(ParameterReader& reader) {
+    reader.parameters.count = 0;
+    reader.number = NumberRun{};
+    reader.textBytes = 0;
+}
+
+// A bare cursor move counts as one with a 1 before its letter.
+constexpr NumberRun kOne{1, true};
+
+// One byte of parameter text: a digit adds to the number being read, anything else ends it.
+// The caller's copies of the run and the count stay in registers through a sequence.
+void TakeParameterByte(NumberRun& number, int& count, uint8_t* values, uint8_t byte) {
+    if (IsDigit(byte)) {
+        number.value = static_cast<uint8_t>(number.value * 10 + (byte - '0'));
+        number.inDigits = true;
+        return;
     }
-    // The last cell takes every byte written to it, so the canvas never scrolls.
-    if (d.pen.col == d.document.width && d.pen.row == d.lastRow)
-        editor::CellAt(d.document, d.pen.col, d.pen.row) = editor::Cell{byte, d.pen.colour};
-    else
-        ConsoleWrite(d, byte);
+    if (number.inDigits && count < kMaxParameters) values[count++] = number.value;
+    number = NumberRun{};
+}
+
+// The bytes of a control sequence from p: the parameter text is read as it comes (past its
+// first kMaxParameterText bytes nothing is looked at) and the final byte carries the sequence
+// out, which ends the stage. Returns where the sequence ended, or end when it goes on in the
+// next block.
+const uint8_t* PlaySequence(AnsiDecoder& d, const uint8_t* p, const uint8_t* end,
+                            AnsiDecoder::Stage& stage) {
+    ParameterReader& reader = d.sequence;
+    NumberRun number = reader.number;
+    int count = reader.parameters.count;
+    size_t textBytes = reader.textBytes;
+    uint8_t* values = reader.parameters.values.data();
+    for (; p != end; ++p) {
+        uint8_t byte = *p;
+        bool looked = textBytes < kMaxParameterText;
+        if (IsFinalByte(byte)) {
+            if (looked) {
+                if (textBytes == 0 && IsCursorMove(byte)) number = kOne;
+                TakeParameterByte(number, count, values, byte);
+            }
+            reader.parameters.count = count;
+            if (SequenceRun run = kRunsByFinalByte[byte - kFirstFinalByte])
+                run(d, reader.parameters);
+            stage = AnsiDecoder::Stage::kText;
+            return p + 1;
+        }
+        if (!looked) continue;
+        ++textBytes;
+        TakeParameterByte(number, count, values, byte);
+    }
+    reader.number = number;
+    reader.parameters.count = count;
+    reader.textBytes = textBytes;
+    return end;
+}
+
+// What a byte of text does outside an escape.
+enum class TextByte : uint8_t { kGlyph, kCr, kLf, kSub, kBell, kBackspace, kEsc };
+
+constexpr std::array<TextByte, 256> TextBytes() {
+    std::array<TextByte, 256> kinds{};
+    kinds[kCr] = TextByte::kCr;
+    kinds[kLf] = TextByte::kLf;
+    kinds[kSub] = TextByte::kSub;
+    kinds[kBell] = TextByte::kBell;
+    kinds[kBackspace] = TextByte::kBackspace;
+    kinds[kEsc] = TextByte::kEsc;
+    return kinds;
+}
+constexpr std::array<TextByte, 256> kTextBytes = TextBytes();
+
+// Sixteen bytes at a time where there is room: the run of glyphs from 0x20 up at their start is
+// written into the row, the cells after it kept. Returns how many bytes were glyphs (0 when the
+// host has no SSE2).
+constexpr int kGlyphBlock = 16;
+#if defined(__SSE2__)
+int WriteGlyphBlock(editor::Cell* at, const uint8_t* p, uint8_t colour) {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i space = _mm_set1_epi8(0x20);
+    __m128i glyphs = _mm_cmpeq_epi8(_mm_max_epu8(bytes, space), bytes);
+    unsigned others = ~static_cast<unsigned>(_mm_movemask_epi8(glyphs)) & 0xFFFF;
+    int count = others != 0 ? __builtin_ctz(others) : kGlyphBlock;
+    if (count == 0) return 0;
+    __m128i attrs = _mm_set1_epi8(static_cast<char>(colour));
+    __m128i index = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
+    auto* cells = reinterpret_cast<__m128i*>(at);
+    for (int half = 0; half < 2; ++half) {
+        __m128i fresh =
+            half == 0 ? _mm_unpacklo_epi8(bytes, attrs) : _mm_unpackhi_epi8(bytes, attrs);
+        __m128i taken =
+            _mm_cmpgt_epi16(_mm_set1_epi16(static_cast<short>(count - 8 * half)), index);
+        __m128i old = _mm_loadu_si128(cells + half);
+        _mm_storeu_si128(cells + half,
+                         _mm_or_si128(_mm_and_si128(taken, fresh), _mm_andnot_si128(taken, old)));
+    }
+    return count;
+}
+#else
+int WriteGlyphBlock(editor::Cell*, const uint8_t*, uint8_t) { return 0; }
+#endif
+
+// The first cell of a row the pen moves down to, which a growing canvas may have to add first.
+editor::Cell* StartOfRow(AnsiDecoder& d, int row) {
+    if (row > d.document.height) {
+        d.pen.row = row;
+        ReachPenRow(d);
+    }
+    return &editor::CellAt(d.document, 1, row);
+}
+
+// Text from p up to an ESC or the end: glyphs go straight into the canvas at the pen,
+// which wraps at the right edge; the last cell (of the last row a growing canvas may reach)
+// takes every glyph written to it, so the canvas never scrolls. Bell and backspace are the
+// console's, but for the last cell, which shows them. Returns where the text ended: the ESC, or
+// end.
+const uint8_t* PlayText(AnsiDecoder& d, const uint8_t* p, const uint8_t* end) {
+    const int width = d.document.width, lastRow = d.lastRow;
+    int col = d.pen.col, row = d.pen.row;
+    uint8_t colour = d.pen.colour;
+    const uint8_t blinkBit = d.blink ? vga::kBlinkBit : 0;
+    editor::Cell* at = &editor::CellAt(d.document, col, row);
+    for (; p != end; ++p) {
+        if (end - p >= kGlyphBlock && col + kGlyphBlock <= width) {
+            // A block that ends before the row does: no wrap to think of.
+            if (int glyphs = WriteGlyphBlock(at, p, colour | blinkBit)) {
+                colour |= blinkBit;
+                col += glyphs;
+                at += glyphs;
+                p += glyphs - 1;
+                continue;
+            }
+        }
+        uint8_t byte = *p;
+        TextByte kind = kTextBytes[byte];
+        if (kind == TextByte::kEsc) break;
+        colour |= blinkBit;
+        if (kind == TextByte::kGlyph ||
+            (kind >= TextByte::kBell && col == width && row == lastRow)) {
+            *at = editor::Cell{byte, colour};
+            if (col < width) {
+                ++col;
+                ++at;
+            } else if (row < lastRow) {
+                col = 1;
+                at = StartOfRow(d, ++row);
+            }
+            continue;
+        }
+        switch (kind) {
+            case TextByte::kCr:
+                at -= col - 1;
+                col = 1;
+                break;
+            case TextByte::kLf:
+                if (row < lastRow) {
+                    col = 1;
+                    at = StartOfRow(d, ++row);
+                }
+                break;
+            case TextByte::kBell: ++d.bells; break;
+            case TextByte::kBackspace:
+                if (col > 1) {
+                    --col;
+                    --at;
+                }
+                break;
+            default: break;
+        }
+    }
+    d.pen.col = col;
+    d.pen.row = row;
+    d.pen.colour = colour;
+    return p;
 }
 
 // The byte after ESC: "[" starts a control sequence; anything else is shown with the ESC.
-void PlayEscaped(AnsiDecoder& d, uint8_t byte) {
+// Returns the stage that follows.
+AnsiDecoder::Stage PlayEscaped(AnsiDecoder& d, uint8_t byte) {
     if (byte == '[') {
-        d.sequence.clear();
-        d.stage = AnsiDecoder::Stage::kSequence;
-        return;
+        StartParameters(d.sequence);
+        return AnsiDecoder::Stage::kSequence;
     }
     ConsoleWrite(d, kEsc);
     ConsoleWrite(d, byte);
-    d.stage = AnsiDecoder::Stage::kText;
-}
-
-// A byte of a control sequence; the final byte carries the sequence out.
-void PlaySequenceByte(AnsiDecoder& d, uint8_t byte) {
-    if (d.sequence.size() < kMaxParameterText) d.sequence.push_back(static_cast<char>(byte));
-    if (!IsFinalByte(byte)) return;
-    RunSequence(d, byte);
-    d.stage = AnsiDecoder::Stage::kText;
+    return AnsiDecoder::Stage::kText;
 }
 
 // Shows a finished play: the canvas as the document on the working screen, the console where
@@ -388,21 +562,12 @@ void ReadTextFile(const std::string& name, const editor::InputFormat& format) {
     editor::CopyScreenFrom(editor::screenCopy);
 }
 
-Parameters ExtractParameters(std::string text) {
+Parameters ExtractParameters(const std::string& text) {
     Parameters p;
-    if (!text.empty() && text[0] >= 'A' && text[0] <= 'D') text = "1" + text;
-    auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
-    size_t at = 0;
-    while (at < text.size()) {
-        while (at < text.size() && !isDigit(text[at])) ++at;
-        unsigned value = 0;
-        size_t start = at;
-        for (; at < text.size() && isDigit(text[at]); ++at)
-            value = (value * 10 + (text[at] - '0')) % 256;
-        bool followed = at < text.size();
-        if (at > start && followed && p.count < kMaxParameters)
-            p.values[p.count++] = static_cast<uint8_t>(value);
-    }
+    NumberRun number;
+    if (!text.empty() && IsCursorMove(static_cast<uint8_t>(text[0]))) number = kOne;
+    for (char c : text)
+        TakeParameterByte(number, p.count, p.values.data(), static_cast<uint8_t>(c));
     return p;
 }
 
@@ -440,24 +605,26 @@ AnsiDecoder StartAnsi(AnsiDecodeOptions options) {
     d.lastRow = std::max(d.document.height, options.growTo);
     d.clearing = editor::Cell{editor::kBlank, options.start.colour};
     SaveCursor(d, Parameters{});
-    d.sequence.reserve(kMaxParameterText);
     return d;
 }
 
 void FeedAnsi(AnsiDecoder& d, const uint8_t* bytes, size_t count) {
-    for (const uint8_t* end = bytes + count; bytes != end; ++bytes) {
-        uint8_t byte = *bytes;
-        switch (d.stage) {
-            case AnsiDecoder::Stage::kText:
-                if (byte == kEsc)
-                    d.stage = AnsiDecoder::Stage::kEscape;
-                else
-                    PlayByte(d, byte);
+    using Stage = AnsiDecoder::Stage;
+    Stage stage = d.stage;
+    for (const uint8_t* end = bytes + count; bytes != end;) {
+        switch (stage) {
+            case Stage::kText:
+                bytes = PlayText(d, bytes, end);
+                if (bytes != end) {
+                    ++bytes;
+                    stage = Stage::kEscape;
+                }
                 break;
-            case AnsiDecoder::Stage::kEscape: PlayEscaped(d, byte); break;
-            case AnsiDecoder::Stage::kSequence: PlaySequenceByte(d, byte); break;
+            case Stage::kEscape: stage = PlayEscaped(d, *bytes++); break;
+            case Stage::kSequence: bytes = PlaySequence(d, bytes, end, stage); break;
         }
     }
+    d.stage = stage;
 }
 
 void FinishAnsi(AnsiDecoder& d) {

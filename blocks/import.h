@@ -22,9 +22,21 @@ struct Parameters {
     std::array<uint8_t, kMaxParameters> values{};
 };
 
+// Reads the parameters of a control sequence a byte at a time as its bytes arrive: every run of
+// digits that something follows is one parameter, taken modulo 256 as it is read.
+struct NumberRun {
+    uint8_t value = 0;
+    bool inDigits = false;
+};
+struct ParameterReader {
+    Parameters parameters;
+    NumberRun number;
+    size_t textBytes = 0;  // bytes of the sequence looked at, up to kMaxParameterText
+};
+
 // The parameters of the text collected after ESC "[" (its final byte included): every run of
 // digits that something follows is one parameter; a bare cursor move ("A" to "D") gets a 1.
-Parameters ExtractParameters(std::string text);
+Parameters ExtractParameters(const std::string& text);
 
 // A SAUCE trailer: the 128-byte record, its optional comment block and the SUB before them.
 constexpr size_t kSauceRecordBytes = 128;
@@ -66,8 +78,8 @@ struct AnsiDecoder {
     bool bold = false, blink = false;
     int savedCol = 1, savedRow = 1;
     Stage stage = Stage::kText;
-    std::string sequence;  // after ESC "[", up to kMaxParameterText bytes
-    int bells = 0;         // BEL characters met, for the step that shows the result
+    ParameterReader sequence;  // after ESC "["
+    int bells = 0;             // BEL characters met, for the step that shows the result
 };
 
 AnsiDecoder StartAnsi(AnsiDecodeOptions options);

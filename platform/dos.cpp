@@ -152,8 +152,13 @@ bool Fail(File& file, int error) {
     return false;
 }
 
+// A handle's failure on a FIFO, a device or a socket: no errno says it plainly.
+constexpr int kNotRegularFile = -1;
+
 // Why something that is not a regular file cannot be opened or created as one.
-int NotRegularError(const struct stat& st) { return S_ISDIR(st.st_mode) ? EISDIR : EINVAL; }
+int NotRegularError(const struct stat& st) {
+    return S_ISDIR(st.st_mode) ? EISDIR : kNotRegularFile;
+}
 
 bool WriteAll(int fd, const void* data, size_t count) {
     const char* p = static_cast<const char*>(data);
@@ -281,6 +286,7 @@ File& File::operator=(File&& other) noexcept {
 File::~File() { Abandon(*this); }
 
 std::string FailureText(const File& file) {
+    if (file.error == kNotRegularFile) return "not a regular file";
     return file.error != 0 ? std::strerror(file.error) : "unknown failure";
 }
 
@@ -315,7 +321,7 @@ bool Open(const std::string& name, File& file) {
     if (fd < 0) return Fail(file, errno);
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         close(fd);
-        return Fail(file, EINVAL);
+        return Fail(file, kNotRegularFile);
     }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     file.fd = fd;
