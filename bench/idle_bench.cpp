@@ -18,18 +18,17 @@
 #include <sstream>
 #include <string>
 
+#include "bench/process_cpu.h"
+
 namespace {
+
+using bench::CpuSeconds;
+using bench::Now;
 
 constexpr double kSettleSeconds = 1.0;
 constexpr double kIdleSeconds = 10.0;
 constexpr int kTypedChars = 20;
 constexpr double kTypingInterval = 0.1;
-
-double Now() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<double>(ts.tv_sec) + ts.tv_nsec * 1e-9;
-}
 
 struct Editor {
     pid_t pid = -1;
@@ -71,20 +70,6 @@ size_t Drain(const Editor& editor, double seconds) {
         bytes += static_cast<size_t>(n);
     }
     return bytes;
-}
-
-// CPU seconds the process has used so far, from /proc (clock-tick resolution).
-double CpuSeconds(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    std::istringstream fields(text.substr(text.rfind(')') + 2));
-    std::string field;
-    long utime = 0, stime = 0;
-    for (int i = 3; i <= 15 && fields >> field; ++i) {
-        if (i == 14) utime = std::stol(field);
-        if (i == 15) stime = std::stol(field);
-    }
-    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 // The times the process has gone to sleep and been woken so far (its voluntary context

@@ -11,11 +11,12 @@
 
 #include "commands/loop.h"
 #include "editor/canvas.h"
-#include "editor/loop.h"
 #include "editor/startup.h"
 #include "frontend/headless.h"
 #include "frontend/script.h"
 #include "frontend/terminal.h"
+#include "frontend/wheel.h"
+#include "frontend/window.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
 
@@ -30,6 +31,8 @@ struct Options {
     bool help = false;
     bool version = false;
     bool tall = false;
+    bool window = false;
+    std::string windowSpacing = "9";
 };
 
 // Options that take a value: the name, the value's placeholder in --help, what it is for,
@@ -52,6 +55,8 @@ constexpr ValueOption kValueOptions[] = {
      [](Options& o) -> std::string& { return o.dumps.state; }},
     {"--dump-document", "DOC.bin", "then write every row of the document as raw cells",
      [](Options& o) -> std::string& { return o.dumps.document; }},
+    {"--window-spacing", "8|9", "the window's cells are 8 or 9 pixels wide (9)",
+     [](Options& o) -> std::string& { return o.windowSpacing; }},
 };
 
 // Options that stand alone.
@@ -65,6 +70,7 @@ constexpr FlagOption kFlagOptions[] = {
     {"--help", "show this help and exit", &Options::help},
     {"--version", "show the version and exit", &Options::version},
     {"--tall", "keep every row of a file taller than the page (tall canvas)", &Options::tall},
+    {"--window", "open the editor in a window of its own", &Options::window},
 };
 
 // The environment the program reads, for --help.
@@ -74,6 +80,7 @@ constexpr const char* kEnvironment[][2] = {
     {"HOME", "else the program directory is ~/.config/klim"},
     {"COMSPEC, SHELL", "the shell F5 runs (else /bin/sh)"},
     {"TERM, COLORTERM", "the terminal's kind, whether it has 24-bit colour"},
+    {"DISPLAY, WAYLAND_DISPLAY", "with no terminal, the editor opens in a window"},
 };
 
 void PrintTry() { std::fputs("Try 'klim --help' for more information.\n", stderr); }
@@ -149,6 +156,11 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.names.push_back(arg);
         }
     }
+    if (options.windowSpacing != "8" && options.windowSpacing != "9") {
+        std::fprintf(stderr, "klim: --window-spacing takes 8 or 9, not %s\n",
+                     options.windowSpacing.c_str());
+        return false;
+    }
     return true;
 }
 
@@ -169,12 +181,15 @@ std::unique_ptr<machine::FrontEnd> ScriptFrontEnd(const Options& options) {
     return std::make_unique<frontend::ScriptFrontEnd>(std::move(*events), options.dumps);
 }
 
-// The wheel moves the window onto a tall document as Ctrl-Up and Ctrl-Down do, a few rows a turn;
-// as keys, so that only the editing loops take them.
-void TurnWheel(int rows) {
-    constexpr int kRowsPerTurn = 3;
-    uint16_t key = (rows < 0 ? editor::scan::kCtrlUp : editor::scan::kCtrlDown) << 8;
-    for (int i = 0; i < kRowsPerTurn; ++i) machine::QueueKey(key);
+std::unique_ptr<machine::FrontEnd> WindowFrontEnd(const Options& options) {
+    frontend::WindowOptions window;
+    window.cellWidth = std::stoi(options.windowSpacing);
+    window.dumps = options.dumps;
+    std::string error;
+    auto frontEnd = std::make_unique<frontend::WindowFrontEnd>(window, error);
+    if (frontEnd->Opened()) return frontEnd;
+    std::fprintf(stderr, "klim: cannot open a window: %s\n", error.c_str());
+    return nullptr;
 }
 
 }  // namespace
@@ -195,6 +210,9 @@ int main(int argc, char** argv) {
         if (!frontEnd) return kUsageError;
     } else if (conversion) {
         frontEnd = std::make_unique<frontend::HeadlessFrontEnd>();
+    } else if (options.window || (!isatty(STDIN_FILENO) && frontend::DisplayPresent())) {
+        frontEnd = WindowFrontEnd(options);
+        if (!frontEnd) return kUsageError;
     } else if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
         frontEnd = std::make_unique<frontend::TerminalFrontEnd>(STDIN_FILENO, STDOUT_FILENO);
     } else {
@@ -202,7 +220,7 @@ int main(int argc, char** argv) {
         return kUsageError;
     }
     if (options.tall) editor::tallCanvas = true;
-    frontend::wheelHook = TurnWheel;
+    frontend::wheelHook = [](int turns) { frontend::TurnWheel(turns * frontend::kWheelRows); };
     machine::m.frontEnd = frontEnd.get();
     commands::InstallMainSteps();
     int code = editor::RunMain(options.names);

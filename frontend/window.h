@@ -1,0 +1,119 @@
+// The window front end: the displayed page drawn in an SDL window with the VGA's font, colours,
+// blink and cursor, keys from the keyboard's own press and release events, the mouse and the
+// PC speaker.
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <array>
+#include <cstdint>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frontend/script.h"
+#include "frontend/speaker.h"
+#include "platform/geometry.h"
+#include "platform/machine.h"
+
+namespace frontend {
+
+struct WindowOptions {
+    int cellWidth = 9;  // 9 as the VGA shows text, or 8
+    DumpRequest dumps;  // written when the editing loop ends
+};
+
+// True when a window can be shown here (DISPLAY or WAYLAND_DISPLAY is set).
+bool DisplayPresent();
+
+class WindowFrontEnd : public machine::FrontEnd {
+public:
+    // Opens the window; on failure error says why and the front end is not usable.
+    WindowFrontEnd(WindowOptions options, std::string& error);
+    ~WindowFrontEnd() override;
+    WindowFrontEnd(const WindowFrontEnd&) = delete;
+    WindowFrontEnd& operator=(const WindowFrontEnd&) = delete;
+    bool Opened() const { return window_ != nullptr; }
+
+    void LookAtEmptyQueue() override;
+    void Wait(double seconds) override;
+    std::time_t StartTime() override;
+    void ToneOn(int hz) override;
+    void ToneOff() override;
+    void Bell() override;
+    void MouseReports(bool on) override;
+    void EditorFinished() override;
+
+    // iCE colours: attribute bit 7 gives bright backgrounds instead of blink.
+    void SetIceColours(bool on);
+
+private:
+    double Now() const;
+    void SyncClock();
+    // Handles events until a key reached the queue or the deadline passed; true for a key.
+    bool TakeEvents(double deadline);
+    bool Handle(const SDL_Event& event);
+    bool KeyDown(const SDL_KeyboardEvent& key);
+    void KeyUp(const SDL_KeyboardEvent& key);
+    bool Text(const char* utf8);
+    bool MouseButton(const SDL_MouseButtonEvent& button, bool down);
+    void MouseMotion(const SDL_MouseMotionEvent& motion);
+    // A cell of the page (1-based) under a window pixel, and the half of it.
+    struct PageSpot {
+        int col = 0, row = 0;
+        bool lowerHalf = false;
+    };
+    bool CellAt(int x, int y, PageSpot& spot) const;
+    bool ClickInPage(int x, int y);
+    bool ClickInPicker(int x, int y);
+    void DragInPage(int x, int y);
+    void MouseWheel(const SDL_MouseWheelEvent& wheel);
+    void Queue(uint16_t keyWord);
+    void HoldModifiers(uint16_t modifiers);
+    void OpenSpeaker();
+
+    int PageWidth() const { return options_.cellWidth * geometry::kColumns; }
+    int PageHeight() const { return kCellHeight * geometry::kRows; }
+    int LargestScale(int width, int height) const;
+    void SetScale(int scale);
+    // The window's size changed: the page is scaled to fit it and drawn again.
+    void Layout();
+    void Present();
+    void DrawCell(int index, uint32_t look);
+
+    static constexpr int kCellHeight = 16;
+
+    WindowOptions options_;
+    SDL_Window* window_ = nullptr;
+    SDL_Surface* page_ = nullptr;  // the page at its scale, in the window's own pixel format
+    std::array<uint32_t, 16> colours_{};
+    int scale_ = 1, left_ = 0, top_ = 0;
+    bool fullscreen_ = false;
+    bool iceColours_ = false;
+
+    double start_ = 0;
+    std::time_t wallStart_ = 0;
+
+    uint8_t heldFlags_ = 0;     // the shift keys held now
+    uint8_t keyFlags_ = 0;      // those held with the last key queued, until the queue is empty
+    uint16_t textKeyWord_ = 0;  // a typing key was pressed: its text event is due
+    int altCode_ = -1;          // the character code typed on the keypad with Alt, -1 none
+
+    bool mouseOn_ = false;
+    int mousePressed_ = 0;  // buttons pressed since the program last found the queue empty
+    int mouseHeld_ = 0;
+    double mouseDx_ = 0, mouseDy_ = 0;  // motion not yet a whole driver pixel
+    bool dragging_ = false;             // the left button went down in tiny block mode
+    bool dragStart_ = false;            // the drag has not moved from where it was pressed yet
+    int dragCol_ = 0, dragRow_ = 0;     // the pixel the pen has reached
+
+    // Per cell what the page surface shows: character, colours and cursor lines.
+    std::array<uint32_t, geometry::kCells> shown_{};
+    std::vector<SDL_Rect> dirty_;
+
+    SDL_AudioDeviceID audio_ = 0;
+    std::unique_ptr<Speaker> speaker_;  // read by the audio thread while the device is open
+};
+
+}  // namespace frontend
