@@ -11,6 +11,7 @@
 #include "blocks/native.h"
 #include "editor/canvas.h"
 #include "editor/formats.h"
+#include "editor/look.h"
 #include "editor/screen.h"
 #include "editor/startup.h"
 #include "editor/state.h"
@@ -534,7 +535,7 @@ bool ChooseImportFile(std::string name, const std::string& mask, std::string& pa
 char AskFormat() {
     std::string prompt = "  Enter file format :";
     for (const editor::InputFormat& format : editor::kInputFormats)
-        prompt += std::string(" ") + format.label;
+        if (editor::Listed(format)) prompt += std::string(" ") + format.label;
     prompt += " ";
     return static_cast<char>(ui::ChooseKey(prompt, geometry::kPromptRow, 1, kPromptAttr,
                                            ui::Chars(editor::FormatKeys(editor::kInputFormats))));
@@ -557,7 +558,10 @@ void ReadTextFile(const std::string& name, const editor::InputFormat& format) {
     editor::state.fileName = BaseName(path);
     ui::console::textAttr = kStartColour;
     ui::console::Clear();
-    if (ImportTextFile(path)) return;
+    if (ImportTextFile(path)) {
+        editor::pageLook = editor::PageLook{};
+        return;
+    }
     editor::state.fileName = previousName;  // stopped: all as it was
     editor::CopyScreenFrom(editor::screenCopy);
 }

@@ -8,6 +8,7 @@
 #include "blocks/import.h"
 #include "editor/canvas.h"
 #include "editor/document.h"
+#include "editor/look.h"
 #include "editor/screen.h"
 #include "editor/startup.h"
 #include "editor/state.h"
@@ -102,6 +103,7 @@ bool LoadNativeImage(const std::string& path) {
         editor::TakeDocument(ImageDocument(*image, tall ? rows : editor::kRows));
         if (rows > editor::kRows && !tall) editor::NoteRowsOverPage(dos::LastComponent(path), rows);
         editor::NotePageLoaded();
+        editor::pageLook = editor::PageLook{};
         return true;
     }
     if (editor::conversion.unattended) {

@@ -33,6 +33,10 @@ cmp -s SAVED.ANS AGAIN.ANS || fail "the ANSI of the native image differs from th
 convert --tall HUGE.BIN HUGE2.BIN || fail "klim --tall HUGE.BIN HUGE2.BIN: $(cat stderr)"
 cmp -s HUGE.BIN HUGE2.BIN || fail "the 5000-row image did not come back byte for byte"
 
+convert --tall HUGE.BIN HUGE.XB || fail "klim --tall HUGE.BIN HUGE.XB: $(cat stderr)"
+convert --tall HUGE.XB HUGE3.BIN || fail "klim --tall HUGE.XB HUGE3.BIN: $(cat stderr)"
+cmp -s HUGE.BIN HUGE3.BIN || fail "the 5000-row image did not come back byte for byte through XBin"
+
 # An image whose SAUCE record says 160 columns: its rows are that wide, the first 80 of each kept.
 python3 "$here/tall_art.py" widebin 30 WIDE.BIN
 convert --tall WIDE.BIN NARROW.BIN || fail "klim --tall WIDE.BIN NARROW.BIN: $(cat stderr)"
