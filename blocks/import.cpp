@@ -10,6 +10,7 @@
 #include "blocks/load.h"
 #include "blocks/native.h"
 #include "editor/formats.h"
+#include "editor/look.h"
 #include "editor/screen.h"
 #include "editor/startup.h"
 #include "editor/state.h"
@@ -484,7 +485,7 @@ bool ChooseImportFile(std::string name, const std::string& mask, std::string& pa
 char AskFormat() {
     std::string prompt = "  Enter file format :";
     for (const editor::InputFormat& format : editor::kInputFormats)
-        prompt += std::string(" ") + format.label;
+        if (editor::Listed(format)) prompt += std::string(" ") + format.label;
     prompt += " ";
     return static_cast<char>(ui::ChooseKey(prompt, geometry::kPromptRow, 1, kPromptAttr,
                                            ui::Chars(editor::FormatKeys(editor::kInputFormats))));
@@ -507,7 +508,10 @@ void ReadTextFile(const std::string& name, const editor::InputFormat& format) {
     editor::state.fileName = BaseName(path);
     ui::console::textAttr = kStartColour;
     ui::console::Clear();
-    if (ImportTextFile(path)) return;
+    if (ImportTextFile(path)) {
+        editor::pageLook = editor::PageLook{};
+        return;
+    }
     editor::state.fileName = previousName;  // stopped: all as it was
     editor::CopyScreenFrom(editor::screenCopy);
 }

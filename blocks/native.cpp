@@ -4,6 +4,7 @@
 
 #include "blocks/import.h"
 #include "editor/document.h"
+#include "editor/look.h"
 #include "editor/screen.h"
 #include "editor/startup.h"
 #include "editor/state.h"
@@ -57,6 +58,7 @@ bool LoadNativeImage(const std::string& path) {
     if (std::optional<editor::Document> image = ReadImage(path, failure)) {
         editor::ShowPage(*image);
         editor::NotePageLoaded();
+        editor::pageLook = editor::PageLook{};
         return true;
     }
     if (editor::conversion.unattended) {

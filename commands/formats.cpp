@@ -3,11 +3,14 @@
 
 #include "blocks/import.h"
 #include "blocks/native.h"
+#include "blocks/xbin.h"
 #include "output/ansi.h"
 #include "output/assembler.h"
+#include "output/png.h"
 #include "output/save.h"
 #include "output/source.h"
 #include "output/text.h"
+#include "output/xbin.h"
 
 namespace editor {
 
@@ -17,6 +20,7 @@ constexpr InputFormat kInputs[] = {
     {'A', "ANS", "[A]nsi", blocks::ReadTextFile},
     {'B', "BIN", "[B]inary", blocks::ReadNativeImage},
     {'S', "ASC", "A[S]CII", blocks::ReadTextFile},
+    {'X', "XB", "", blocks::ReadXBin},
 };
 
 constexpr OutputFormat kOutputs[] = {
@@ -30,6 +34,8 @@ constexpr OutputFormat kOutputs[] = {
     {'O', "BAT", "DOS Prompt (batch file)", false, output::WritePromptBatch},
     {'H', "COM", "Huge Prompt (COM file)", false, output::WritePromptCom},
     {'G', "NGS", "Norton Guides Source", false, output::WriteNgSource},
+    {'X', "XB", "", true, output::WriteXBin},
+    {'I', "PNG", "", true, output::WritePng},
 };
 
 }  // namespace

@@ -40,11 +40,15 @@ const Format* ByName(std::span<const Format> formats, const std::string& name, A
 template <typename Format>
 std::string Keys(std::span<const Format> formats) {
     std::string keys(1, kEscape);
-    for (const Format& format : formats) keys += format.letter;
+    for (const Format& format : formats)
+        if (Listed(format)) keys += format.letter;
     return keys;
 }
 
 }  // namespace
+
+bool Listed(const InputFormat& format) { return format.label[0] != '\0'; }
+bool Listed(const OutputFormat& format) { return format.menuName[0] != '\0'; }
 
 const InputFormat* FindInputFormat(char letter) { return ByLetter(kInputFormats, letter); }
 const OutputFormat* FindOutputFormat(char letter) { return ByLetter(kOutputFormats, letter); }

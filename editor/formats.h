@@ -23,14 +23,16 @@ using Writer = void (*)(output::SaveJob& job);
 struct InputFormat {
     char letter;            // its key in the load prompt
     const char* extension;  // without the dot
-    const char* label;      // its word in the load prompt, the key in brackets
+    const char* label;      // its word in the load prompt, the key in brackets; empty: the
+                            // format is for the command line only, not in the prompt
     Reader read;
 };
 
 struct OutputFormat {
     char letter;            // its key in the save menu
     const char* extension;  // without the dot
-    const char* menuName;   // its row in the save menu, after the key
+    const char* menuName;   // its row in the save menu, after the key; empty: the format is for
+                            // the command line only (the menu has room for no more rows)
     bool fromCommandLine;   // a command-line output name with this extension saves in it
     Writer write;
 };
@@ -50,7 +52,11 @@ const OutputFormat* OutputFormatOfName(const std::string& name);
 
 // The picker's mask for the files of a format ("*.ANS").
 std::string PickerMask(const char* extension);
-// The keys of the formats, with Escape, for a prompt that waits for one of them.
+// Whether the load prompt or the save menu offers the format.
+bool Listed(const InputFormat& format);
+bool Listed(const OutputFormat& format);
+
+// The keys of the listed formats, with Escape, for a prompt that waits for one of them.
 std::string FormatKeys(std::span<const InputFormat> formats);
 std::string FormatKeys(std::span<const OutputFormat> formats);
 

@@ -35,6 +35,10 @@ void ConversionFailed(const std::string& message) {
     conversion.message = message;
 }
 
+void ConversionNote(const std::string& message) {
+    std::fprintf(stderr, "klim: %s\n", message.c_str());
+}
+
 std::vector<std::string> InputExtensions() {
     std::vector<std::string> extensions;
     for (const InputFormat& format : kInputFormats) extensions.push_back(format.extension);
@@ -107,7 +111,7 @@ void ShutDown() {
     ui::console::Clear();
     RemoveFastTimer();
     RemoveScreenSaver();
-    SaveConfig();
+    if (!conversion.batchFile) SaveConfig();
 }
 
 int RunMain(const std::vector<std::string>& args) {

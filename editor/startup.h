@@ -16,11 +16,16 @@ struct CommandLine {
 // here instead of asking, and the program then exits non-zero without writing anything.
 struct Conversion {
     bool unattended = false;
+    // One file of a batch: the configuration file is left alone (a batch changes no setting,
+    // and thousands of rewrites would only race each other).
+    bool batchFile = false;
     bool failed = false;
     std::string message;  // for standard error
 };
 extern Conversion conversion;
 void ConversionFailed(const std::string& message);
+// Something the user should know that does not stop the conversion, on standard error.
+void ConversionNote(const std::string& message);
 
 // The steps of the main sequence that live in the layers above the editor; the command layer
 // installs them before RunMain.

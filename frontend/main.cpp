@@ -13,15 +13,17 @@
 
 #include "commands/loop.h"
 #include "editor/startup.h"
+#include "frontend/batch.h"
 #include "frontend/headless.h"
 #include "frontend/script.h"
 #include "frontend/terminal.h"
+#include "frontend/windowprogram.h"
+#include "output/png.h"
+#include "platform/dos.h"
+#include "platform/machine.h"
 #ifdef KLIM_WINDOW_PROGRAM
 #include "frontend/window.h"
 #endif
-#include "frontend/windowprogram.h"
-#include "platform/dos.h"
-#include "platform/machine.h"
 
 namespace {
 
@@ -33,6 +35,8 @@ struct Options {
     frontend::DumpRequest dumps;
     bool help = false;
     bool version = false;
+    std::string pngSpacing, pngScale;
+    frontend::BatchRequest batch;  // --to, --out-dir, --force; the names are its inputs
     bool window = false;
     std::string windowSpacing = "9";
 };
@@ -55,8 +59,29 @@ constexpr ValueOption kValueOptions[] = {
      [](Options& o) -> std::string& { return o.dumps.text; }},
     {"--state", "STATE.json", "then write the editor's state as JSON",
      [](Options& o) -> std::string& { return o.dumps.state; }},
+    {"--png-spacing", "8|9", "pixels across a character in pictures (else SAUCE, else 9)",
+     [](Options& o) -> std::string& { return o.pngSpacing; }},
+    {"--png-scale", "1|2", "pixels of a picture per pixel of a character",
+     [](Options& o) -> std::string& { return o.pngScale; }},
+    {"--to", "EXT", "convert every FILE into the format of EXT",
+     [](Options& o) -> std::string& { return o.batch.extension; }},
+    {"--out-dir", "DIR", "with --to: write the outputs into DIR (made when missing)",
+     [](Options& o) -> std::string& { return o.batch.outDir; }},
     {"--window-spacing", "8|9", "the window's cells are 8 or 9 pixels wide (9)",
      [](Options& o) -> std::string& { return o.windowSpacing; }},
+};
+
+// Options whose value is one of a short list; where the value goes once checked.
+struct ChoiceOption {
+    const char* name;
+    std::string Options::*value;
+    const char* choices[2];
+    int* setting;
+};
+
+const ChoiceOption kChoiceOptions[] = {
+    {"--png-spacing", &Options::pngSpacing, {"8", "9"}, &output::pngSettings.spacing},
+    {"--png-scale", &Options::pngScale, {"1", "2"}, &output::pngSettings.scale},
 };
 
 // Options that stand alone.
@@ -71,6 +96,12 @@ constexpr FlagOption kFlagOptions[] = {
     {"--version", "show the version and exit", &Options::version},
     {"--window", "open the editor in a window of its own", &Options::window},
 };
+
+// Flags that live in a nested request.
+constexpr struct {
+    const char* name;
+    const char* meaning;
+} kBatchFlags[] = {{"--force", "with --to: replace outputs that exist (else they are skipped)"}};
 
 // The environment the program reads, for --help.
 constexpr const char* kEnvironment[][2] = {
@@ -96,7 +127,8 @@ void PrintHelp() {
         "A full-screen editor for 80 x 25 colour text screens.\n\n"
         "  klim                   open the editor on an empty screen\n"
         "  klim INPUT             open the editor on INPUT\n"
-        "  klim INPUT OUTPUT      convert INPUT to OUTPUT without showing the editor\n\n"
+        "  klim INPUT OUTPUT      convert INPUT to OUTPUT without showing the editor\n"
+        "  klim --to EXT FILE...  convert every FILE (a.ANS gives a.EXT), in parallel\n\n"
         "The extension picks the format (case does not matter):\n"
         "  input:  %s\n  output: %s\n\nOptions:\n",
         Joined(editor::InputExtensions()).c_str(), Joined(editor::OutputExtensions()).c_str());
@@ -106,6 +138,7 @@ void PrintHelp() {
     }
     for (const FlagOption& option : kFlagOptions)
         std::printf("  %-24s %s\n", option.name, option.meaning);
+    for (const auto& option : kBatchFlags) std::printf("  %-24s %s\n", option.name, option.meaning);
     std::fputs("\nEnvironment:\n", stdout);
     for (const auto& variable : kEnvironment) std::printf("  %-24s %s\n", variable[0], variable[1]);
     std::string data = dos::DataDirectory();
@@ -140,6 +173,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
         std::string arg = argv[i];
         if (const FlagOption* flag = FindOption(kFlagOptions, arg)) {
             options.*(flag->flag) = true;
+        } else if (FindOption(kBatchFlags, arg)) {
+            options.batch.force = true;
         } else if (const ValueOption* value = FindOption(kValueOptions, arg)) {
             if (i + 1 >= argc) {
                 std::fprintf(stderr, "klim: %s needs %s\n", arg.c_str(), value->value);
@@ -163,6 +198,23 @@ bool ParseOptions(int argc, char** argv, Options& options) {
     return true;
 }
 
+bool ApplyChoices(const Options& options) {
+    for (const ChoiceOption& option : kChoiceOptions) {
+        const std::string& value = options.*option.value;
+        if (value.empty()) continue;
+        bool known = false;
+        for (const char* choice : option.choices) known = known || value == choice;
+        if (!known) {
+            std::fprintf(stderr, "klim: %s takes %s or %s, not %s\n", option.name,
+                         option.choices[0], option.choices[1], value.c_str());
+            PrintTry();
+            return false;
+        }
+        *option.setting = std::stoi(value);
+    }
+    return true;
+}
+
 std::unique_ptr<machine::FrontEnd> ScriptFrontEnd(const Options& options) {
     std::ifstream in(options.script, std::ios::binary);
     if (!in) {
@@ -178,6 +230,32 @@ std::unique_ptr<machine::FrontEnd> ScriptFrontEnd(const Options& options) {
         return nullptr;
     }
     return std::make_unique<frontend::ScriptFrontEnd>(std::move(*events), options.dumps);
+}
+
+// The single-file conversion, also what each file of a batch runs in its own process.
+int ConvertFile(const std::string& input, const std::string& output) {
+    frontend::HeadlessFrontEnd frontEnd;
+    machine::m.frontEnd = &frontEnd;
+    int code = editor::RunMain({input, output});
+    machine::m.frontEnd = nullptr;
+    return code;
+}
+
+int RunBatch(Options& options) {
+    frontend::BatchRequest& batch = options.batch;
+    if (!frontend::BatchFormatWritable(batch.extension)) {
+        std::fprintf(stderr, "klim: --to %s: klim does not write that format\n",
+                     batch.extension.c_str());
+        PrintTry();
+        return kUsageError;
+    }
+    if (options.names.empty()) {
+        std::fprintf(stderr, "klim: --to needs the files to convert\n");
+        PrintTry();
+        return kUsageError;
+    }
+    batch.inputs = options.names;
+    return frontend::RunBatch(batch, ConvertFile);
 }
 
 #ifdef KLIM_WINDOW_PROGRAM
@@ -197,10 +275,17 @@ std::unique_ptr<machine::FrontEnd> WindowFrontEnd(const Options& options) {
 
 int main(int argc, char** argv) {
     Options options;
-    if (!ParseOptions(argc, argv, options)) return kUsageError;
+    if (!ParseOptions(argc, argv, options) || !ApplyChoices(options)) return kUsageError;
     if (options.help || options.version) {
         options.help ? PrintHelp() : PrintVersion();
         return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    }
+    commands::InstallMainSteps();
+    if (!options.batch.extension.empty()) return RunBatch(options);
+    if (!options.batch.outDir.empty() || options.batch.force) {
+        std::fprintf(stderr, "klim: --out-dir and --force go with --to\n");
+        PrintTry();
+        return kUsageError;
     }
     editor::CommandLine line = editor::ClassifyCommandLine(options.names);
     bool conversion = !line.outputName.empty();
@@ -226,7 +311,6 @@ int main(int argc, char** argv) {
         return kUsageError;
     }
     machine::m.frontEnd = frontEnd.get();
-    commands::InstallMainSteps();
     int code = editor::RunMain(options.names);
     machine::m.frontEnd = nullptr;
     return code;

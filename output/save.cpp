@@ -190,7 +190,7 @@ void ShowFormatMenu() {
     rows.emplace_back(kMenuTitle, kMenuTitleAttr);
     rows.emplace_back(std::string(kMenuWidth, ' '), kMenuRowAttr);
     for (const editor::OutputFormat& format : editor::kOutputFormats)
-        rows.emplace_back(MenuRow(format), kMenuRowAttr);
+        if (editor::Listed(format)) rows.emplace_back(MenuRow(format), kMenuRowAttr);
     rows.emplace_back(ui::Replicate(kMenuWidth, editor::kLowerHalf), kMenuEdgeAttr);
     const std::string edge(1, static_cast<char>(editor::kFullBlock));
     int row = 1;

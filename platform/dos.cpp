@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string_view>
 #include <vector>
 
 namespace dos {
@@ -36,7 +37,7 @@ constexpr const char* kSelfExecutable = "/proc/self/exe";
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool SameIgnoringCase(const std::string& a, const std::string& b) {
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
         if (Lower(a[i]) != Lower(b[i])) return false;
@@ -62,14 +63,18 @@ std::vector<std::string> DirectoryNames(const std::string& dir) {
 // case-insensitive match, else as written.
 std::string ResolvePart(const std::string& dir, const std::string& part) {
     if (part.empty() || part == "." || part == ".." || EntryExists(dir + part)) return part;
+    // One pass without sorting: a batch looks up thousands of new names in a full directory.
+    DIR* d = opendir(dir.empty() ? "." : dir.c_str());
+    if (!d) return part;
     std::string found;
     int matches = 0;
-    for (const std::string& name : DirectoryNames(dir)) {
-        if (SameIgnoringCase(name, part)) {
-            found = name;
+    while (dirent* e = readdir(d)) {
+        if (SameIgnoringCase(e->d_name, part)) {
+            found = e->d_name;
             ++matches;
         }
     }
+    closedir(d);
     return matches == 1 ? found : part;
 }
 
@@ -291,7 +296,7 @@ std::string FailureText(const File& file) {
 }
 
 std::string ResolveName(const std::string& name) {
-    if (name.empty() || EntryExists(name)) return name;
+    if (name.empty() || !foldCase || EntryExists(name)) return name;
     std::string resolved;
     size_t start = 0;
     if (name[0] == '/') {
@@ -342,6 +347,7 @@ bool Create(const std::string& name, File& file) {
         if (!S_ISREG(st.st_mode)) return Fail(file, NotRegularError(st));
         if (access(target.c_str(), W_OK) != 0) return Fail(file, errno);
         mode = st.st_mode & 07777;
+        file.replacing = true;
     } else {
         mode_t mask = umask(0);
         umask(mask);

@@ -51,6 +51,11 @@ struct File {
     ~File();
 };
 
+// Whether a name that does not exist as written is looked up ignoring case, as on DOS. A batch
+// conversion names every file exactly and turns this off: each lookup reads a whole directory,
+// and a batch fills one with thousands of new names.
+inline bool foldCase = true;
+
 // What went wrong with the file, in the host's words ("No space left on device").
 std::string FailureText(const File& file);
 

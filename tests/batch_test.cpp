@@ -1,0 +1,65 @@
+// The batch driver with stand-in conversions: a conversion that kills its worker costs that file
+// only, one that exits from deep inside is named with what it said, and the rest are converted.
+#include "frontend/batch.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "tests/harness.h"
+
+namespace frontend {
+namespace {
+
+using testing_support::FreshTempDir;
+using testing_support::ReadFile;
+using testing_support::WriteFile;
+
+int StandIn(const std::string& input, const std::string& output) {
+    if (input.find("killed") != std::string::npos) kill(getpid(), SIGKILL);
+    if (input.find("gone") != std::string::npos) {
+        std::fputs("klim: the import gave up\n", stderr);
+        _exit(3);  // as a conversion that stops the program from deep inside
+    }
+    if (input.find("refused") != std::string::npos) {
+        std::fputs("klim: a note first\nklim: refused for a reason\n", stderr);
+        return 1;
+    }
+    WriteFile(output, "from " + input);
+    return 0;
+}
+
+TEST(Batch, AFileThatKillsItsWorkerCostsThatFileOnly) {
+    std::string dir = FreshTempDir();
+    std::vector<std::string> inputs;
+    for (const char* name : {"a", "killed", "b", "gone", "c", "refused", "d", "e"}) {
+        inputs.push_back(dir + "/" + name + ".ANS");
+        WriteFile(inputs.back(), "x");
+    }
+    BatchRequest request{"BIN", dir + "/out", false, inputs};
+    testing::internal::CaptureStderr();
+    int code = RunBatch(request, StandIn);
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 1);
+    for (const char* name : {"a", "b", "c", "d", "e"}) {
+        EXPECT_EQ(ReadFile(dir + "/out/" + name + ".BIN"), "from " + dir + "/" + name + ".ANS")
+            << said;
+    }
+    EXPECT_NE(said.find("converted 5 of 8 files"), std::string::npos) << said;
+    EXPECT_NE(said.find("killed.ANS: the conversion stopped on signal 9\n"), std::string::npos)
+        << said;
+    EXPECT_NE(said.find("gone.ANS: the import gave up\n"), std::string::npos) << said;
+    EXPECT_NE(said.find("refused.ANS: refused for a reason\n"), std::string::npos) << said;
+}
+
+TEST(Batch, OutputNamesReplaceTheExtension) {
+    EXPECT_EQ(BatchOutputName("art/a.ANS", "BIN", ""), "art/a.BIN");
+    EXPECT_EQ(BatchOutputName("art/a.b.ANS", "png", ""), "art/a.png");
+    EXPECT_EQ(BatchOutputName("x.dir/noext", "XB", "out"), "out/noext.XB");
+    EXPECT_EQ(BatchOutputName("../a.ANS", "BIN", "/tmp/o"), "/tmp/o/a.BIN");
+}
+
+}  // namespace
+}  // namespace frontend
