@@ -1,4 +1,6 @@
-// klim: the command line, the choice of front end, and the program's run.
+// klim: the command line, the choice of front end, and the program's run. Built twice: as klim,
+// which hands the window over to klim-window, and as klim-window (KLIM_WINDOW_PROGRAM), the same
+// program with the window front end and SDL linked in.
 #include <unistd.h>
 
 #include <cstdio>
@@ -17,10 +19,13 @@
 #include "frontend/script.h"
 #include "frontend/terminal.h"
 #include "frontend/wheel.h"
-#include "frontend/window.h"
+#include "frontend/windowprogram.h"
 #include "output/png.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
+#ifdef KLIM_WINDOW_PROGRAM
+#include "frontend/window.h"
+#endif
 
 namespace {
 
@@ -259,6 +264,7 @@ int RunBatch(Options& options) {
     return frontend::RunBatch(batch, ConvertFile);
 }
 
+#ifdef KLIM_WINDOW_PROGRAM
 std::unique_ptr<machine::FrontEnd> WindowFrontEnd(const Options& options) {
     frontend::WindowOptions window;
     window.cellWidth = std::stoi(options.windowSpacing);
@@ -269,6 +275,7 @@ std::unique_ptr<machine::FrontEnd> WindowFrontEnd(const Options& options) {
     std::fprintf(stderr, "klim: cannot open a window: %s\n", error.c_str());
     return nullptr;
 }
+#endif
 
 }  // namespace
 
@@ -296,8 +303,13 @@ int main(int argc, char** argv) {
     } else if (conversion) {
         frontEnd = std::make_unique<frontend::HeadlessFrontEnd>();
     } else if (options.window || (!isatty(STDIN_FILENO) && frontend::DisplayPresent())) {
+#ifdef KLIM_WINDOW_PROGRAM
         frontEnd = WindowFrontEnd(options);
         if (!frontEnd) return kUsageError;
+#else
+        frontend::StartWindowProgram(argv);
+        return kUsageError;
+#endif
     } else if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
         frontEnd = std::make_unique<frontend::TerminalFrontEnd>(STDIN_FILENO, STDOUT_FILENO);
     } else {

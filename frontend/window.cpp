@@ -71,14 +71,6 @@ uint32_t CellLook(uint8_t ch, int fg, int bg, int cursorFrom, int cursorTo) {
 
 }  // namespace
 
-bool DisplayPresent() {
-    auto set = [](const char* name) {
-        const char* value = std::getenv(name);
-        return value && *value;
-    };
-    return set("DISPLAY") || set("WAYLAND_DISPLAY");
-}
-
 WindowFrontEnd::WindowFrontEnd(WindowOptions options, std::string& error)
     : options_(std::move(options)) {
     // The page is drawn in software and only changed cells are sent: a GL renderer behind
