@@ -9,6 +9,7 @@
 
 #include "blocks/load.h"
 #include "blocks/native.h"
+#include "editor/canvas.h"
 #include "editor/formats.h"
 #include "editor/look.h"
 #include "editor/sauce.h"
@@ -46,6 +47,8 @@ constexpr long kProgressStepBytes = 16L << 20;
 const char kSauceId[] = "SAUCE00";
 const char kCommentId[] = "COMNT";
 constexpr size_t kSauceCommentCountAt = 104;
+constexpr size_t kSauceDataTypeAt = 94, kSauceFileTypeAt = 95;
+constexpr uint8_t kSauceBinaryText = 5;  // whose file type is half the width
 
 // The file, read in blocks into one fixed buffer.
 struct ReadBuffer {
@@ -87,10 +90,12 @@ int Parameter(const Parameters& p, int index, int missing) {
     return index < p.count ? p.values[index] : missing;
 }
 
-void MoveTo(AnsiDecoder& d, int col, int row) {
-    if (!editor::InDocument(d.document, col, row)) return;
-    d.pen.col = col;
-    d.pen.row = row;
+// A growing canvas gets the rows down to the pen's.
+void ReachPenRow(AnsiDecoder& d) {
+    editor::Document& document = d.document;
+    if (d.pen.row <= document.height) return;
+    document.cells.resize(static_cast<size_t>(d.pen.row) * document.width, d.clearing);
+    document.height = d.pen.row;
 }
 
 // Blanks in the pen's colour from first on: one cell, then copies of what is filled so far,
@@ -102,15 +107,31 @@ void FillBlanks(AnsiDecoder& d, editor::Cell* first, size_t count) {
         std::memcpy(first + filled, first, std::min(filled, count - filled) * sizeof *first);
 }
 
+void MoveTo(AnsiDecoder& d, int col, int row) {
+    if (col < 1 || col > d.document.width || row < 1 || row > d.lastRow) return;
+    d.pen.col = col;
+    d.pen.row = row;
+    ReachPenRow(d);
+}
+
+// A grown canvas shrinks back to its first rows, which bounds the work of clearing it.
 void ClearDocument(AnsiDecoder& d) {
+    d.clearing = editor::Cell{editor::kBlank, d.pen.colour};
+    d.document.height = d.startHeight;
+    d.document.cells.resize(static_cast<size_t>(d.startHeight) * d.document.width);
     FillBlanks(d, d.document.cells.data(), d.document.cells.size());
     d.pen.col = d.pen.row = 1;
 }
 
+void NextRow(AnsiDecoder& d) {
+    ++d.pen.row;
+    ReachPenRow(d);
+}
+
 // The text console's line feed: down a row, or the whole canvas up one at its last row.
 void ConsoleNewLine(AnsiDecoder& d) {
-    if (d.pen.row < d.document.height) {
-        ++d.pen.row;
+    if (d.pen.row < d.lastRow) {
+        NextRow(d);
         return;
     }
     std::vector<editor::Cell>& cells = d.document.cells;
@@ -142,7 +163,7 @@ void CursorUp(AnsiDecoder& d, const Parameters& p) {
 }
 
 void CursorDown(AnsiDecoder& d, const Parameters& p) {
-    int n = Parameter(p, 0, 1), row = d.pen.row, last = d.document.height;
+    int n = Parameter(p, 0, 1), row = d.pen.row, last = d.lastRow;
     MoveTo(d, d.pen.col, row + n < last ? row + n : last);
 }
 
@@ -354,12 +375,22 @@ int WriteGlyphBlock(editor::Cell* at, const uint8_t* p, uint8_t colour) {
 int WriteGlyphBlock(editor::Cell*, const uint8_t*, uint8_t) { return 0; }
 #endif
 
+// The first cell of a row the pen moves down to, which a growing canvas may have to add first.
+editor::Cell* StartOfRow(AnsiDecoder& d, int row) {
+    if (row > d.document.height) {
+        d.pen.row = row;
+        ReachPenRow(d);
+    }
+    return &editor::CellAt(d.document, 1, row);
+}
+
 // Text from p up to an ESC or the end: glyphs go straight into the canvas at the pen,
-// which wraps at the right edge; the last cell takes every glyph written to it, so the canvas
-// never scrolls. Bell and backspace are the console's, but for the last cell, which shows them.
-// Returns where the text ended: the ESC, or end.
+// which wraps at the right edge; the last cell (of the last row a growing canvas may reach)
+// takes every glyph written to it, so the canvas never scrolls. Bell and backspace are the
+// console's, but for the last cell, which shows them. Returns where the text ended: the ESC, or
+// end.
 const uint8_t* PlayText(AnsiDecoder& d, const uint8_t* p, const uint8_t* end) {
-    const int width = d.document.width, height = d.document.height;
+    const int width = d.document.width, lastRow = d.lastRow;
     int col = d.pen.col, row = d.pen.row;
     uint8_t colour = d.pen.colour;
     const uint8_t blinkBit = d.blink ? vga::kBlinkBit : 0;
@@ -380,15 +411,14 @@ const uint8_t* PlayText(AnsiDecoder& d, const uint8_t* p, const uint8_t* end) {
         if (kind == TextByte::kEsc) break;
         colour |= blinkBit;
         if (kind == TextByte::kGlyph ||
-            (kind >= TextByte::kBell && col == width && row == height)) {
+            (kind >= TextByte::kBell && col == width && row == lastRow)) {
             *at = editor::Cell{byte, colour};
             if (col < width) {
                 ++col;
                 ++at;
-            } else if (row < height) {
+            } else if (row < lastRow) {
                 col = 1;
-                ++row;
-                ++at;
+                at = StartOfRow(d, ++row);
             }
             continue;
         }
@@ -398,10 +428,9 @@ const uint8_t* PlayText(AnsiDecoder& d, const uint8_t* p, const uint8_t* end) {
                 col = 1;
                 break;
             case TextByte::kLf:
-                if (row < height) {
-                    at += width - (col - 1);
+                if (row < lastRow) {
                     col = 1;
-                    ++row;
+                    at = StartOfRow(d, ++row);
                 }
                 break;
             case TextByte::kBell: ++d.bells; break;
@@ -432,10 +461,16 @@ AnsiDecoder::Stage PlayEscaped(AnsiDecoder& d, uint8_t byte) {
     return AnsiDecoder::Stage::kText;
 }
 
-// Shows a finished play: the canvas on the working screen, the console where the play left it.
-void ShowDecoded(const AnsiDecoder& d) {
-    editor::ShowPage(d.document);
-    ui::console::GotoXY(d.pen.col, d.pen.row);
+// Shows a finished play: the canvas as the document on the working screen, the console where
+// the play left it (on the page's last row when it ended below the page).
+void ShowDecoded(AnsiDecoder& d) {
+    if (d.document.height > editor::kRows) {
+        editor::TakeDocument(std::move(d.document));
+    } else {
+        editor::ShowPage(d.document);
+        editor::TakePageAsDocument();
+    }
+    ui::console::GotoXY(d.pen.col, std::min(d.pen.row, editor::kRows));
     ui::console::textAttr = d.pen.colour;
     for (int i = 0; i < d.bells; ++i) machine::Bell();
 }
@@ -446,6 +481,21 @@ bool LoadStopped(long done, long total) {
     line.resize(geometry::kColumns, ' ');
     ui::WriteAt(line, geometry::kPromptRow, 1, kPromptAttr);
     return ui::StopKeyTyped();
+}
+
+// Plays the rest of the file; a long play shows its progress and may be stopped (false).
+bool PlayFile(ReadBuffer& in, AnsiDecoder& d) {
+    long total = in.unread, nextLook = kProgressStepBytes;
+    bool watched = total >= kProgressStepBytes && !editor::conversion.unattended;
+    while (size_t got = NextBlock(in)) {
+        FeedAnsi(d, in.bytes.data(), got);
+        long done = total - in.unread;
+        if (!watched || done < nextLook) continue;
+        nextLook += kProgressStepBytes;
+        if (LoadStopped(done, total)) return false;
+    }
+    FinishAnsi(d);
+    return true;
 }
 
 // The file could not be opened after all: the program stops, as it cannot go on with the
@@ -558,6 +608,13 @@ size_t SauceTrailerBytes(const uint8_t* tail, size_t length) {
     return trailer;
 }
 
+int SauceImageWidth(const uint8_t* tail, size_t length) {
+    if (SauceTrailerBytes(tail, length) == 0) return 0;
+    const uint8_t* record = tail + length - kSauceRecordBytes;
+    if (record[kSauceDataTypeAt] != kSauceBinaryText) return 0;
+    return record[kSauceFileTypeAt] * 2;
+}
+
 std::string BaseName(const std::string& path) {
     std::string name = dos::LastComponent(path);
     return name.substr(0, dos::ExtensionDot(name));
@@ -567,6 +624,9 @@ AnsiDecoder StartAnsi(AnsiDecodeOptions options) {
     AnsiDecoder d;
     d.document = std::move(options.canvas);
     d.pen = options.start;
+    d.startHeight = d.document.height;
+    d.lastRow = std::max(d.document.height, options.growTo);
+    d.clearing = editor::Cell{editor::kBlank, options.start.colour};
     SaveCursor(d, Parameters{});
     return d;
 }
@@ -612,24 +672,37 @@ bool ImportTextFile(const std::string& path) {
         StopForUnopenedFile(path, in.file);
         return true;
     }
-    in.unread = PlayedLength(in.file);
+    long played = PlayedLength(in.file);
+    in.unread = played;
+    // Played onto a canvas that may grow: a file that stays within the page plays as it would
+    // onto the page alone, and one that does not is a tall document.
     AnsiDecodeOptions options{editor::PageDocument(),
-                              {ui::console::Column(), ui::console::Row(), ui::console::textAttr}};
-    AnsiDecoder decoder = StartAnsi(std::move(options));
-    long total = in.unread, nextLook = kProgressStepBytes;
-    bool watched = total >= kProgressStepBytes && !editor::conversion.unattended;
-    while (size_t got = NextBlock(in)) {
-        FeedAnsi(decoder, in.bytes.data(), got);
-        long done = total - in.unread;
-        if (!watched || done < nextLook) continue;
-        nextLook += kProgressStepBytes;
-        if (LoadStopped(done, total)) {
+                              {ui::console::Column(), ui::console::Row(), ui::console::textAttr},
+                              editor::kMaxDocumentRows};
+    AnsiDecoder decoder = StartAnsi(options);
+    if (!PlayFile(in, decoder)) {
+        dos::Close(in.file);
+        return false;
+    }
+    int reached = decoder.document.height;
+    int rows = editor::RowsToSave(decoder.document);
+    bool tall = rows > editor::kRows && editor::tallCanvas;
+    if (tall) {
+        decoder.document.height = rows;
+        decoder.document.cells.resize(static_cast<size_t>(rows) * editor::kColumns);
+    } else if (reached > editor::kRows) {
+        // Played again onto the page alone, which it ran off.
+        options.growTo = 0;
+        decoder = StartAnsi(std::move(options));
+        in.unread = played;
+        in.failed = !dos::Seek(in.file, 0);
+        if (!in.failed && !PlayFile(in, decoder)) {
             dos::Close(in.file);
             return false;
         }
     }
-    FinishAnsi(decoder);
     ShowDecoded(decoder);
+    if (rows > editor::kRows && !tall) editor::NoteRowsOverPage(dos::LastComponent(path), rows);
     if (in.failed && editor::conversion.unattended)
         editor::ConversionFailed("cannot read " + path + ": " + dos::FailureText(in.file));
     dos::Close(in.file);

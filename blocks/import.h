@@ -46,6 +46,9 @@ constexpr size_t kMaxSauceTrailerBytes = 1 + 5 + 255 * kSauceCommentLineBytes + 
 // How many bytes at the end of a file belong to its SAUCE trailer, 0 when it has none. tail holds
 // the file's last length bytes (all of it when shorter than kMaxSauceTrailerBytes).
 size_t SauceTrailerBytes(const uint8_t* tail, size_t length);
+// The width in columns a SAUCE record at the end of these bytes gives a binary text image; 0
+// when there is no record or it says nothing of the width.
+int SauceImageWidth(const uint8_t* tail, size_t length);
 
 // Gives the page the SAUCE record of the file it was loaded from (none when the file has none or
 // a damaged one), with its iCE colours.
@@ -63,6 +66,9 @@ struct AnsiPen {
 struct AnsiDecodeOptions {
     editor::Document canvas;  // what the bytes are played onto
     AnsiPen start;
+    // Rows the canvas grows to as the pen moves below its end; the canvas's own end, and its
+    // rule of never scrolling, then hold at this row instead. 0: the canvas never grows.
+    int growTo = 0;
 };
 
 // The interpreter between two blocks of bytes: a file is fed to it as it is read.
@@ -70,6 +76,9 @@ struct AnsiDecoder {
     enum class Stage : uint8_t { kText, kEscape, kSequence };
     editor::Document document;
     AnsiPen pen;
+    int lastRow = 0;        // the last row the pen may reach
+    int startHeight = 0;    // the canvas's rows before it grew
+    editor::Cell clearing;  // what rows the canvas grows by hold: the last clear's blanks
     bool bold = false, blink = false;
     int savedCol = 1, savedRow = 1;
     Stage stage = Stage::kText;

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "blocks/import.h"
+#include "editor/canvas.h"
 #include "editor/document.h"
 #include "editor/sauce.h"
 #include "editor/screen.h"
@@ -189,12 +191,12 @@ std::optional<XBin> ReadXBin(const std::string& path, std::string& error) {
     return xbin;
 }
 
-// The rows of the page the XBin fills; below a short one, blank rows.
-void ShowOnPage(const XBin& xbin) {
-    editor::Document page = editor::BlankDocument(editor::kColumns, editor::kRows, kBlankAttr);
+// The first rows of the XBin as the document, shown from its top; below a short one, blank rows.
+void ShowRows(const XBin& xbin, int rows) {
+    editor::Document page = editor::BlankDocument(editor::kColumns, rows, kBlankAttr);
     size_t shown = std::min(page.cells.size() * sizeof(editor::Cell), xbin.cells.size());
     std::memcpy(page.cells.data(), xbin.cells.data(), shown);
-    editor::ShowPage(page);
+    editor::TakeDocument(std::move(page));
 }
 
 }  // namespace
@@ -212,14 +214,16 @@ bool LoadXBin(const std::string& path) {
         return false;
     }
     editor::state.fileName = BaseName(path);
-    ShowOnPage(*xbin);
+    int rows = std::min(xbin->height, editor::kMaxDocumentRows);
+    bool tall = rows > editor::kRows && editor::tallCanvas;
+    ShowRows(*xbin, tall ? rows : editor::kRows);
     TakeSauceOf(path, false);
     editor::pageLook = editor::PageLook{true, xbin->look};
     // The file's own flag says how bit 7 is shown, whatever a SAUCE record behind it says.
     editor::state.iceColours = xbin->iceColours;
     editor::ShowIceColours();
     editor::NotePageLoaded();
-    if (xbin->height > editor::kRows) {
+    if (xbin->height > editor::kRows && !tall) {
         Tell(std::to_string(xbin->height - editor::kRows) + " rows of " + path +
                  " below row 25 were not loaded",
              false);

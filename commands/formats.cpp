@@ -31,15 +31,16 @@ constexpr InputFormat kUnlistedInputs[] = {
 
 constexpr OutputFormat kOutputs[] = {
     {'N', "ANS", "Ansi Text File", true, output::WriteAnsiFile},
-    {'P', "PAS", "PASCAL Source Code", true, output::WritePascalSource},
-    {'B', "BAS", "BASIC Source Code", true, output::WriteBasicSource},
-    {'A', "ASM", "Assembler Source Code", true, output::WriteAsmSource},
-    {'C', "C", "C Source Code", true, output::WriteCSource},
+    {'P', "PAS", "PASCAL Source Code", true, output::WritePascalSource, "PASCAL Source (window)"},
+    {'B', "BAS", "BASIC Source Code", true, output::WriteBasicSource, "BASIC Source (window)"},
+    {'A', "ASM", "Assembler Source Code", true, output::WriteAsmSource,
+     "Assembler Source (window)"},
+    {'C', "C", "C Source Code", true, output::WriteCSource, "C Source Code (window)"},
     {'D', "BIN", "Raw Data (native format)", true, output::WriteNativeImage},
     {'S', "ASC", "ASCII file without colour", true, output::WriteAsciiText},
-    {'O', "BAT", "DOS Prompt (batch file)", false, output::WritePromptBatch},
-    {'H', "COM", "Huge Prompt (COM file)", false, output::WritePromptCom},
-    {'G', "NGS", "Norton Guides Source", false, output::WriteNgSource},
+    {'O', "BAT", "DOS Prompt (batch file)", false, output::WritePromptBatch, "DOS Prompt (window)"},
+    {'H', "COM", "Huge Prompt (COM file)", false, output::WritePromptCom, "Huge Prompt (window)"},
+    {'G', "NGS", "Norton Guides Source", false, output::WriteNgSource, "Norton Guides (window)"},
 };
 
 constexpr OutputFormat kUnlistedOutputs[] = {

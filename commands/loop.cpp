@@ -12,6 +12,7 @@
 #include "draw/largetext.h"
 #include "draw/lines.h"
 #include "draw/patterns.h"
+#include "editor/canvas.h"
 #include "editor/loop.h"
 #include "editor/sauce.h"
 #include "editor/screen.h"
@@ -96,12 +97,18 @@ const KeyAction kExtendedKeys[] = {
     {scan::kF9, StartTinyMode},
     {scan::kF10, RejustifyLine},
     {scan::kHome, [] { state.col = 1; }},
-    {scan::kUp, [] { SetCursorRow(state.row - 1); }},
+    {scan::kUp,
+     [] {
+         if (state.row > 1 || !ScrollAtTopEdge()) SetCursorRow(state.row - 1);
+     }},
     {scan::kPgUp, [] { state.row = 1; }},
     {scan::kLeft, [] { SetCursorCol(state.col - 1); }},
     {scan::kRight, [] { SetCursorCol(state.col + 1); }},
     {scan::kEnd, [] { state.col = kColumns; }},
-    {scan::kDown, [] { SetCursorRow(state.row + 1); }},
+    {scan::kDown,
+     [] {
+         if (state.row < kRows || !ScrollAtBottomEdge()) SetCursorRow(state.row + 1);
+     }},
     {scan::kPgDn, [] { state.row = kRows; }},
     {scan::kIns, [] { InsertAt(state.col, state.row, GroupEnd(state.col, state.row)); }},
     {scan::kDel, [] { DeleteAt(state.col, state.row, GroupEnd(state.col, state.row)); }},
@@ -119,8 +126,17 @@ void DispatchExtended(uint8_t scanCode) {
         state.quickLineSet = scanCode - scan::kCtrlF1 + 1;
         return;
     }
-    RunKeyAction(kExtendedKeys, scanCode);
+    if (!RunWindowKey(scanCode)) RunKeyAction(kExtendedKeys, scanCode);
 }
+
+// The window keys: the page moves over the document, the cursor stays where it is on the page.
+const KeyAction kWindowKeys[] = {
+    {scan::kCtrlPgUp, [] { MoveWindowBy(-kRows); }},
+    {scan::kCtrlPgDn, [] { MoveWindowBy(kRows); }},
+    {scan::kCtrlUp, [] { MoveWindowBy(-1); }},
+    {scan::kCtrlDown, [] { MoveWindowBy(1); }},
+    {scan::kCtrlEnd, AddRowAtBottom},
+};
 
 // Shift with a digit while gradient mode is on: range changes and gradient fills.
 void GradientCommand(int digit) {
@@ -204,6 +220,16 @@ void ToggleRecording() {
         StartRecording(state.tiny);
 }
 
+bool RunWindowKey(uint8_t scanCode) {
+    for (const KeyAction& key : kWindowKeys) {
+        if (key.scan == scanCode) {
+            key.action();
+            return true;
+        }
+    }
+    return false;
+}
+
 bool SkipsUndoSnapshot(Key key) {
     if (key.ascii == kEsc && key.scan == 0) return true;
     if (key.ascii != 0) return false;
@@ -221,7 +247,12 @@ bool SkipsUndoSnapshot(Key key) {
         case scan::kRight:
         case scan::kEnd:
         case scan::kDown:
-        case scan::kPgDn: return true;
+        case scan::kPgDn:
+        case scan::kCtrlPgUp:
+        case scan::kCtrlPgDn:
+        case scan::kCtrlUp:
+        case scan::kCtrlDown:
+        case scan::kCtrlEnd: return true;
         default: return false;
     }
 }

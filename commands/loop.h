@@ -24,6 +24,9 @@ void PlayMacroKey(uint8_t scanCode);
 // F8: stops the recording, or starts one marked with the mode it is made in.
 void ToggleRecording();
 
+// The keys that move the window onto the document, in both editing loops; false for any other.
+bool RunWindowKey(uint8_t scanCode);
+
 // Keys that take no undo snapshot.
 bool SkipsUndoSnapshot(Key key);
 

@@ -1,10 +1,12 @@
 // The editing loop's pass in tiny block mode: the cursor is a pixel of the 80 x 50 grid.
+#include "draw/tiny.h"
+
 #include <algorithm>
 
 #include "blocks/buffers.h"
 #include "blocks/load.h"
 #include "commands/loop.h"
-#include "draw/tiny.h"
+#include "editor/canvas.h"
 #include "editor/keys.h"
 #include "editor/loop.h"
 #include "editor/screen.h"
@@ -49,12 +51,19 @@ const KeyAction kTinyKeys[] = {
     {scan::kF8, ToggleRecording},
     {scan::kF9, LeaveTinyMode},
     {scan::kHome, [] { state.col = 1; }},
-    {scan::kUp, [] { state.row = std::max(state.row - 1, 1); }},
+    {scan::kUp,
+     [] { state.row = state.row == 1 && ScrollAtTopEdge() ? 2 : std::max(state.row - 1, 1); }},
     {scan::kPgUp, [] { state.row = 1; }},
     {scan::kLeft, [] { state.col = std::max(state.col - 1, 1); }},
     {scan::kRight, [] { state.col = std::min(state.col + 1, kColumns); }},
     {scan::kEnd, [] { state.col = kColumns; }},
-    {scan::kDown, [] { state.row = std::min(state.row + 1, kPixelRows); }},
+    // At the page's edge the window moves a row, and the cursor to the pixel beyond the edge.
+    {scan::kDown,
+     [] {
+         state.row = state.row == kPixelRows && ScrollAtBottomEdge()
+                         ? kPixelRows - 1
+                         : std::min(state.row + 1, kPixelRows);
+     }},
     {scan::kPgDn, [] { state.row = kPixelRows; }},
     {scan::kDel, [] { PixelPen(ui::ascii::kBackspace); }},  // Del acts as Backspace
 };
@@ -65,7 +74,7 @@ void TinyEditStep() {
     Key key = ReadPixelKey();
     if (!SkipsUndoSnapshot(key)) TakeUndoSnapshot();
     if (key.ascii == 0) {
-        if (key.scan != 0) RunKeyAction(kTinyKeys, key.scan);
+        if (key.scan != 0 && !RunWindowKey(key.scan)) RunKeyAction(kTinyKeys, key.scan);
     } else if (key.scan != kGlyphScan) {  // a glyph is no pen key
         PixelPen(key.ascii);
     }

@@ -33,6 +33,9 @@ struct OutputFormat {
     const char* menuName;   // its row in the save menu, after the key
     bool fromCommandLine;   // a command-line output name with this extension saves in it
     Writer write;
+    // A format whose file holds one screen saves the window of a document taller than the page,
+    // and its row in the save menu then says so; nullptr for a format that saves every row.
+    const char* windowMenuName = nullptr;
 };
 
 // In the order the load prompt and the save menu show them.

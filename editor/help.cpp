@@ -2,6 +2,7 @@
 #include <array>
 #include <string>
 
+#include "editor/canvas.h"
 #include "editor/keys.h"
 #include "editor/screen.h"
 #include "editor/state.h"
@@ -12,6 +13,8 @@
 namespace editor {
 
 namespace {
+
+int undoTop = 1;  // the document row on the page's row 1 when the snapshot was taken
 
 constexpr uint8_t kTitleAttr = 0x1F;
 constexpr uint8_t kHelpAttr = 0x0F;
@@ -93,8 +96,15 @@ void ConfirmErase() {
         for (int x = 1; x <= kColumns; ++x) PutCell(x, y, state.colour, kBlank);
 }
 
-void TakeUndoSnapshot() { CopyScreenTo(undoCopy); }
+// The snapshot holds the rows of the window it was taken in: F6 goes back there first.
+void TakeUndoSnapshot() {
+    CopyScreenTo(undoCopy);
+    undoTop = canvas.top;
+}
 
-void Undo() { ExchangeScreen(undoCopy); }
+void Undo() {
+    ShowWindowAt(undoTop);
+    ExchangeScreen(undoCopy);
+}
 
 }  // namespace editor

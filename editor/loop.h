@@ -21,6 +21,7 @@ constexpr uint8_t kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, kEn
                   kPgDn = 81, kIns = 82, kDel = 83;
 constexpr uint8_t kShiftF1 = 84, kShiftF10 = 93, kCtrlF1 = 94, kCtrlF5 = 98, kCtrlF10 = 103;
 constexpr uint8_t kCtrlLeft = 115, kCtrlRight = 116, kAltEquals = 131;
+constexpr uint8_t kCtrlEnd = 117, kCtrlPgDn = 118, kCtrlPgUp = 132, kCtrlUp = 141, kCtrlDown = 145;
 }  // namespace scan
 
 // The editing rules, also used by the tests.

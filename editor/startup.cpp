@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "editor/canvas.h"
 #include "editor/formats.h"
 #include "editor/keys.h"
 #include "editor/sauce.h"
@@ -79,6 +80,7 @@ void InitialiseEditor() {
     ResetMacros();
     mainSteps.resetTools();
     state = EditorState{};
+    canvas = Canvas{};
     state.programDir = dos::ProgramDirectory();
     SeedRandom(TimeOfDaySeed());
     ui::SetVideoMode3();
@@ -133,6 +135,8 @@ int RunMain(const std::vector<std::string>& args) {
     // Also after a conversion, so that a script's dumps show the page it converted.
     if (machine::m.frontEnd) machine::m.frontEnd->EditorFinished();
     ShutDown();
+    if (conversion.unattended && !canvas.notice.empty())
+        std::fprintf(stderr, "klim: %s\n", canvas.notice.c_str());
     if (conversion.failed) {
         std::fprintf(stderr, "klim: %s\n", conversion.message.c_str());
         return 1;

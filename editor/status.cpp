@@ -1,5 +1,6 @@
 #include "editor/status.h"
 
+#include "editor/canvas.h"
 #include "editor/formats.h"
 #include "editor/keys.h"
 #include "editor/screen.h"
@@ -81,6 +82,10 @@ StatusView ReadStatus() {
         view.ch = page[offset];
         view.attr = page[offset + 1];
     }
+    if (TallDocument()) {
+        view.windowTop = canvas.top;
+        view.documentRows = canvas.document.height;
+    }
     view.fileName = state.fileName;
     view.modified = record.modified;
     view.waitingForCommand = record.waitingForCommand;
@@ -101,6 +106,10 @@ void NoteAtRest() {
 void NoteCommandKeyRead() { record.waitingForCommand = false; }
 
 void NotePageLoaded() { record.takeNextPage = true; }
+
+void NoteWindowMoved() {
+    if (!record.modified) record.takeNextPage = true;
+}
 
 void NoteSaveFormat(char letter) { record.saveLetter = letter; }
 

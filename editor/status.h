@@ -27,7 +27,8 @@ struct StatusView {
     int cellRow = 1;                 // the row of the cell under the cursor
     bool upperHalf = true;           // tiny block mode: the cursor's pixel is the cell's upper half
     uint8_t ch = 0x20, attr = 0x07;  // the cell under the cursor as the page holds it
-    int windowTop = 0;  // first document row in the window; 0 while documents are one page
+    int windowTop = 0;     // first document row in the window; 0 while documents are one page
+    int documentRows = 0;  // and the document's rows then
     std::string fileName;
     bool modified = false;
     // The editor waits for a command key with its cursor on the page: no dialog is open.
@@ -46,6 +47,8 @@ const char* ModeName(Mode mode);
 void NoteAtRest();
 void NoteCommandKeyRead();
 void NotePageLoaded();
+// The page shows other rows of the document: that alone changes nothing.
+void NoteWindowMoved();
 void NoteSaveFormat(char letter);
 void NoteSaved(const std::string& path, long bytes);
 void NoteSaveFailed(const std::string& path);

@@ -1,4 +1,6 @@
-// klim: the command line, the choice of front end, and the program's run.
+// klim: the command line, the choice of front end, and the program's run. Built twice: as klim,
+// which hands the window over to klim-window, and as klim-window (KLIM_WINDOW_PROGRAM), the same
+// program with the window front end and SDL linked in.
 #include <unistd.h>
 
 #include <cstdio>
@@ -10,15 +12,20 @@
 #include <vector>
 
 #include "commands/loop.h"
+#include "editor/canvas.h"
 #include "editor/startup.h"
 #include "frontend/batch.h"
 #include "frontend/headless.h"
 #include "frontend/script.h"
 #include "frontend/terminal.h"
-#include "frontend/window.h"
+#include "frontend/wheel.h"
+#include "frontend/windowprogram.h"
 #include "output/png.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
+#ifdef KLIM_WINDOW_PROGRAM
+#include "frontend/window.h"
+#endif
 
 namespace {
 
@@ -30,6 +37,7 @@ struct Options {
     frontend::DumpRequest dumps;
     bool help = false;
     bool version = false;
+    bool tall = false;
     std::string pngSpacing, pngScale;
     frontend::BatchRequest batch;  // --to, --out-dir, --force; the names are its inputs
     bool portable = false;
@@ -55,6 +63,8 @@ constexpr ValueOption kValueOptions[] = {
      [](Options& o) -> std::string& { return o.dumps.text; }},
     {"--state", "STATE.json", "then write the editor's state as JSON",
      [](Options& o) -> std::string& { return o.dumps.state; }},
+    {"--dump-document", "DOC.bin", "then write every row of the document as raw cells",
+     [](Options& o) -> std::string& { return o.dumps.document; }},
     {"--png-spacing", "8|9", "pixels across a character in pictures (else SAUCE, else 9)",
      [](Options& o) -> std::string& { return o.pngSpacing; }},
     {"--png-scale", "1|2", "pixels of a picture per pixel of a character",
@@ -91,6 +101,7 @@ constexpr FlagOption kFlagOptions[] = {
     {"--help", "show this help and exit", &Options::help},
     {"--version", "show the version and exit", &Options::version},
     {"--portable", "write ANSI files that every viewer shows alike (this run)", &Options::portable},
+    {"--tall", "keep every row of a file taller than the page (tall canvas)", &Options::tall},
     {"--window", "open the editor in a window of its own", &Options::window},
 };
 
@@ -256,6 +267,7 @@ int RunBatch(Options& options) {
     return frontend::RunBatch(batch, ConvertFile);
 }
 
+#ifdef KLIM_WINDOW_PROGRAM
 std::unique_ptr<machine::FrontEnd> WindowFrontEnd(const Options& options) {
     frontend::WindowOptions window;
     window.cellWidth = std::stoi(options.windowSpacing);
@@ -266,6 +278,7 @@ std::unique_ptr<machine::FrontEnd> WindowFrontEnd(const Options& options) {
     std::fprintf(stderr, "klim: cannot open a window: %s\n", error.c_str());
     return nullptr;
 }
+#endif
 
 }  // namespace
 
@@ -294,14 +307,21 @@ int main(int argc, char** argv) {
     } else if (conversion) {
         frontEnd = std::make_unique<frontend::HeadlessFrontEnd>();
     } else if (options.window || (!isatty(STDIN_FILENO) && frontend::DisplayPresent())) {
+#ifdef KLIM_WINDOW_PROGRAM
         frontEnd = WindowFrontEnd(options);
         if (!frontEnd) return kUsageError;
+#else
+        frontend::StartWindowProgram(argv);
+        return kUsageError;
+#endif
     } else if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
         frontEnd = std::make_unique<frontend::TerminalFrontEnd>(STDIN_FILENO, STDOUT_FILENO);
     } else {
         std::fputs("klim: needs a terminal (or --script FILE to run keys from a file)\n", stderr);
         return kUsageError;
     }
+    if (options.tall) editor::tallCanvas = true;
+    frontend::wheelHook = [](int turns) { frontend::TurnWheel(turns * frontend::kWheelRows); };
     machine::m.frontEnd = frontEnd.get();
     int code = editor::RunMain(options.names);
     machine::m.frontEnd = nullptr;

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "blocks/buffers.h"
+#include "editor/canvas.h"
 #include "editor/keys.h"
 #include "editor/state.h"
 #include "editor/status.h"
@@ -64,12 +65,13 @@ struct NamedKey {
 };
 
 constexpr NamedKey kNamedKeys[] = {
-    {"Enter", 0x1C0D},      {"Esc", 0x011B},      {"Tab", 0x0F09},       {"Backspace", 0x0E08},
-    {"Space", 0x3920},      {"Home", 0x4700},     {"Up", 0x4800},        {"PgUp", 0x4900},
-    {"Left", 0x4B00},       {"Right", 0x4D00},    {"End", 0x4F00},       {"Down", 0x5000},
-    {"PgDn", 0x5100},       {"Ins", 0x5200},      {"Del", 0x5300},       {"Ctrl-Left", 0x7300},
-    {"Ctrl-Right", 0x7400}, {"Ctrl-End", 0x7500}, {"Ctrl-PgDn", 0x7600}, {"Ctrl-Home", 0x7700},
-    {"Ctrl-PgUp", 0x8400},  {"Alt-0", 0x8100},    {"Alt--", 0x8200},     {"Alt-=", 0x8300},
+    {"Enter", 0x1C0D},      {"Esc", 0x011B},       {"Tab", 0x0F09},       {"Backspace", 0x0E08},
+    {"Space", 0x3920},      {"Home", 0x4700},      {"Up", 0x4800},        {"PgUp", 0x4900},
+    {"Left", 0x4B00},       {"Right", 0x4D00},     {"End", 0x4F00},       {"Down", 0x5000},
+    {"PgDn", 0x5100},       {"Ins", 0x5200},       {"Del", 0x5300},       {"Ctrl-Left", 0x7300},
+    {"Ctrl-Right", 0x7400}, {"Ctrl-End", 0x7500},  {"Ctrl-PgDn", 0x7600}, {"Ctrl-Home", 0x7700},
+    {"Ctrl-PgUp", 0x8400},  {"Alt-0", 0x8100},     {"Alt--", 0x8200},     {"Alt-=", 0x8300},
+    {"Ctrl-Up", 0x8D00},    {"Ctrl-Down", 0x9100},
 };
 
 // Scan codes of the keypad digits 1..9 with Numlock off.
@@ -459,6 +461,10 @@ std::string StateJson() {
     out << ",\"modified\":" << Bool(status.modified);
     out << ",\"mode\":";
     AppendJsonString(out, editor::ModeName(status.mode));
+    out << ",\"document\":{\"rows\":" << editor::canvas.document.height
+        << ",\"top\":" << editor::canvas.top << "}";
+    out << ",\"notice\":";
+    AppendJsonString(out, editor::canvas.notice);
     out << "}\n";
     return out.str();
 }
@@ -474,6 +480,20 @@ std::vector<uint8_t> WorkingScreenAsShown() {
     return bytes;
 }
 
+namespace {
+
+// The document's rows with the page as shown in the window's place.
+std::string DocumentBytes(const std::vector<uint8_t>& page) {
+    const editor::Document& document = editor::canvas.document;
+    std::string bytes(reinterpret_cast<const char*>(document.cells.data()),
+                      document.cells.size() * sizeof(editor::Cell));
+    std::copy(page.begin(), page.end(),
+              bytes.begin() + static_cast<long>(editor::canvas.top - 1) * editor::kRowBytes);
+    return bytes;
+}
+
+}  // namespace
+
 bool WriteDumps(const DumpRequest& dumps) {
     std::vector<uint8_t> screen = WorkingScreenAsShown();
     bool ok = true;
@@ -481,6 +501,7 @@ bool WriteDumps(const DumpRequest& dumps) {
         ok &= WriteFile(dumps.binary, std::string(screen.begin(), screen.end()));
     if (!dumps.text.empty()) ok &= WriteFile(dumps.text, DumpText(screen.data()));
     if (!dumps.state.empty()) ok &= WriteFile(dumps.state, StateJson());
+    if (!dumps.document.empty()) ok &= WriteFile(dumps.document, DocumentBytes(screen));
     return ok;
 }
 

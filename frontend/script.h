@@ -32,6 +32,7 @@ uint16_t CharKeyWord(uint8_t ch);
 
 struct DumpRequest {
     std::string binary, text, state;
+    std::string document;  // every row of the document, as the native image's cells
 };
 
 // The page as --dump-text writes it.

@@ -118,6 +118,7 @@ StatusCells StatusLine(const editor::StatusView& view, double now, const Notice&
     std::string where = Format(" %2d,%-2d", view.col, view.row);
     if (view.mode == Mode::Tiny) where += view.upperHalf ? " upper" : " lower";
     if (view.windowTop > 0) where += Format(" window %d", view.windowTop);
+    if (view.documentRows > 0) where += Format(" of %d", view.documentRows);
     w.Text(where + "  ", kLineAttr);
     std::string name = view.fileName.empty() ? "untitled" : view.fileName;
     w.Text(name + (view.modified ? "*" : "") + "  ", kLineAttr);

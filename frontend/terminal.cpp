@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "blocks/buffers.h"
+#include "editor/canvas.h"
 #include "editor/status.h"
 #include "frontend/terminfo.h"
 #include "platform/cp437.h"
@@ -735,6 +736,7 @@ void TerminalFrontEnd::CheckSize() {
 
 void TerminalFrontEnd::Invalidate() {
     shown_.fill(-1);
+    positionShown_.clear();
     termRow_ = termCol_ = -1;
     termColours_ = -1;
     cursorShown_ = -2;
@@ -776,12 +778,27 @@ void TerminalFrontEnd::Present() {
     std::string& out = frame_;
     out.clear();
     int cells = DrawCells(out);
+    DrawWindowPosition(out);
     DrawCursor(out);
     lastFrameEmpty_ = out.empty();
     if (out.empty()) return;
     // Where the terminal knows synchronized output, a frame of many cells appears at once.
     if (cells > 1 && !kind_.linuxConsole) out = "\x1b[?2026h" + out + "\x1b[?2026l";
     Send(out);
+}
+
+void TerminalFrontEnd::DrawWindowPosition(std::string& out) {
+    constexpr int kGap = 1;  // a blank column between the page and the position
+    std::string position = editor::WindowPosition();
+    if (machine::kColumns + kGap + static_cast<int>(position.size()) > columns_) position.clear();
+    if (position == positionShown_) return;
+    // Written over what was there, in the terminal's own colours, then the cursor is lost.
+    std::string text = position;
+    text.resize(std::max(text.size(), positionShown_.size()), ' ');
+    out += "\x1b[1;" + std::to_string(machine::kColumns + kGap + 1) + "H\x1b[0m" + text;
+    termRow_ = termCol_ = -1;
+    termColours_ = -1;
+    positionShown_ = position;
 }
 
 void TerminalFrontEnd::AppendColours(std::string& out, int colours) {
@@ -847,6 +864,11 @@ int TerminalFrontEnd::StatusRowsShown() const {
 void TerminalFrontEnd::BuildStatusRows(uint8_t* cells) {
     editor::StatusView view = editor::ReadStatus();
     double now = machine::m.seconds;
+    // What the editor said of the last load (rows a page could not hold) is a notice too.
+    if (editor::canvas.notice != loadNoticeSeen_) {
+        loadNoticeSeen_ = editor::canvas.notice;
+        if (!loadNoticeSeen_.empty()) notice_ = {now, loadNoticeSeen_};
+    }
     StatusCells line = StatusLine(view, now, notice_);
     std::memcpy(cells, line.data(), line.size());
     if (StatusRowsShown() > 1) {

@@ -115,6 +115,9 @@ private:
     // Appends the SGR sequence that sets these colours, only the parts that change.
     void AppendColours(std::string& out, int colours);
     void DrawCursor(std::string& out);
+    // Where the window onto a tall document stands, right of the page when the terminal is
+    // wide enough.
+    void DrawWindowPosition(std::string& out);
     void ShowTooSmall();
     void Invalidate();
     // The speaker sounds on for this long more: a tone held 50 ms rings the bell, once. Its
@@ -152,7 +155,8 @@ private:
     std::array<uint8_t, machine::kColumns * kDrawnRows * 2> page_{};
     Notice notice_;
     bool noticeMade_ = false;
-    bool pageBlinks_ = false;  // the last frame had blinking cells
+    std::string loadNoticeSeen_;  // the editor's notice of the last load, once shown
+    bool pageBlinks_ = false;     // the last frame had blinking cells
     double statusChangesAt_ = -1;
     // Page mouse: the last cell (pixel row in tiny block mode) the pointer drew or moved to.
     bool dragging_ = false;
@@ -168,7 +172,8 @@ private:
     std::string frame_;
     int termRow_ = -1, termCol_ = -1;
     int termColours_ = -1;
-    int cursorShown_ = -1;  // cell index, -1 hidden
+    std::string positionShown_;  // the window's position as drawn right of the page
+    int cursorShown_ = -1;       // cell index, -1 hidden
     int cursorShape_ = -1;
 
     bool toneOn_ = false, toneRang_ = false;

@@ -11,6 +11,7 @@
 
 #include "editor/status.h"
 #include "frontend/sdlkeys.h"
+#include "frontend/wheel.h"
 #include "platform/cp437.h"
 #include "platform/geometry.h"
 #include "platform/vga.h"
@@ -37,7 +38,6 @@ constexpr int kDriverPixelsPerCell = 8;
 constexpr uint16_t kLeftKey = 0x4B00, kRightKey = 0x4D00, kUpKey = 0x4800, kDownKey = 0x5000;
 constexpr uint16_t kEnterKey = 0x1C0D;
 constexpr uint16_t kPaintKey = 0x0635;  // "5": the pixel pen paints where the cursor is
-constexpr int kWheelRows = 3;           // rows one notch of the wheel moves a tall page
 
 constexpr int kSampleRate = 44100;
 constexpr int kLowestTone = 19;  // the timer cannot make slower tones
@@ -70,14 +70,6 @@ uint32_t CellLook(uint8_t ch, int fg, int bg, int cursorFrom, int cursorTo) {
 }
 
 }  // namespace
-
-bool DisplayPresent() {
-    auto set = [](const char* name) {
-        const char* value = std::getenv(name);
-        return value && *value;
-    };
-    return set("DISPLAY") || set("WAYLAND_DISPLAY");
-}
 
 WindowFrontEnd::WindowFrontEnd(WindowOptions options, std::string& error)
     : options_(std::move(options)) {
@@ -397,7 +389,7 @@ bool WindowFrontEnd::ClickInPicker(int x, int y) {
 }
 
 void WindowFrontEnd::MouseWheel(const SDL_MouseWheelEvent& wheel) {
-    machine::m.mouse.wheelRows -= wheel.y * kWheelRows;
+    TurnWheel(-wheel.y * kWheelRows);
 }
 
 void WindowFrontEnd::MouseReports(bool on) {

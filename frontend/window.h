@@ -24,9 +24,6 @@ struct WindowOptions {
     DumpRequest dumps;  // written when the editing loop ends
 };
 
-// True when a window can be shown here (DISPLAY or WAYLAND_DISPLAY is set).
-bool DisplayPresent();
-
 class WindowFrontEnd : public machine::FrontEnd {
 public:
     // Opens the window; on failure error says why and the front end is not usable.

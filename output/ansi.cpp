@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "editor/canvas.h"
 #include "editor/screen.h"
 #include "editor/startup.h"
 #include "platform/geometry.h"
@@ -174,7 +175,7 @@ std::string_view LineEnd(const Encoder& e) {
 // The break after a row whose rest already has the line's background: a line feed alone keeps
 // the column, which is column 1 after a whole row.
 std::string_view BreakOverLineBackground(const Encoder& e, int n) {
-    return n == editor::kColumns ? kLineFeed : LineEnd(e);
+    return n == editor::kColumns && e.job.rows == editor::kRows ? kLineFeed : LineEnd(e);
 }
 
 std::string CursorRight(int n) { return "\x1b[" + std::to_string(n) + "C"; }
@@ -388,8 +389,8 @@ void EmitStart(Encoder& e) {
 }
 
 // A character in its own background colour cannot be seen: it is saved as a space.
-void BlankInvisibleCells(uint8_t* screen) {
-    for (int i = 0; i < editor::kScreenBytes; i += 2)
+void BlankInvisibleCells(uint8_t* screen, int rows) {
+    for (int i = 0; i < rows * editor::kRowBytes; i += 2)
         if (vga::Background(screen[i + 1]) == vga::Foreground(screen[i + 1]))
             screen[i] = editor::kBlank;
 }
@@ -406,11 +407,13 @@ void EmitRows(Encoder& e) {
             c = EncodeCell(e, y, c);
             bool leavesRow = c > editor::kColumns &&
                              (!e.lastRow || e.job.options.crAfterLastLine || e.character);
-            e.out.row = displayRow;
-            e.out.rowAfter = leavesRow ? std::min(displayRow + 1, editor::kRows) : displayRow;
+            // A tall document's rows below the display's last go out on that row, scrolling.
+            e.out.row = std::min(displayRow, editor::kRows);
+            e.out.rowAfter = leavesRow ? std::min(displayRow + 1, editor::kRows) : e.out.row;
             Emit(e, e.text);
         }
-        e.lineBg = e.clearBg;
+        // Below the display's rows, what a line holds before it is written is not known.
+        e.lineBg = displayRow < editor::kRows ? e.clearBg : kUnknown;
     }
     e.out.row = e.out.rowAfter;
 }
@@ -500,7 +503,7 @@ std::string EncodeAnsi(uint8_t* screen, const AnsiJob& job) {
         e.out.bytes += std::string("\0\0PROMPT=", 9);
     }
     EmitStart(e);
-    BlankInvisibleCells(screen);
+    BlankInvisibleCells(screen, job.rows);
     EmitRows(e);
     EmitColourReset(e);
     FlushAnsi(e.out);
@@ -667,13 +670,16 @@ void WriteAnsi(SaveJob& save) {
     bool answered = AskStart(save.unattended, job);
     RestoreSaveCopy(save);
     if (!answered) return AbandonOutputFile(file);
-    SelectOutputArea(save, false);
+    uint8_t* cells = SelectSavedRows(save);
     job.top = save.area.top;
     job.end = save.area.end;
-    std::string bytes = EncodeAnsi(editor::Screen(), job);
+    job.rows = editor::canvas.document.height;
+    std::string bytes = EncodeAnsi(cells, job);
     if (job.target == AnsiTarget::kAnsiFile)
         bytes += SauceTrailer(save.page, editor::SauceFile::kAnsi, bytes.size(), job.end - job.top);
     dos::Write(file, bytes);
+    // The page shows the glyphs that were saved.
+    if (cells != editor::Screen()) editor::ShowPage(editor::canvas.document, editor::canvas.top);
     FinishOutputFile(file, save);
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/screen.h"
 #include "editor/state.h"
 #include "output/save.h"
 
@@ -21,6 +22,9 @@ struct AnsiJob {
     AnsiStart start = AnsiStart::kClear;
     int clearColour = 0;    // 0..7, the background of the clear
     int top = 1, end = 26;  // rows top..end-1 are written
+    // Rows of the cells given: more than a page for a tall document, whose rows all end with a
+    // line break of their own and never count on what the display's scrolling leaves behind.
+    int rows = editor::kRows;
     editor::OutputOptions options;
 };
 
@@ -50,9 +54,9 @@ void EmitAnsi(AnsiOutput& out, std::string_view text);
 // Writes what the width limit still holds back.
 void FlushAnsi(AnsiOutput& out);
 
-// Encodes rows job.top..job.end-1 of the 80 x 25 screen (4000 bytes), rewriting its cells with
-// the equivalent glyphs that were saved; returns the whole file. An ANSI file with the portable
-// option goes to EncodePortableAnsi instead.
+// Encodes rows job.top..job.end-1 of the 80-column cells (job.rows rows of 160 bytes), rewriting
+// them with the equivalent glyphs that were saved; returns the whole file. An
+// ANSI file with the portable option goes to EncodePortableAnsi instead.
 std::string EncodeAnsi(uint8_t* screen, const AnsiJob& job);
 
 // The same rows in only what every renderer (DOS consoles, art viewers, terminals) shows alike:

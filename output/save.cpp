@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "editor/canvas.h"
 #include "editor/formats.h"
 #include "editor/keys.h"
 #include "editor/loop.h"
@@ -46,7 +47,9 @@ constexpr const char* kMenuTitle = "          File Formats          ";
 
 // A format's row in the menu: " [N]  Ansi Text File", as wide as the menu.
 std::string MenuRow(const editor::OutputFormat& format) {
-    std::string text = std::string(" [") + format.letter + "]  " + format.menuName;
+    bool window = editor::TallDocument() && format.windowMenuName != nullptr;
+    std::string text = std::string(" [") + format.letter + "]  " +
+                       (window ? format.windowMenuName : format.menuName);
     text.resize(kMenuWidth, ' ');
     return text;
 }
@@ -101,14 +104,9 @@ void AdjustArea(OutputArea& a, editor::Key key, bool columnsAdjustable) {
 }
 
 // A space on black without blink, or a full block whose foreground is black.
-bool BlankForArea(uint8_t ch, uint8_t attr) {
-    return (ch == editor::kBlank && attr < 0x10) ||
-           (ch == editor::kFullBlock && (attr & 0x0F) == 0);
-}
-
 bool RowBlank(int y) {
     for (int x = 1; x <= editor::kColumns; ++x)
-        if (!BlankForArea(editor::GetChar(x, y), editor::GetAttr(x, y))) return false;
+        if (!editor::BlankForSaving(editor::GetChar(x, y), editor::GetAttr(x, y))) return false;
     return true;
 }
 
@@ -152,6 +150,7 @@ void ReportWriteFailure(const SaveJob& job, const std::string& path, const dos::
 }
 
 void SaveScreen(const std::string& name, char letter) {
+    editor::DropBlankRowsAtBottom();
     SaveJob job;
     job.page = editor::PageDocument();
     std::string text = editor::state.fileName;
@@ -263,10 +262,21 @@ void WriteNativeImage(SaveJob& job) {
     dos::File file;
     if (!CreateOutputFile(job, file)) return;
     RestoreSaveCopy(job);
-    size_t bytes = job.page.cells.size() * sizeof(editor::Cell);
-    dos::Write(file, job.page.cells.data(), bytes);
-    dos::Write(file, SauceTrailer(job.page, editor::SauceFile::kBinary, bytes, job.page.height));
+    const editor::Document& saved = editor::TallDocument() ? editor::canvas.document : job.page;
+    size_t bytes = saved.cells.size() * sizeof(editor::Cell);
+    dos::Write(file, saved.cells.data(), bytes);
+    dos::Write(file, SauceTrailer(job.page, editor::SauceFile::kBinary, bytes, saved.height));
     FinishOutputFile(file, job);
+}
+
+uint8_t* SelectSavedRows(SaveJob& job) {
+    if (!editor::TallDocument()) {
+        SelectOutputArea(job, false);
+        return editor::Screen();
+    }
+    job.area = OutputArea{};
+    job.area.end = editor::canvas.document.height + 1;
+    return reinterpret_cast<uint8_t*>(editor::canvas.document.cells.data());
 }
 
 void SelectOutputArea(bool unattended, bool columnsAdjustable) {

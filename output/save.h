@@ -50,6 +50,9 @@ void EditOutputOptions();
 extern OutputArea area;
 void SelectOutputArea(bool unattended, bool columnsAdjustable);
 void SelectOutputArea(SaveJob& job, bool columnsAdjustable);
+// The cells a writer of whole documents saves, with their rows in the job's area: a document
+// taller than the page all of it, else the page as SelectOutputArea chooses its rows.
+uint8_t* SelectSavedRows(SaveJob& job);
 
 // The writers of the formats that have no unit of their own.
 void WriteAnsiFile(SaveJob& job);

@@ -64,9 +64,8 @@ void WriteAsciiText(SaveJob& job) {
     dos::File file;
     if (!CreateOutputFile(job, file)) return;
     RestoreSaveCopy(job);
-    SelectOutputArea(job, false);
-    std::string text =
-        EncodeAsciiText(editor::Screen(), job.area, editor::state.options.crAfterLastLine);
+    const uint8_t* cells = SelectSavedRows(job);
+    std::string text = EncodeAsciiText(cells, job.area, editor::state.options.crAfterLastLine);
     text +=
         SauceTrailer(job.page, editor::SauceFile::kAscii, text.size(), job.area.end - job.area.top);
     dos::Write(file, text);

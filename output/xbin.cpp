@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "blocks/xbin.h"
+#include "editor/canvas.h"
 #include "editor/state.h"
 #include "output/save.h"
 #include "platform/dos.h"
@@ -25,8 +26,9 @@ void WriteXBin(SaveJob& job) {
     dos::File file;
     if (!CreateOutputFile(job, file)) return;
     RestoreSaveCopy(job);
-    std::vector<uint8_t> bytes =
-        DocumentAsXBin(job.page, editor::pageLook, editor::state.iceColours);
+    // A tall document is saved whole: SaveScreen has written the page back into it.
+    const editor::Document& saved = editor::TallDocument() ? editor::canvas.document : job.page;
+    std::vector<uint8_t> bytes = DocumentAsXBin(saved, editor::pageLook, editor::state.iceColours);
     dos::Write(file, bytes.data(), bytes.size());
     FinishOutputFile(file, job);
 }

@@ -50,7 +50,6 @@ struct Mouse {
     int x = 0, y = 0;  // driver pixels: cell column x 8, cell row x 8
     int buttons = 0;   // bit 0 left, bit 1 right
     int presses[2] = {0, 0};
-    int wheelRows = 0;  // rows the wheel has turned down (up negative), for a tall page's view
 };
 
 // The cell a key reader's cursor has taken over, so that a dump shows it as it was.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The installed program: `cmake --install` into a temporary prefix gives a klim that converts
 # files, fills a new program directory from PREFIX/share/klim (also after the prefix has moved),
-# answers --help and --version, and has its man page; cpack makes a .deb holding the same files.
+# answers --help and --version, and has its man page; klim hands the window over to klim-window
+# beside it and loads no SDL itself; cpack makes a .deb holding the same files.
 # usage: install_prefix.sh KLIM   (the build folder is the one KLIM was built in)
 set -euo pipefail
 build=$(cd "$(dirname "$1")" && pwd)
@@ -15,7 +16,7 @@ fail() {
 }
 
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
-for file in bin/klim share/man/man1/klim.1 share/klim/BLOCKS.SET share/klim/STARS.PAT \
+for file in bin/klim bin/klim-window share/man/man1/klim.1 share/klim/BLOCKS.SET share/klim/STARS.PAT \
   share/klim/examples/WELCOME.ANS; do
   [[ -e $work/prefix/$file ]] || fail "$file is not installed"
 done
@@ -58,13 +59,27 @@ for word in Usage: .ANS .ASC .BIN .PAS .BAS .C .ASM --script --version KLIM HOME
 done
 grep -q '^\.TH KLIM 1' "$work/moved/share/man/man1/klim.1" || fail "klim.1 is not a man page"
 
+# The window: klim-window opens it (here it says why it cannot, with no display); klim only starts it.
+ldd "$klim" | grep -q libSDL2 && fail "klim loads SDL"
+run_window() {
+  code=0
+  DISPLAY='' WAYLAND_DISPLAY='' timeout 20 "$klim" --window </dev/null >out 2>&1 || code=$?
+}
+run_window
+[[ $code -eq 2 ]] && grep -q "cannot open a window" out && ! grep -q "not installed" out ||
+  fail "klim --window with no display: exit $code, $(cat out)"
+rm "$work/moved/bin/klim-window"
+run_window
+[[ $code -eq 2 ]] && grep -q "klim-window is not installed" out ||
+  fail "klim --window without klim-window: exit $code, $(cat out)"
+
 # The Debian package.
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" 2>&1 ||
   fail "cpack: $(tail -5 "$work/cpack.log")"
 deb=$(ls "$work"/package/*.deb 2>/dev/null | head -1)
 if [[ -n $deb ]]; then
   dpkg-deb -c "$deb" >contents
-  for file in ./usr/bin/klim ./usr/share/klim/BLOCKS.SET ./usr/share/man/man1/klim.1; do
+  for file in ./usr/bin/klim ./usr/bin/klim-window ./usr/share/klim/BLOCKS.SET ./usr/share/man/man1/klim.1; do
     grep -q " $file\$" contents || fail "the package lacks $file"
   done
   for field in Maintainer Description Depends; do

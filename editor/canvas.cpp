@@ -1,0 +1,119 @@
+#include "editor/canvas.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "editor/screen.h"
+#include "editor/status.h"
+#include "editor/tools.h"
+
+namespace editor {
+
+Canvas canvas;
+bool tallCanvas = false;
+
+namespace {
+
+// Rows added at the bottom look like a fresh page.
+constexpr uint8_t kNewRowAttr = 0x0F;
+
+bool RowBlankForSaving(const Document& document, int y) {
+    for (int x = 1; x <= document.width; ++x) {
+        const Cell& cell = CellAt(document, x, y);
+        if (!BlankForSaving(cell.ch, cell.attr)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string WindowPosition() {
+    if (!TallDocument()) return "";
+    return "rows " + std::to_string(canvas.top) + "-" + std::to_string(canvas.top + kRows - 1) +
+           " of " + std::to_string(canvas.document.height);
+}
+
+void WritePageBack() {
+    std::memcpy(&CellAt(canvas.document, 1, canvas.top), Screen(), kScreenBytes);
+}
+
+Document& WholeDocument() {
+    WritePageBack();
+    return canvas.document;
+}
+
+void ShowWindowAt(int top) {
+    top = std::clamp(top, 1, LastWindowTop());
+    if (top == canvas.top) return;
+    WritePageBack();
+    canvas.top = top;
+    ShowPage(canvas.document, top);
+    NoteWindowMoved();
+}
+
+void MoveWindowBy(int rows) { ShowWindowAt(canvas.top + rows); }
+
+void AddRowAtBottom() {
+    Document& document = canvas.document;
+    if (document.height >= kMaxDocumentRows) return;
+    document.cells.resize(document.cells.size() + document.width, Cell{kBlank, kNewRowAttr});
+    ++document.height;
+    ShowWindowAt(LastWindowTop());
+}
+
+void TakePageAsDocument() {
+    canvas.document = PageDocument();
+    canvas.top = 1;
+    canvas.notice.clear();
+}
+
+void TakeDocument(Document document) {
+    canvas.document = std::move(document);
+    canvas.top = 1;
+    canvas.notice.clear();
+    ShowPage(canvas.document, 1);
+    // The rows of the snapshot belong to the document before: F6 must not put them in this one.
+    if (TallDocument()) TakeUndoSnapshot();
+}
+
+void NoteRowsOverPage(const std::string& name, int rows) {
+    canvas.notice = name + " has " + std::to_string(rows) +
+                    " rows, the page 25: the tall canvas setting (or --tall) keeps them all";
+}
+
+bool BlankForSaving(uint8_t ch, uint8_t attr) {
+    return (ch == kBlank && attr < 0x10) || (ch == kFullBlock && (attr & 0x0F) == 0);
+}
+
+int RowsToSave(const Document& document) {
+    int height = document.height;
+    while (height > kRows && RowBlankForSaving(document, height)) --height;
+    return height;
+}
+
+void DropBlankRowsAtBottom() {
+    Document& document = WholeDocument();
+    int height = RowsToSave(document);
+    if (height == document.height) return;
+    if (canvas.top > height - kRows + 1) {
+        canvas.top = height - kRows + 1;
+        ShowPage(document, canvas.top);
+    }
+    document.height = height;
+    document.cells.resize(static_cast<size_t>(height) * document.width);
+}
+
+bool ScrollAtBottomEdge() {
+    if (canvas.top >= LastWindowTop()) return false;
+    MoveWindowBy(1);
+    return true;
+}
+
+bool ScrollAtTopEdge() {
+    if (canvas.top <= 1) return false;
+    MoveWindowBy(-1);
+    return true;
+}
+
+}  // namespace editor
