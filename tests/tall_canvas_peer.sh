@@ -37,14 +37,20 @@ convert --tall HUGE.BIN HUGE.XB || fail "klim --tall HUGE.BIN HUGE.XB: $(cat std
 convert --tall HUGE.XB HUGE3.BIN || fail "klim --tall HUGE.XB HUGE3.BIN: $(cat stderr)"
 cmp -s HUGE.BIN HUGE3.BIN || fail "the 5000-row image did not come back byte for byte through XBin"
 
-# An image whose SAUCE record says 160 columns: its rows are that wide, the first 80 of each kept.
+# An image whose SAUCE record says 160 columns: its rows are that wide, the first 80 of each kept;
+# the record goes back with the image, now saying what was saved: 80 columns, 30 rows of cells.
 python3 "$here/tall_art.py" widebin 30 WIDE.BIN
 convert --tall WIDE.BIN NARROW.BIN || fail "klim --tall WIDE.BIN NARROW.BIN: $(cat stderr)"
 python3 - <<'PY' || fail "the 160-column image did not keep the first 80 columns of its 30 rows"
 wide, narrow = open("WIDE.BIN", "rb").read(), open("NARROW.BIN", "rb").read()
-assert len(narrow) == 30 * 160, len(narrow)
+cells = 30 * 160
+assert len(narrow) == cells + 1 + 128, len(narrow)
 for row in range(30):
     assert narrow[row * 160:(row + 1) * 160] == wide[row * 320:row * 320 + 160], row
+record = narrow[cells + 1:]
+assert narrow[cells] == 0x1A and record[:7] == b"SAUCE00", record[:7]
+assert int.from_bytes(record[90:94], "little") == cells, "FileSize"
+assert record[94] == 5 and record[95] == 40, (record[94], record[95])  # binary text, 80 columns
 PY
 
 # Without the setting: the page as always, and a word on standard error.
