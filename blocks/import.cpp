@@ -686,7 +686,7 @@ bool ImportTextFile(const std::string& path) {
     }
     int reached = decoder.document.height;
     int rows = editor::RowsToSave(decoder.document);
-    bool tall = rows > editor::kRows && editor::tallCanvas;
+    bool tall = rows > editor::kRows && editor::TallCanvasOn();
     if (tall) {
         decoder.document.height = rows;
         decoder.document.cells.resize(static_cast<size_t>(rows) * editor::kColumns);

@@ -97,7 +97,7 @@ bool LoadNativeImage(const std::string& path) {
     std::string failure;
     if (std::optional<ImageCells> image = ReadCells(path, failure)) {
         int rows = ImageRows(*image);
-        bool tall = rows > editor::kRows && editor::tallCanvas;
+        bool tall = rows > editor::kRows && editor::TallCanvasOn();
         // A page is its first 4000 bytes, whatever the width, as it always was.
         if (!tall) image->width = editor::kColumns;
         editor::TakeDocument(ImageDocument(*image, tall ? rows : editor::kRows));

@@ -215,7 +215,7 @@ bool LoadXBin(const std::string& path) {
     }
     editor::state.fileName = BaseName(path);
     int rows = std::min(xbin->height, editor::kMaxDocumentRows);
-    bool tall = rows > editor::kRows && editor::tallCanvas;
+    bool tall = rows > editor::kRows && editor::TallCanvasOn();
     ShowRows(*xbin, tall ? rows : editor::kRows);
     TakeSauceOf(path, false);
     editor::pageLook = editor::PageLook{true, xbin->look};

@@ -12,6 +12,7 @@ namespace editor {
 
 Canvas canvas;
 bool tallCanvas = false;
+bool tallCanvasSetting = false;
 
 namespace {
 

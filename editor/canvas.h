@@ -23,8 +23,11 @@ struct Canvas {
 extern Canvas canvas;
 
 // The "tall canvas" setting: a file taller than the page loads as a document of all its rows.
-// Off, it loads as it always did, over the page's last row.
+// Off, it loads as it always did, over the page's last row. tallCanvas is --tall, for one run;
+// tallCanvasSetting is what KLIM.INI keeps.
 extern bool tallCanvas;
+extern bool tallCanvasSetting;
+inline bool TallCanvasOn() { return tallCanvas || tallCanvasSetting; }
 
 inline bool TallDocument() { return canvas.document.height > kRows; }
 // The row the window starts at when it shows the document's end.

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "editor/canvas.h"
 #include "editor/screen.h"
 #include "editor/state.h"
 #include "platform/dos.h"
@@ -20,12 +21,13 @@ constexpr std::string_view kSpaces = " \t\r";
 struct Setting {
     const char* key;
     const char* question;  // in the settings dialog
-    bool OutputOptions::*flag;
+    bool* flag;
 };
 
 constexpr Setting kSettings[] = {
-    {"portable_ansi", "Portable ANSI (every viewer alike) ? ", &OutputOptions::portableAnsi},
-    {"utf8_true_colour", "UTF-8 ANSI in 24-bit colour ? ", &OutputOptions::utf8TrueColour},
+    {"portable_ansi", "Portable ANSI (every viewer alike) ? ", &state.options.portableAnsi},
+    {"utf8_true_colour", "UTF-8 ANSI in 24-bit colour ? ", &state.options.utf8TrueColour},
+    {"tall_canvas", "Tall canvas (keep every row of a tall file) ? ", &tallCanvasSetting},
 };
 
 std::string_view Trim(std::string_view text) {
@@ -53,7 +55,7 @@ bool ApplyLine(std::string_view line) {
     const Setting* setting = FindSetting(Trim(line.substr(0, equals)));
     if (setting == nullptr) return false;
     if (std::optional<bool> flag = ParseFlag(Trim(line.substr(equals + 1))))
-        state.options.*setting->flag = *flag;
+        *setting->flag = *flag;
     return true;
 }
 
@@ -80,13 +82,14 @@ void ApplySettings(std::string_view text) {
 std::string EncodeSettings() {
     std::string text;
     for (const Setting& setting : kSettings)
-        text += std::string(setting.key) + " = " + (state.options.*setting.flag ? "1" : "0") + "\n";
+        text += std::string(setting.key) + " = " + (*setting.flag ? "1" : "0") + "\n";
     for (const std::string& line : settingsFile.foreignLines) text += line + "\n";
     return text;
 }
 
 void LoadSettings() {
     settingsFile = SettingsFile{};
+    tallCanvasSetting = false;
     settingsFile.path = kSettingsName;
     if (!ReadText(settingsFile.path, settingsFile.text)) {
         settingsFile.path = state.programDir + kSettingsName;
@@ -114,7 +117,7 @@ void EditSettings() {
     PageCopy local;
     CopyScreenTo(local);
     for (const Setting& setting : kSettings) {
-        bool& flag = state.options.*setting.flag;
+        bool& flag = *setting.flag;
         ui::OpenPromptBar();
         flag = ui::AskYesNo(setting.question, kPromptRow, 3, kPromptAttr, flag ? 'Y' : 'N');
     }

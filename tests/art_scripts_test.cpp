@@ -168,9 +168,10 @@ TEST(ArtScripts, IceColoursGoIntoTheSavedRecord) {
 }
 
 TEST(ArtScripts, TheSettingsDialogWritesKlimIni) {
-    auto run = RunScript(R"(Alt-O "y" "y" Alt-X "y")");
+    auto run = RunScript(R"(Alt-O "y" "y" "y" Alt-X "y")");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
-    EXPECT_EQ(ReadFile(run.dir + "/KLIM.INI"), "portable_ansi = 1\nutf8_true_colour = 1\n");
+    EXPECT_EQ(ReadFile(run.dir + "/KLIM.INI"),
+              "portable_ansi = 1\nutf8_true_colour = 1\ntall_canvas = 1\n");
     EXPECT_EQ(ReadFile(run.dir + "/KLIM.CFG").size(), 22u);
     // Nothing changed: nothing written.
     auto plain = RunScript(R"(Alt-X "y")");
@@ -178,11 +179,12 @@ TEST(ArtScripts, TheSettingsDialogWritesKlimIni) {
 }
 
 TEST(ArtScripts, KlimIniIsReadAndItsForeignLinesKept) {
-    auto run = RunScript(R"(Alt-O Enter "n" Alt-X "y")", {}, [](const std::string& dir) {
+    auto run = RunScript(R"(Alt-O Enter "n" Enter Alt-X "y")", {}, [](const std::string& dir) {
         WriteFile(dir + "/KLIM.INI", "# mine\nportable_ansi = yes\nutf8_true_colour = maybe\n");
     });
     ASSERT_EQ(run.exitCode, 0) << run.errors;
-    EXPECT_EQ(ReadFile(run.dir + "/KLIM.INI"), "portable_ansi = 1\nutf8_true_colour = 0\n# mine\n");
+    EXPECT_EQ(ReadFile(run.dir + "/KLIM.INI"),
+              "portable_ansi = 1\nutf8_true_colour = 0\ntall_canvas = 0\n# mine\n");
 }
 
 TEST(ArtScripts, PortableAnsiFromTheSettingsAndFromTheCommandLine) {

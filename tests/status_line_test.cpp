@@ -64,6 +64,8 @@ TEST(StatusLine, ASaveIsReportedForThreeSeconds) {
 TEST(KeyHints, EachModeHasItsKeysAndRecordingAddsItsOwn) {
     editor::StatusView view = View();
     EXPECT_EQ(Text(frontend::HintsLine(view)).find("F1 help Alt-S save"), 0u);
+    // The keys of the SAUCE record and the settings are named where a user looks for keys.
+    EXPECT_NE(Text(frontend::HintsLine(view)).find("Alt-N SAUCE Alt-O setup"), std::string::npos);
     view.mode = editor::Mode::LineDrawing;
     EXPECT_EQ(Text(frontend::HintsLine(view)), "arrows draw Enter done");
     view.recording = 2;

@@ -61,6 +61,13 @@ convert HUGE.BIN PAGE2.BIN || fail "klim HUGE.BIN PAGE2.BIN: $(cat stderr)"
 cmp -s PAGE2.BIN <(head -c 4000 HUGE.BIN) || fail "the page of HUGE.BIN is not its first 4000 bytes"
 grep -q "HUGE.BIN has 5000 rows" stderr || fail "no word about the image's rows: $(cat stderr)"
 
+# The setting kept in KLIM.INI does what --tall does, in every run.
+mkdir -p ini
+printf 'tall_canvas = 1\n' > ini/KLIM.INI
+(cd ini && timeout 20 "$klim" ../LONG.ANS LONG.BIN </dev/null >../stdout 2>../stderr) ||
+    fail "tall_canvas = 1: klim LONG.ANS LONG.BIN: $(cat stderr)"
+cmp -s ini/LONG.BIN LONG.BIN || fail "tall_canvas = 1 in KLIM.INI did not load every row"
+
 # A page-sized file is the same with the setting as without it, and says nothing.
 convert SHORT.ANS plain.ans && convert --tall SHORT.ANS tall.ans || fail "SHORT.ANS: $(cat stderr)"
 cmp -s plain.ans tall.ans || fail "--tall changed the save of a page-sized file"
