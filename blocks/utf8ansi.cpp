@@ -5,6 +5,7 @@
 #include <string>
 
 #include "blocks/import.h"
+#include "editor/canvas.h"
 #include "editor/document.h"
 #include "editor/keys.h"
 #include "editor/sauce.h"
@@ -308,12 +309,28 @@ bool LoadUtf8Ansi(const std::string& path) {
     }
     std::string_view file(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     size_t trailer = SauceTrailerBytes(bytes.data(), bytes.size());
-    Utf8Picture page =
-        DecodeUtf8Ansi(file.substr(0, file.size() - trailer), editor::kColumns, editor::kRows);
-    editor::ShowPage(page.document);
+    std::string_view body = file.substr(0, file.size() - trailer);
+    // Played onto the tallest document first: a file that stays within the page plays the same
+    // there, and one that does not is a tall document or, without the setting, is played again
+    // onto the page alone, whose last row takes what runs past it.
+    Utf8Picture page = DecodeUtf8Ansi(body, editor::kColumns, editor::kMaxDocumentRows);
+    int rows = editor::RowsToSave(page.document);
+    bool tall = rows > editor::kRows && editor::TallCanvasOn();
+    bool ice = page.document.iceColours;
+    if (tall) {
+        page.document.height = rows;
+        page.document.cells.resize(static_cast<size_t>(rows) * editor::kColumns);
+        editor::TakeDocument(std::move(page.document));
+    } else {
+        page = DecodeUtf8Ansi(body, editor::kColumns, editor::kRows);
+        ice = page.document.iceColours;
+        editor::ShowPage(page.document);
+        editor::TakePageAsDocument();
+        if (rows > editor::kRows) editor::NoteRowsOverPage(dos::LastComponent(path), rows);
+    }
     editor::state.fileName = BaseName(path);
     editor::TakeLoadedSauce(file, file.size(), false);
-    if (page.document.iceColours && !editor::state.iceColours) {
+    if (ice && !editor::state.iceColours) {
         editor::state.iceColours = true;
         editor::ShowIceColours();
     }

@@ -1,5 +1,6 @@
 #include "output/utf8ansi.h"
 
+#include "editor/canvas.h"
 #include "editor/screen.h"
 #include "editor/state.h"
 #include "output/save.h"
@@ -98,11 +99,12 @@ void WriteUtf8Ansi(SaveJob& job) {
     dos::File file;
     if (!CreateOutputFile(job, file)) return;
     RestoreSaveCopy(job);
-    SelectOutputArea(job, false);
+    SelectSavedRows(job);
+    const editor::Document& saved = editor::TallDocument() ? editor::canvas.document : job.page;
     Utf8AnsiOptions options;
     options.trueColour = editor::state.options.utf8TrueColour;
     options.iceColours = job.page.iceColours;
-    dos::Write(file, EncodeUtf8Ansi(job.page, job.area.top, job.area.end, options));
+    dos::Write(file, EncodeUtf8Ansi(saved, job.area.top, job.area.end, options));
     FinishOutputFile(file, job);
 }
 

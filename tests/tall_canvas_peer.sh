@@ -37,6 +37,11 @@ convert --tall HUGE.BIN HUGE.XB || fail "klim --tall HUGE.BIN HUGE.XB: $(cat std
 convert --tall HUGE.XB HUGE3.BIN || fail "klim --tall HUGE.XB HUGE3.BIN: $(cat stderr)"
 cmp -s HUGE.BIN HUGE3.BIN || fail "the 5000-row image did not come back byte for byte through XBin"
 
+# UTF-8 ANSI keeps every row too, both ways.
+convert --tall LONG.ANS LONG.UTF || fail "klim --tall LONG.ANS LONG.UTF: $(cat stderr)"
+convert --tall LONG.UTF UTF.BIN || fail "klim --tall LONG.UTF UTF.BIN: $(cat stderr)"
+cmp -s LONG.BIN UTF.BIN || fail "the 252 rows did not come back through UTF-8 ANSI"
+
 # An image whose SAUCE record says 160 columns: its rows are that wide, the first 80 of each kept;
 # the record goes back with the image, now saying what was saved: 80 columns, 30 rows of cells.
 python3 "$here/tall_art.py" widebin 30 WIDE.BIN
