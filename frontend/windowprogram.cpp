@@ -1,6 +1,5 @@
 #include "frontend/windowprogram.h"
 
-#include <limits.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,20 +8,13 @@
 #include <cstring>
 #include <string>
 
+#include "platform/dos.h"
+
 namespace frontend {
 
 namespace {
 
 constexpr const char* kWindowProgram = "klim-window";
-
-// The folder this program was started from, with its final slash; empty when unknown.
-std::string OwnFolder() {
-    char self[PATH_MAX];
-    ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (length <= 0) return "";
-    std::string program(self, static_cast<size_t>(length));
-    return program.substr(0, program.find_last_of('/') + 1);
-}
 
 }  // namespace
 
@@ -35,7 +27,7 @@ bool DisplayPresent() {
 }
 
 void StartWindowProgram(char** argv) {
-    std::string program = OwnFolder() + kWindowProgram;
+    std::string program = dos::ProgramFolder() + kWindowProgram;
     if (access(program.c_str(), X_OK) != 0) {
         std::fprintf(stderr, "klim: cannot open a window: %s is not installed (%s)\n",
                      kWindowProgram, program.c_str());

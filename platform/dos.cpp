@@ -527,12 +527,17 @@ std::string GetEnv(const char* name) {
     return value ? value : "";
 }
 
-std::string DataDirectory() {
+std::string ProgramFolder() {
     char self[PATH_MAX];
     ssize_t length = readlink(kSelfExecutable, self, sizeof self - 1);
     if (length <= 0) return "";
     std::string program(self, static_cast<size_t>(length));
-    std::string beside = program.substr(0, program.find_last_of('/') + 1);
+    return program.substr(0, program.find_last_of('/') + 1);
+}
+
+std::string DataDirectory() {
+    std::string beside = ProgramFolder();
+    if (beside.empty()) return "";
     for (const char* folder : kDataFolders) {
         std::string data = beside + folder;
         struct stat st;

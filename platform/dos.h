@@ -112,6 +112,8 @@ std::string GetEnv(const char* name);  // "" when not set
 // The shipped font sets, fill patterns and examples, found from the running program's own
 // location (an installed prefix or the build folder); "" when there are none.
 std::string DataDirectory();
+// The folder of the running program, with its final slash; empty when it cannot be told.
+std::string ProgramFolder();
 
 // The directory of the configuration, font set and pattern files, ending in "/": $KLIM when set
 // and not empty, otherwise $XDG_CONFIG_HOME/klim/ (~/.config/klim/), created on first use and
