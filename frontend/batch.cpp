@@ -18,6 +18,7 @@
 #include <optional>
 #include <set>
 
+#include "editor/formats.h"
 #include "editor/startup.h"
 #include "output/png.h"
 #include "platform/cp437.h"
@@ -36,6 +37,9 @@ constexpr const char* kChildPrefix = "klim: ";
 constexpr double kBarRefreshSeconds = 0.05;
 constexpr double kLineRefreshSeconds = 1.0;
 constexpr int kDefaultWidth = 80;
+// The progress rate counts the files of the last few seconds, and shows once there is a second.
+constexpr double kRateWindowSeconds = 5.0;
+constexpr double kRateFirstSeconds = 1.0;
 constexpr int kBarMin = 10;
 
 struct Job {
@@ -87,11 +91,9 @@ struct Progress {
     Clock::time_point shown{};
     bool drawn = false;
 
+    RecentRate rate;
+
     double Elapsed() const { return std::chrono::duration<double>(Clock::now() - start).count(); }
-    double Rate() const {
-        double seconds = Elapsed();
-        return seconds > 0 ? static_cast<double>(done) / seconds : 0;
-    }
 
     static int Width() {
         winsize size{};
@@ -101,8 +103,11 @@ struct Progress {
 
     std::string Counts() const {
         char text[128];
-        std::snprintf(text, sizeof text, "%zu/%zu done, %zu failed, %.1f files/s", done, total,
-                      failed, Rate());
+        int length =
+            std::snprintf(text, sizeof text, "%zu/%zu done, %zu failed", done, total, failed);
+        double perSecond = rate.PerSecond(Elapsed(), done);
+        if (perSecond >= 0)
+            std::snprintf(text + length, sizeof text - length, ", %.1f files/s", perSecond);
         return text;
     }
 
@@ -196,8 +201,12 @@ std::string Reason(const std::error_code& error) {
 // Why a file is refused before any conversion runs, or empty. Every file-system call takes an
 // error code: a name that cannot be looked at (a loop of links, say) fails that file only.
 std::string Refusal(const Job& job, bool force, std::set<std::string>& outputs) {
-    if (editor::ClassifyCommandLine({job.input, job.output}).inputName.empty())
-        return "not a format klim reads";
+    editor::CommandLine line = editor::ClassifyCommandLine({job.input, job.output});
+    if (line.inputName.empty()) {
+        // A refusal begins with the name, which the report puts in front already.
+        return line.refusal.empty() ? "not a format klim reads"
+                                    : line.refusal.substr(job.input.size() + 2);
+    }
     std::error_code error;
     if (!fs::is_regular_file(job.input, error)) return "cannot read it" + Reason(error);
     fs::path output = fs::absolute(job.output, error);
@@ -274,10 +283,27 @@ void TakeReports(std::string& pending, Take take) {
 
 }  // namespace
 
+void RecentRate::Note(double seconds, size_t done) {
+    samples.push_back({seconds, done});
+    // One sample at or before the window's start stays, as where the count is taken from.
+    while (samples.size() > 1 && samples[1].seconds <= seconds - kRateWindowSeconds)
+        samples.pop_front();
+}
+
+double RecentRate::PerSecond(double seconds, size_t done) const {
+    if (seconds < kRateFirstSeconds) return -1;
+    // The latest sample at or before the window's start (the start of the batch at first).
+    Sample from = samples.front();
+    for (const Sample& sample : samples)
+        if (sample.seconds <= seconds - kRateWindowSeconds) from = sample;
+    double span = seconds - from.seconds;
+    return span > 0 ? static_cast<double>(done - from.done) / span : 0;
+}
+
 std::string BatchOutputName(const std::string& input, const std::string& extension,
                             const std::string& outDir) {
     std::string name = input;
-    size_t dot = dos::ExtensionDot(name);
+    size_t dot = editor::FormatDot(name);
     if (dot != std::string::npos) name.erase(dot);
     name += "." + extension;
     if (outDir.empty()) return name;
@@ -311,6 +337,7 @@ int RunBatch(const BatchRequest& request, ConvertOne convert) {
     progress.total = jobs.size();
     auto finish = [&](size_t index) {
         ++progress.done;
+        progress.rate.Note(progress.Elapsed(), progress.done);
         if (!jobs[index].failure.empty()) ++progress.failed;
         progress.Show(progress.done == progress.total);
     };

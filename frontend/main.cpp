@@ -301,6 +301,10 @@ int main(int argc, char** argv) {
         return kUsageError;
     }
     editor::CommandLine line = editor::ClassifyCommandLine(options.names);
+    if (!line.refusal.empty()) {
+        std::fprintf(stderr, "klim: %s\n", line.refusal.c_str());
+        return kUsageError;
+    }
     bool conversion = !line.outputName.empty();
 
     std::unique_ptr<machine::FrontEnd> frontEnd;

@@ -90,9 +90,24 @@ TEST(Batch, OneWorkerReportsEveryReasonAndEveryNotice) {
     }
 }
 
+TEST(Batch, TheRateCountsTheLastFewSecondsAndWaitsForTheFirst) {
+    RecentRate rate;
+    rate.Note(0.001, 1);
+    EXPECT_LT(rate.PerSecond(0.002, 1), 0);  // no "1000 files/s" from the first file
+    EXPECT_LT(rate.PerSecond(0.9, 1), 0);
+    EXPECT_DOUBLE_EQ(rate.PerSecond(2.0, 1), 0.5);
+    for (int second = 1; second <= 10; ++second) rate.Note(second, 1 + 100 * second);
+    EXPECT_DOUBLE_EQ(rate.PerSecond(10.0, 1001), 100.0);  // the quick start is forgotten
+    // Stalled for five seconds: the rate falls, though the mean of the whole run would not.
+    for (int second = 11; second <= 15; ++second) rate.Note(second, 1001);
+    EXPECT_DOUBLE_EQ(rate.PerSecond(15.0, 1001), 0.0);
+    EXPECT_LE(rate.samples.size(), 7u);  // the samples stay few
+}
+
 TEST(Batch, OutputNamesReplaceTheExtension) {
     EXPECT_EQ(BatchOutputName("art/a.ANS", "BIN", ""), "art/a.BIN");
-    EXPECT_EQ(BatchOutputName("art/a.b.ANS", "png", ""), "art/a.png");
+    EXPECT_EQ(BatchOutputName("art/a.b.ANS", "png", ""), "art/a.b.png");  // the format's dot
+    EXPECT_EQ(BatchOutputName("art/a.ans.b", "png", ""), "art/a.png");
     EXPECT_EQ(BatchOutputName("x.dir/noext", "XB", "out"), "out/noext.XB");
     EXPECT_EQ(BatchOutputName("../a.ANS", "BIN", "/tmp/o"), "/tmp/o/a.BIN");
 }
