@@ -15,7 +15,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "blocks/buffers.h"
 #include "editor/canvas.h"
 #include "editor/status.h"
 #include "frontend/terminfo.h"
@@ -247,7 +246,7 @@ constexpr const char* kPixelMouseQuery = "\x1b[?1016$p";
 constexpr const char* kPixelMouseOn = "\x1b[?1016h";
 constexpr const char* kPixelMouseOff = "\x1b[?1016l";
 
-constexpr uint16_t kAltY = 0x1500, kEnterKey = 0x1C0D;
+constexpr uint16_t kEnterKey = 0x1C0D;
 constexpr uint16_t kLeftKey = 0x4B00, kRightKey = 0x4D00, kUpKey = 0x4800, kDownKey = 0x5000;
 constexpr uint16_t kPaintKey = 0x0635;  // "5": the pixel pen paints where the cursor is
 
@@ -582,10 +581,6 @@ bool TerminalFrontEnd::Deliver(const InputEvent& report) {
     const InputEvent event = pointer ? InCells(report) : report;
     switch (event.kind) {
         case InputKind::Key:
-            if (event.keyWord == kAltY && editor::ReadStatus().waitingForCommand) {
-                CopyBlockToClipboard();
-                return false;
-            }
             keyFlags_ = event.flags;
             machine::m.shiftFlags = decoder_.kittyModifiers | keyFlags_;
             machine::QueueKey(event.keyWord);
@@ -698,8 +693,7 @@ bool TerminalFrontEnd::OpenEntryAt(int col, int row) {
     return true;
 }
 
-void TerminalFrontEnd::CopyBlockToClipboard() {
-    std::string text = blocks::BlockText(blocks::LastFilledBuffer());
+void TerminalFrontEnd::CopyToClipboard(const std::string& text) {
     if (text.empty()) {
         notice_ = {machine::m.seconds, "clipboard: no marked block (Alt-C marks one)"};
     } else {
