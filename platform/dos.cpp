@@ -28,7 +28,7 @@ constexpr int kLastYear = 2107;
 constexpr const char* kTempSuffix = ".klim-XXXXXX";
 constexpr size_t kTempStemMax = 200;  // keeps the temporary name within the host's name limit
 // Shipped data files copied into a new program directory.
-constexpr const char* kShippedMasks[] = {"*.SET", "*.PAT"};
+constexpr const char* kShippedMasks[] = {"*.SET", "*.TDF", "*.PAT"};
 constexpr const char* kExamplesFolder = "examples";
 // Where the shipped data lies beside the running program, tried in order: an installed
 // PREFIX/bin/klim has it in PREFIX/share/klim; a build folder links it as data.
