@@ -25,7 +25,7 @@ constexpr InputFormat kInputs[] = {
 };
 
 constexpr InputFormat kUnlistedInputs[] = {
-    {'U', "UTF", "[U]TF-8", blocks::ReadUtf8Ansi},
+    {'U', "UTF", "[U]TF-8", blocks::ReadUtf8Ansi, "ANS"},
     {'X', "XB", "[X]Bin", blocks::ReadXBin},
 };
 
@@ -44,7 +44,7 @@ constexpr OutputFormat kOutputs[] = {
 };
 
 constexpr OutputFormat kUnlistedOutputs[] = {
-    {'U', "UTF", "UTF-8 ANSI", true, output::WriteUtf8Ansi},
+    {'U', "UTF", "UTF-8 ANSI", true, output::WriteUtf8Ansi, nullptr, "ANS"},
     {'X', "XB", "XBin (compressed)", true, output::WriteXBin},
     {'I', "PNG", "PNG picture", true, output::WritePng},
 };

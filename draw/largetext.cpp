@@ -213,8 +213,6 @@ bool DrawGlyph(const FontSet& font, uint8_t ch, int& x, int y) {
 
 namespace {
 
-FontSet font;  // read from its file at the start of each line
-
 // The line being typed: its characters, where it starts and where the next glyph goes.
 struct Line {
     std::string text;
@@ -226,7 +224,8 @@ struct Line {
 void Redraw(Line& line) {
     line.x = line.start;
     editor::CopyScreenFrom(editor::screenCopy);
-    for (char ch : line.text) DrawGlyph(font, static_cast<uint8_t>(ch), line.x, editor::state.row);
+    for (char ch : line.text)
+        DrawGlyph(loadedFont, static_cast<uint8_t>(ch), line.x, editor::state.row);
 }
 
 int PickFontSet(std::string& path) { return PickTitledFile("*.SET", path); }
@@ -267,7 +266,7 @@ bool AcceptFontName(const std::string& name) {
 
 bool LoadLineFont() {
     std::string problem;
-    return LoadLargeFont(editor::state.font, editor::state.outlineStyle, font, problem);
+    return LoadLargeFont(editor::state.font, editor::state.outlineStyle, loadedFont, problem);
 }
 
 void ChangeColour(int foregroundStep, int backgroundStep) {
@@ -324,7 +323,7 @@ void HandleTypedKey(Line& line, uint8_t ch) {
         case kEnter:
             if ((machine::m.shiftFlags & machine::kAnyShift) == 0) {
                 line.x = line.start;
-                s.row = std::min(editor::kRows, s.row + font.lineHeight);
+                s.row = std::min(editor::kRows, s.row + loadedFont.lineHeight);
             }
             line.finished = true;
             return;
@@ -337,7 +336,7 @@ void HandleTypedKey(Line& line, uint8_t ch) {
         case '+': s.textShadowColour = (s.textShadowColour + 1) & 0x07; break;
         case '-': s.textShadowColour = (s.textShadowColour + 7) & 0x07; break;
         default:
-            if (DrawGlyph(font, ch, line.x, s.row)) line.text += static_cast<char>(ch);
+            if (DrawGlyph(loadedFont, ch, line.x, s.row)) line.text += static_cast<char>(ch);
             return;
     }
     Redraw(line);
@@ -379,7 +378,7 @@ void ToggleLargeText() {
 void TypeLargeText(uint8_t ch) {
     CopyScreenTo(screenCopy);
     std::string problem;
-    if (!draw::LoadLargeFont(state.font, state.outlineStyle, draw::font, problem)) {
+    if (!draw::LoadLargeFont(state.font, state.outlineStyle, draw::loadedFont, problem)) {
         draw::ReportUnreadableFont(problem);
         return;
     }
