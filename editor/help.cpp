@@ -7,6 +7,7 @@
 #include "editor/screen.h"
 #include "editor/state.h"
 #include "editor/tools.h"
+#include "ui/dialog.h"
 #include "ui/prompt.h"
 #include "ui/screen.h"
 
@@ -66,6 +67,7 @@ void BuildHelpScreen() {
 }
 
 void ShowHelp() {
+    ui::NamedDialog named("help");
     PageCopy saved;
     CopyScreenTo(saved);
     CopyScreenFrom(helpImage);
@@ -77,6 +79,7 @@ void ShowHelp() {
 void ConfirmQuit() {
     PageCopy saved;
     CopyScreenTo(saved);
+    ui::NamedDialog named("quit?");
     if (AskOnPromptBar("Are you sure you want to quit ? ")) {
         ui::console::Clear();
         state.quit = true;
@@ -88,6 +91,7 @@ void ConfirmQuit() {
 void ConfirmErase() {
     PageCopy saved;
     CopyScreenTo(saved);
+    ui::NamedDialog named("clear the screen?");
     if (!AskOnPromptBar("Are you sure you want to clear the screen ? ")) {
         CopyScreenFrom(saved);
         return;
