@@ -14,8 +14,6 @@
 
 namespace editor {
 
-PageCopy planeStore;
-
 namespace {
 
 using ui::ascii::kEnter;

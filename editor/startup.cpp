@@ -12,6 +12,7 @@
 #include "editor/settings.h"
 #include "editor/state.h"
 #include "editor/tools.h"
+#include "platform/cp437.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
 #include "ui/prompt.h"
@@ -20,6 +21,11 @@
 namespace editor {
 
 namespace {
+
+// A message on standard error; names in it come from outside, so no control character passes.
+void Say(const std::string& message) {
+    std::fprintf(stderr, "klim: %s\n", cp437::Printable(message).c_str());
+}
 
 uint32_t TimeOfDaySeed() {
     std::time_t now = machine::WallClock();
@@ -39,9 +45,7 @@ void ConversionFailed(const std::string& message) {
     conversion.message = message;
 }
 
-void ConversionNote(const std::string& message) {
-    std::fprintf(stderr, "klim: %s\n", message.c_str());
-}
+void ConversionNote(const std::string& message) { Say(message); }
 
 std::vector<std::string> InputExtensions() {
     std::vector<std::string> extensions;
@@ -130,10 +134,7 @@ void StartUp() {
 }
 
 void InitialiseEditor() {
-    ResetMacros();
-    mainSteps.resetTools();
-    state = EditorState{};
-    canvas = Canvas{};
+    mainSteps.resetSession();
     state.programDir = dos::ProgramDirectory();
     SeedRandom(TimeOfDaySeed());
     ui::SetVideoMode3();
@@ -188,14 +189,12 @@ int RunMain(const std::vector<std::string>& args) {
     // Also after a conversion, so that a script's dumps show the page it converted.
     if (machine::m.frontEnd) machine::m.frontEnd->EditorFinished();
     ShutDown();
-    if (conversion.unattended && !canvas.notice.empty())
-        std::fprintf(stderr, "klim: %s\n", canvas.notice.c_str());
+    if (conversion.unattended && !canvas.notice.empty()) Say(canvas.notice);
     if (conversion.failed) {
-        std::fprintf(stderr, "klim: %s\n", conversion.message.c_str());
+        Say(conversion.message);
         return 1;
     }
-    for (const std::string& note : conversion.notes)
-        std::fprintf(stderr, "klim: %s\n", note.c_str());
+    for (const std::string& note : conversion.notes) Say(note);
     return 0;
 }
 

@@ -21,6 +21,7 @@
 #include "editor/formats.h"
 #include "editor/startup.h"
 #include "output/png.h"
+#include "platform/cp437.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
 
@@ -177,7 +178,9 @@ std::string ReadSaid(int said) {
         if (!jobs[index].failure.empty()) continue;  // refused before the start
         Report start{index, kStarted, 0};
         if (!WriteAll(reports, &start, sizeof start)) break;
-        if (ftruncate(said, 0) != 0) break;
+        // Emptied and written again from its start: a file only truncated would keep its offset
+        // and grow a run of zero bytes before each conversion's words.
+        if (ftruncate(said, 0) != 0 || lseek(said, 0, SEEK_SET) != 0) break;
         machine::Reset();
         editor::conversion = settings;
         editor::conversion.batchFile = true;
@@ -190,24 +193,37 @@ std::string ReadSaid(int said) {
     _exit(0);
 }
 
+// A file-system call's failure as a reason, or empty when there was none.
+std::string Reason(const std::error_code& error) {
+    return error ? " (" + error.message() + ")" : "";
+}
+
+// Why a file is refused before any conversion runs, or empty. Every file-system call takes an
+// error code: a name that cannot be looked at (a loop of links, say) fails that file only.
+std::string Refusal(const Job& job, bool force, std::set<std::string>& outputs) {
+    editor::CommandLine line = editor::ClassifyCommandLine({job.input, job.output});
+    if (line.inputName.empty()) {
+        // A refusal begins with the name, which the report puts in front already.
+        return line.refusal.empty() ? "not a format klim reads"
+                                    : line.refusal.substr(job.input.size() + 2);
+    }
+    std::error_code error;
+    if (!fs::is_regular_file(job.input, error)) return "cannot read it" + Reason(error);
+    fs::path output = fs::absolute(job.output, error);
+    if (error) return "cannot write " + job.output + Reason(error);
+    if (!outputs.insert(output.lexically_normal().string()).second)
+        return "another input is converted to " + job.output;
+    bool exists = fs::exists(job.output, error);
+    if (error) return "cannot write " + job.output + Reason(error);
+    if (!force && exists) return job.output + " exists and was skipped (--force replaces it)";
+    return "";
+}
+
 // Refusals found before any conversion runs: unreadable formats, existing outputs, two inputs
 // for one output.
 void CheckJobs(std::vector<Job>& jobs, bool force) {
     std::set<std::string> outputs;
-    for (Job& job : jobs) {
-        editor::CommandLine line = editor::ClassifyCommandLine({job.input, job.output});
-        if (line.inputName.empty()) {
-            // A refusal begins with the name, which the report puts in front already.
-            job.failure = line.refusal.empty() ? "not a format klim reads"
-                                               : line.refusal.substr(job.input.size() + 2);
-        } else if (!fs::is_regular_file(job.input)) {
-            job.failure = "cannot read it";
-        } else if (!outputs.insert(fs::absolute(job.output).lexically_normal().string()).second) {
-            job.failure = "another input is converted to " + job.output;
-        } else if (!force && fs::exists(job.output)) {
-            job.failure = job.output + " exists and was skipped (--force replaces it)";
-        }
-    }
+    for (Job& job : jobs) job.failure = Refusal(job, force, outputs);
 }
 
 // The counter of the next file, shared by the workers.
@@ -302,8 +318,9 @@ int RunBatch(const BatchRequest& request, ConvertOne convert) {
     if (!request.outDir.empty()) {
         std::error_code error;
         fs::create_directories(request.outDir, error);
-        if (error || !fs::is_directory(request.outDir)) {
-            std::fprintf(stderr, "klim: cannot make the directory %s\n", request.outDir.c_str());
+        if (error || !fs::is_directory(request.outDir, error)) {
+            std::fprintf(stderr, "klim: cannot make the directory %s\n",
+                         cp437::Printable(request.outDir).c_str());
             return 1;
         }
     }
@@ -404,7 +421,8 @@ int RunBatch(const BatchRequest& request, ConvertOne convert) {
     for (const Job& job : jobs) std::fputs(job.notes.c_str(), stderr);
     for (const Job& job : jobs)
         if (!job.failure.empty())
-            std::fprintf(stderr, "klim: %s: %s\n", job.input.c_str(), job.failure.c_str());
+            std::fprintf(stderr, "klim: %s: %s\n", cp437::Printable(job.input).c_str(),
+                         cp437::Printable(job.failure).c_str());
     return progress.failed == 0 ? 0 : 1;
 }
 

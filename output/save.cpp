@@ -22,8 +22,6 @@
 
 namespace output {
 
-OutputArea area;
-
 namespace {
 
 using ui::ascii::kEnter;

@@ -3,6 +3,7 @@
 #include "frontend/batch.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -27,6 +28,8 @@ int StandIn(const std::string& input, const std::string& output) {
         std::fputs("klim: a note first\nklim: refused for a reason\n", stderr);
         return 1;
     }
+    if (input.find("noted") != std::string::npos)
+        std::fprintf(stderr, "klim: a notice about %s\n", input.c_str());
     WriteFile(output, "from " + input);
     return 0;
 }
@@ -52,6 +55,39 @@ TEST(Batch, AFileThatKillsItsWorkerCostsThatFileOnly) {
         << said;
     EXPECT_NE(said.find("gone.ANS: the import gave up\n"), std::string::npos) << said;
     EXPECT_NE(said.find("refused.ANS: refused for a reason\n"), std::string::npos) << said;
+}
+
+// One worker converts every file one after another, so each report follows a longer one.
+TEST(Batch, OneWorkerReportsEveryReasonAndEveryNotice) {
+    std::string dir = FreshTempDir();
+    std::vector<std::string> inputs;
+    constexpr int kFiles = 40;
+    for (int i = 0; i < kFiles; ++i) {
+        inputs.push_back(dir + "/" + (i % 2 ? "refused" : "noted") + std::to_string(i) + ".ANS");
+        WriteFile(inputs.back(), "x");
+    }
+    cpu_set_t all, one;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &all)) {
+            CPU_SET(cpu, &one);
+            break;
+        }
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    BatchRequest request{"BIN", dir + "/out", false, inputs};
+    testing::internal::CaptureStderr();
+    int code = RunBatch(request, StandIn);
+    std::string said = testing::internal::GetCapturedStderr();
+    sched_setaffinity(0, sizeof all, &all);
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(said.find('\0'), std::string::npos);
+    for (const std::string& input : inputs) {
+        std::string expected = input.find("refused") != std::string::npos
+                                   ? input + ": refused for a reason\n"
+                                   : "a notice about " + input + "\n";
+        EXPECT_NE(said.find(expected), std::string::npos) << expected;
+    }
 }
 
 TEST(Batch, TheRateCountsTheLastFewSecondsAndWaitsForTheFirst) {
