@@ -43,6 +43,13 @@ const std::array<char32_t, 256> kUnicode = {
 
 std::string ToUtf8(uint8_t byte) { return EncodeUtf8(kUnicode[byte]); }
 
+std::string CellsToUtf8(const uint8_t* cells, size_t count) {
+    std::string text;
+    text.reserve(count);
+    for (size_t i = 0; i < count; ++i) text += EncodeUtf8(kUnicode[cells[2 * i]]);
+    return text;
+}
+
 std::string EncodeUtf8(char32_t cp) {
     std::string out;
     if (cp < 0x80) {
@@ -77,7 +84,11 @@ int FromUnicode(char32_t cp) {
 size_t DecodeUtf8(const std::string& text, size_t at, char32_t& cp) {
     auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
     unsigned char lead = byte(at);
-    int length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+    int length = lead < 0x80         ? 1
+                 : (lead >> 5) == 6  ? 2
+                 : (lead >> 4) == 14 ? 3
+                 : (lead >> 3) == 30 ? 4
+                                     : 0;
     if (length == 0 || at + length > text.size()) return 0;
     cp = length == 1 ? lead : lead & (0x7F >> length);
     for (int i = 1; i < length; ++i) {
