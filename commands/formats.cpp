@@ -26,7 +26,7 @@ constexpr InputFormat kInputs[] = {
 };
 
 constexpr InputFormat kUnlistedInputs[] = {
-    {'U', "UTF", "[U]TF-8", blocks::ReadUtf8Ansi},
+    {'U', "UTF", "[U]TF-8", blocks::ReadUtf8Ansi, "ANS"},
     {'X', "XB", "[X]Bin", blocks::ReadXBin},
 };
 
@@ -123,7 +123,8 @@ constexpr OutputFormat kUnlistedOutputs[] = {
      .menuName = "UTF-8 ANSI",
      .fromCommandLine = true,
      .write = output::EncodeUtf8AnsiFile,
-     .cells = Cells::kRows},
+     .cells = Cells::kRows,
+     .formOf = "ANS"},
     {.letter = 'X',
      .extension = "XB",
      .menuName = "XBin (compressed)",

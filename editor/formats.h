@@ -48,6 +48,9 @@ struct InputFormat {
     const char* extension;  // without the dot
     const char* label;      // its word in the load prompt, the key in brackets
     Reader read;
+    // The extension of the format this one is a form of, which a name may end in after its own
+    // ("ART.UTF8.ANS" is UTF-8 ANSI); nullptr for none.
+    const char* formOf = nullptr;
 };
 
 struct OutputFormat {
@@ -68,6 +71,7 @@ struct OutputFormat {
     // A format whose file holds one screen saves the window of a document taller than the page,
     // and its row in the save menu then says so; nullptr for a format that saves every row.
     const char* windowMenuName = nullptr;
+    const char* formOf = nullptr;  // as for an input format
 };
 
 // In the order the load prompt and the save menu show them.
@@ -82,10 +86,14 @@ extern const std::span<const OutputFormat> kUnlistedOutputFormats;
 const InputFormat* FindInputFormat(char letter);
 const OutputFormat* FindOutputFormat(char letter);
 
-// The row whose extension is the one a typed name has (up to three characters after the first
-// "." of the last path component, in either case); nullptr when there is none.
-const InputFormat* InputFormatOfName(const std::string& name);
-const OutputFormat* OutputFormatOfName(const std::string& name);
+// The row whose extension is the one a typed name has (up to three characters after the first,
+// or the last, "." of the last path component, in either case); nullptr when there is none.
+enum class NameDot { first, last };
+const InputFormat* InputFormatOfName(const std::string& name, NameDot which = NameDot::first);
+const OutputFormat* OutputFormatOfName(const std::string& name, NameDot which = NameDot::first);
+// Where the extension of an input name starts: at its first "." when that gives a format, else
+// at its last "." when that does, else at its first "." (npos without one).
+size_t FormatDot(const std::string& name);
 
 // The picker's mask for the files of a format ("*.ANS").
 std::string PickerMask(const char* extension);

@@ -310,7 +310,7 @@ bool WriteFile(const std::string& path, const std::string& bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.close();
     if (!out) {
-        std::fprintf(stderr, "klim: cannot write %s\n", path.c_str());
+        std::fprintf(stderr, "klim: cannot write %s\n", cp437::Printable(path).c_str());
         return false;
     }
     return true;

@@ -19,8 +19,6 @@
 
 namespace output {
 
-OutputArea area;
-
 namespace {
 
 using ui::ascii::kEnter;

@@ -98,4 +98,22 @@ size_t DecodeUtf8(const std::string& text, size_t at, char32_t& cp) {
     return static_cast<size_t>(length);
 }
 
+std::string Printable(const std::string& text) {
+    constexpr char32_t kDelete = 0x7F, kLastC1 = 0x9F;
+    std::string shown;
+    for (size_t at = 0; at < text.size();) {
+        char32_t cp = 0;
+        size_t length = DecodeUtf8(text, at, cp);
+        bool control = cp < 0x20 || (cp >= kDelete && cp <= kLastC1);
+        if (length == 0 || control) {
+            shown += '?';
+            at += length == 0 ? 1 : length;
+        } else {
+            shown.append(text, at, length);
+            at += length;
+        }
+    }
+    return shown;
+}
+
 }  // namespace cp437

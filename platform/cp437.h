@@ -19,5 +19,8 @@ std::string EncodeUtf8(char32_t cp);
 int FromUnicode(char32_t cp);
 // Decodes one UTF-8 character at text[at]; returns its length, 0 when malformed.
 size_t DecodeUtf8(const std::string& text, size_t at, char32_t& cp);
+// The text as it may go to a terminal in a message: control characters (C0, DEL, C1) and bytes
+// that are not UTF-8 are shown as '?', so that a file's name cannot send escape sequences.
+std::string Printable(const std::string& text);
 
 }  // namespace cp437
