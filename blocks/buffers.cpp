@@ -19,9 +19,6 @@
 
 namespace blocks {
 
-std::array<BlockBuffer, kBufferCount> buffers;
-int lastFilled = 0;  // index of the buffer the last copy or move filled
-
 namespace {
 
 using geometry::kPromptRow;
@@ -71,7 +68,7 @@ bool TakeBlockMemory(BlockBuffer& b, const editor::Rect& r, size_t bytesPerEntry
 }
 
 void Fill(BlockBuffer& b, const editor::Rect& r, bool cells) {
-    lastFilled = static_cast<int>(&b - buffers.data());
+    lastFilledBuffer = static_cast<int>(&b - buffers.data());
     b.inUse = true;
     b.cells = cells;
     b.x1 = r.x1, b.y1 = r.y1, b.x2 = r.x2, b.y2 = r.y2;
@@ -399,7 +396,7 @@ void PlacePixels(bool transparent) {
 
 }  // namespace
 
-const BlockBuffer& LastFilledBuffer() { return buffers[lastFilled]; }
+const BlockBuffer& LastFilledBuffer() { return buffers[lastFilledBuffer]; }
 
 std::string BlockText(const BlockBuffer& b) {
     if (!b.inUse) return "";
@@ -436,7 +433,7 @@ std::string BlockText(const BlockBuffer& b) {
 }
 
 void ResetBlockBuffers() {
-    lastFilled = 0;
+    lastFilledBuffer = 0;
     for (BlockBuffer& b : buffers) ReleaseBuffer(b);
 }
 

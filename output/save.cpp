@@ -21,8 +21,6 @@
 
 namespace output {
 
-OutputArea area;
-
 namespace {
 
 using ui::ascii::kEnter;

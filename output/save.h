@@ -47,7 +47,7 @@ void ShowFormatMenu();
 void EditOutputOptions();
 // The output area: chosen with the keys when attended, else the automatic one. The first form
 // leaves it in area (the last selection), the second in the job.
-extern OutputArea area;
+extern OutputArea& area;
 void SelectOutputArea(bool unattended, bool columnsAdjustable);
 void SelectOutputArea(SaveJob& job, bool columnsAdjustable);
 // The cells a writer of whole documents saves, with their rows in the job's area: a document

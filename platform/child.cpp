@@ -22,6 +22,7 @@
 #include "platform/cp437.h"
 #include "platform/machine.h"
 #include "platform/vga.h"
+#include "platform/vtermlib.h"
 #include "platform/vtguard.h"
 
 namespace child {
@@ -335,6 +336,7 @@ constexpr char kErase = 0x7F;      // what a terminal's Backspace sends
 
 bool Start(const std::string& program) {
     HangUp();
+    if (!vtermlib::Loaded()) return false;
     int errorPipe[2];
     if (pipe2(errorPipe, O_CLOEXEC) != 0) return false;
     winsize size{};
@@ -407,6 +409,7 @@ void HangUp() {
 
 void PlayDetached(std::string_view bytes) {
     HangUp();
+    if (!vtermlib::Loaded()) return;
     OpenEmulator();
     Play(bytes);
     Forget();
