@@ -408,9 +408,7 @@ std::string BlockText(const BlockBuffer& b) {
     };
     if (b.cells) {
         for (int y = 0; y <= b.y2 - b.y1; ++y) {
-            std::string line;
-            for (int x = 0; x < width; ++x) line += cp437::ToUtf8(b.data[(y * width + x) * 2]);
-            endLine(line);
+            endLine(cp437::CellsToUtf8(&b.data[y * width * 2], static_cast<size_t>(width)));
         }
         return text;
     }
