@@ -20,6 +20,7 @@
 #include "editor/status.h"
 #include "frontend/terminfo.h"
 #include "platform/cp437.h"
+#include "platform/dos.h"
 #include "platform/vga.h"
 #include "ui/picker.h"
 
@@ -117,10 +118,12 @@ void InstallHandler(int sig, void (*handler)(int), int flags) {
     sigaction(sig, &action, nullptr);
 }
 
-// The terminal is put back, then the signal does what it would have done.
+// The terminal is put back and a save's temporary file removed, then the signal does what it
+// would have done.
 void OnEndingSignal(int sig) {
     int saved = errno;
     LeaveTerminal();
+    dos::RemoveTemporaryFiles();
     signal(sig, SIG_DFL);
     raise(sig);
     errno = saved;
@@ -692,6 +695,7 @@ void TerminalFrontEnd::CheckSize() {
 
 void TerminalFrontEnd::Invalidate() {
     shown_.fill(-1);
+    statusShown_.assign(statusShown_.size(), -1);
     positionShown_.clear();
     termRow_ = termCol_ = -1;
     termColours_ = -1;
@@ -773,6 +777,16 @@ void TerminalFrontEnd::AppendColours(std::string& out, int colours) {
     termColours_ = colours;
 }
 
+void TerminalFrontEnd::DrawCell(std::string& out, int row, int col, int lastCol, int cell) {
+    if (row != termRow_ || col != termCol_) AppendMove(out, row, col);
+    int colours = cell >> 8;
+    if (colours != termColours_) AppendColours(out, colours);
+    out += glyphs_[cell & 0xFF];
+    termRow_ = row;
+    // At the last column the terminal's cursor stays put (autowrap is off).
+    termCol_ = col + 1 < lastCol ? col + 1 : -1;
+}
+
 int TerminalFrontEnd::DrawCells(std::string& out) {
     // The displayed page, which may wrap round the end of video memory.
     const machine::Crtc& crtc = machine::m.crtc;
@@ -781,34 +795,38 @@ int TerminalFrontEnd::DrawCells(std::string& out) {
     size_t first = std::min<size_t>(machine::kScreenBytes, kVideoBytes - offset);
     std::memcpy(page_.data(), video + offset, first);
     std::memcpy(page_.data() + first, video, machine::kScreenBytes - first);
-    int statusRows = StatusRowsShown();
-    if (statusRows > 0) BuildStatusRows(page_.data() + machine::kScreenBytes);
     bool blinkVisible = std::fmod(Now() - start_, kBlinkPeriod) < kBlinkPeriod / 2;
     int drawn = 0;
     pageBlinks_ = false;
-    // The rows below the page first: the page's colours are then the ones left set, and the
-    // flashing cursor's next frame changes only what it changes.
-    int total = kCells + statusRows * machine::kColumns;
-    for (int n = 0; n < total; ++n) {
-        int i = (n + kCells) % total;
-        uint8_t ch = page_[i * 2], attr = page_[i * 2 + 1];
-        // With blink off (iCE colours), bit 7 of the page's cells is the background's brightness.
-        bool blinks = machine::m.blinkEnabled || i >= kCells;
+    // Blinking cells show their background in the hidden phase.
+    auto coloursOf = [&](uint8_t attr, bool blinks) {
         pageBlinks_ |= blinks && (attr & 0x80) != 0;
         int colours = blinks ? attr & 0x7F : attr;
         if (blinks && (attr & 0x80) && !blinkVisible) colours = (colours & 0x70) | (colours >> 4);
-        if (i >= kCells) colours |= kStatusColours;
-        int cell = ch | colours << 8;
+        return colours;
+    };
+    // The rows below the page first: the page's colours are then the ones left set, and the
+    // flashing cursor's next frame changes only what it changes.
+    int statusRows = StatusRowsShown();
+    if (statusRows > 0) {
+        BuildStatusRows(statusRows);
+        for (size_t i = 0; i < statusShown_.size(); ++i) {
+            int colours = coloursOf(status_[i * 2 + 1], true) | kStatusColours;
+            int cell = status_[i * 2] | colours << 8;
+            if (statusShown_[i] == cell) continue;
+            statusShown_[i] = cell;
+            ++drawn;
+            DrawCell(out, machine::kRows + static_cast<int>(i) / columns_,
+                     static_cast<int>(i) % columns_, columns_, cell);
+        }
+    }
+    for (int i = 0; i < kCells; ++i) {
+        // With blink off (iCE colours), bit 7 of the page's cells is the background's brightness.
+        int cell = page_[i * 2] | coloursOf(page_[i * 2 + 1], machine::m.blinkEnabled) << 8;
         if (shown_[i] == cell) continue;
         shown_[i] = cell;
         ++drawn;
-        int row = i / machine::kColumns, col = i % machine::kColumns;
-        if (row != termRow_ || col != termCol_) AppendMove(out, row, col);
-        if (colours != termColours_) AppendColours(out, colours);
-        out += glyphs_[ch];
-        termRow_ = row;
-        // At the last column the terminal's cursor stays put (autowrap is off).
-        termCol_ = col + 1 < machine::kColumns ? col + 1 : -1;
+        DrawCell(out, i / machine::kColumns, i % machine::kColumns, machine::kColumns, cell);
     }
     return drawn;
 }
@@ -818,7 +836,7 @@ int TerminalFrontEnd::StatusRowsShown() const {
     return std::clamp(rows_ - machine::kRows, 0, kStatusRows);
 }
 
-void TerminalFrontEnd::BuildStatusRows(uint8_t* cells) {
+void TerminalFrontEnd::BuildStatusRows(int rows) {
     editor::StatusView view = editor::ReadStatus();
     double now = machine::m.seconds;
     // What the editor said of the last load (rows a page could not hold) is a notice too.
@@ -826,12 +844,12 @@ void TerminalFrontEnd::BuildStatusRows(uint8_t* cells) {
         loadNoticeSeen_ = editor::canvas.notice;
         if (!loadNoticeSeen_.empty()) notice_ = {now, loadNoticeSeen_};
     }
-    StatusCells line = StatusLine(view, now, notice_);
-    std::memcpy(cells, line.data(), line.size());
-    if (StatusRowsShown() > 1) {
-        StatusCells hints = HintsLine(view);
-        std::memcpy(cells + line.size(), hints.data(), hints.size());
+    status_ = StatusLine(view, now, notice_, columns_);
+    if (rows > 1) {
+        StatusCells hints = HintsLine(view, columns_);
+        status_.insert(status_.end(), hints.begin(), hints.end());
     }
+    statusShown_.resize(status_.size() / 2, -1);
     statusChangesAt_ = StatusLineChangesAt(view, now, notice_);
 }
 
