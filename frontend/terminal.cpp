@@ -31,6 +31,7 @@ WheelHook wheelHook = nullptr;
 namespace {
 
 constexpr double kEscTimeout = 0.03;          // a lone ESC is the Esc key after this pause
+constexpr double kPasteTimeout = 1.0;         // a paste whose end never comes ends after this
 constexpr double kRefreshSeconds = 1.0 / 60;  // at most one frame per display refresh
 constexpr double kBlinkPeriod = 32.0 / 70;    // the VGA blinks text every 32 frames at 70 Hz
 constexpr double kLongTone = 0.05;            // shorter tones are clicks, and stay silent
@@ -523,6 +524,9 @@ bool TerminalFrontEnd::TakeInput(double deadline) {
         if (!decoder_.pending.empty() && now >= pendingSince_ + kEscTimeout) ReadInput(queued);
         if (!decoder_.pending.empty() && now >= pendingSince_ + kEscTimeout)
             for (const InputEvent& event : FlushPending(decoder_)) queued |= Deliver(event);
+        if (decoder_.pasting && now >= pasteSince_ + kPasteTimeout) ReadInput(queued);
+        if (decoder_.pasting && now >= pasteSince_ + kPasteTimeout)
+            for (const InputEvent& event : EndPaste(decoder_)) queued |= Deliver(event);
         if (presentPending_ && now >= lastPresent_ + kRefreshSeconds) Present();
         // A new notice ends a sleep, whose end did not allow for the notice's.
         if (queued || now >= deadline || noticeMade_) {
@@ -531,6 +535,7 @@ bool TerminalFrontEnd::TakeInput(double deadline) {
         }
         double until = deadline;
         if (!decoder_.pending.empty()) until = std::min(until, pendingSince_ + kEscTimeout);
+        if (decoder_.pasting) until = std::min(until, pasteSince_ + kPasteTimeout);
         if (presentPending_) until = std::min(until, lastPresent_ + kRefreshSeconds);
         double wait = std::max(0.0, until - now);
         timespec timeout{static_cast<time_t>(wait),
@@ -563,6 +568,7 @@ bool TerminalFrontEnd::ReadInput(bool& queued) {
         // The pause is timed from the bytes of the sequence now unfinished.
         bool heldTaken = held + static_cast<size_t>(n) - decoder_.pending.size() >= held;
         if (!decoder_.pending.empty() && heldTaken) pendingSince_ = Now();
+        if (decoder_.pasting) pasteSince_ = Now();
     }
     return got;
 }

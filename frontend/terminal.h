@@ -137,6 +137,7 @@ private:
     double start_ = 0;
     std::time_t wallStart_ = 0;
     double pendingSince_ = 0;  // when the decoder began holding an unfinished sequence
+    double pasteSince_ = 0;    // when the last bytes of a paste not yet ended came
     double lastPresent_ = -1;
     bool presentPending_ = false;
     bool lastFrameEmpty_ = false;  // the last frame had nothing to draw
