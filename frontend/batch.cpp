@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sched.h>
-#include <strings.h>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
@@ -19,7 +18,6 @@
 #include <set>
 
 #include "editor/startup.h"
-#include "output/png.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
 
@@ -287,9 +285,6 @@ int RunBatch(const BatchRequest& request, ConvertOne convert) {
         jobs.push_back(
             Job{input, BatchOutputName(input, request.extension, request.outDir), {}, {}});
     CheckJobs(jobs, request.force);
-    // Every child then starts with the renderer in place instead of loading it again.
-    if (strcasecmp(request.extension.c_str(), output::kPngExtension) == 0)
-        output::PreparePictures();
 
     Progress progress;
     progress.total = jobs.size();
