@@ -208,8 +208,6 @@ bool DrawGlyph(const FontSet& font, uint8_t ch, int& x, int y) {
 
 namespace {
 
-FontSet font;  // read from its file at the start of each line
-
 // The line being typed: its characters, where it starts and where the next glyph goes.
 struct Line {
     std::string text;
@@ -221,7 +219,8 @@ struct Line {
 void Redraw(Line& line) {
     line.x = line.start;
     editor::CopyScreenFrom(editor::screenCopy);
-    for (char ch : line.text) DrawGlyph(font, static_cast<uint8_t>(ch), line.x, editor::state.row);
+    for (char ch : line.text)
+        DrawGlyph(loadedFont, static_cast<uint8_t>(ch), line.x, editor::state.row);
 }
 
 int PickFontSet(std::string& path) { return PickTitledFile("*.SET", path); }
@@ -253,7 +252,7 @@ bool HandleExtended(uint8_t scanCode) {
             std::string path;
             if (PickFontSet(path) == ui::kPickCancelled) return true;
             s.font = path;
-            LoadFontSet(s.font, font);  // an unreadable set leaves the loaded one in use
+            LoadFontSet(s.font, loadedFont);  // an unreadable set leaves the loaded one in use
             return true;
         }
         default: return false;
@@ -282,7 +281,7 @@ void HandleTypedKey(Line& line, uint8_t ch) {
         case kEnter:
             if ((machine::m.shiftFlags & machine::kAnyShift) == 0) {
                 line.x = line.start;
-                s.row = std::min(editor::kRows, s.row + font.lineHeight);
+                s.row = std::min(editor::kRows, s.row + loadedFont.lineHeight);
             }
             line.finished = true;
             return;
@@ -295,7 +294,7 @@ void HandleTypedKey(Line& line, uint8_t ch) {
         case '+': s.textShadowColour = (s.textShadowColour + 1) & 0x07; break;
         case '-': s.textShadowColour = (s.textShadowColour + 7) & 0x07; break;
         default:
-            if (DrawGlyph(font, ch, line.x, s.row)) line.text += static_cast<char>(ch);
+            if (DrawGlyph(loadedFont, ch, line.x, s.row)) line.text += static_cast<char>(ch);
             return;
     }
     Redraw(line);
@@ -335,7 +334,7 @@ void ToggleLargeText() {
 
 void TypeLargeText(uint8_t ch) {
     CopyScreenTo(screenCopy);
-    if (!draw::LoadFontSet(state.font, draw::font)) {
+    if (!draw::LoadFontSet(state.font, draw::loadedFont)) {
         draw::ReportUnreadableFont();
         return;
     }

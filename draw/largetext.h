@@ -47,6 +47,8 @@ ColourMode ModeOfByte(uint8_t code);
 bool ParseFontSet(const std::vector<uint8_t>& bytes, FontSet& font);
 // Reads a font set file; false, with font as it was, when it cannot be opened or parsed.
 bool LoadFontSet(const std::string& path, FontSet& font);
+// The font set large text types in, read from its file again at the start of each line.
+extern FontSet& loadedFont;
 
 // The entry drawn for a typed character, or nullptr.
 const GlyphEntry* FindGlyph(const FontSet& font, uint8_t ch);

@@ -15,8 +15,6 @@
 
 namespace draw {
 
-Pattern pattern;
-
 namespace {
 
 constexpr int kCells = editor::kColumns * editor::kRows;
@@ -200,6 +198,10 @@ void LoadPattern() {
 void PatternFill(int col, int row) {
     if (!draw::pattern.loaded) return;
     x86::SessionPtr session = x86::OpenSession(draw::pattern.body.data(), draw::pattern.size);
+    if (!session) {
+        draw::ReportFailure(x86::kEmulatorMissing);
+        return;
+    }
     int checks = 0;
     x86::SetStopCheck(*session, draw::kStopCheckSteps, [&checks] {
         return checks++ % draw::kChecksPerLook == 0 && ui::StopKeyTyped();

@@ -10,7 +10,6 @@
 
 namespace editor {
 
-Canvas canvas;
 bool tallCanvas = false;
 bool tallCanvasSetting = false;
 
@@ -57,6 +56,8 @@ void MoveWindowBy(int rows) { ShowWindowAt(canvas.top + rows); }
 
 void AddRowAtBottom() {
     Document& document = canvas.document;
+    // A one-page document stays the page unless tall documents are wanted.
+    if (!TallDocument() && !TallCanvasOn()) return;
     if (document.height >= kMaxDocumentRows) return;
     document.cells.resize(document.cells.size() + document.width, Cell{kBlank, kNewRowAttr});
     ++document.height;

@@ -23,7 +23,7 @@ struct Canvas {
     // the picture of a conversion shows only those, as the renderer draws such a file.
     int fileRows = 0;
 };
-extern Canvas canvas;
+extern Canvas& canvas;
 
 // The "tall canvas" setting: a file taller than the page loads as a document of all its rows.
 // Off, it loads as it always did, over the page's last row. tallCanvas is --tall, for one run;
@@ -48,7 +48,8 @@ Document& WholeDocument();
 // Moves the window to start at row top (kept inside the document) and shows it.
 void ShowWindowAt(int top);
 void MoveWindowBy(int rows);
-// Ctrl-End: a blank row below the last one, shown on the page's last row.
+// Ctrl-End: a blank row below the last one, shown on the page's last row; nothing while the
+// document is one page and the tall canvas is off.
 void AddRowAtBottom();
 
 // A load: the page became the whole document; or a document replaces it, shown from its top

@@ -13,8 +13,6 @@
 
 namespace editor {
 
-PageCopy planeStore;
-
 namespace {
 
 using ui::ascii::kEnter;

@@ -9,10 +9,8 @@ namespace {
 constexpr char kEscape = 0x1B;
 constexpr size_t kComparedExtension = 3;
 
-// Up to three characters after the first "." of the last path component, upper-cased;
-// nothing when there is no ".".
-bool TypedExtension(const std::string& name, std::string& extension) {
-    size_t dot = dos::ExtensionDot(name);
+// Up to three characters after the dot at dot, upper-cased; nothing when there is no ".".
+bool TypedExtension(const std::string& name, size_t dot, std::string& extension) {
     if (dot == std::string::npos) return false;
     extension = name.substr(dot + 1, kComparedExtension);
     for (char& c : extension)
@@ -27,11 +25,21 @@ const Format* ByLetter(std::span<const Format> formats, char letter) {
     return nullptr;
 }
 
-// The first row that has the name's extension and that accepted takes.
+// The last "." of the last path component.
+size_t LastDot(const std::string& name) {
+    size_t dot = name.rfind('.');
+    size_t slash = name.find_last_of('/');
+    return dot != std::string::npos && (slash == std::string::npos || dot > slash)
+               ? dot
+               : std::string::npos;
+}
+
+// The first row that has the extension after the dot at dot and that accepted takes.
 template <typename Format, typename Accepted>
-const Format* ByName(std::span<const Format> formats, const std::string& name, Accepted accepted) {
+const Format* ByName(std::span<const Format> formats, const std::string& name, size_t dot,
+                     Accepted accepted) {
     std::string extension;
-    if (!TypedExtension(name, extension)) return nullptr;
+    if (!TypedExtension(name, dot, extension)) return nullptr;
     for (const Format& format : formats)
         if (extension == format.extension && accepted(format)) return &format;
     return nullptr;
@@ -56,16 +64,24 @@ const OutputFormat* FindOutputFormat(char letter) {
     return format != nullptr ? format : ByLetter(kUnlistedOutputFormats, letter);
 }
 
-const InputFormat* InputFormatOfName(const std::string& name) {
+const InputFormat* InputFormatOfName(const std::string& name, NameDot which) {
+    size_t dot = which == NameDot::first ? dos::ExtensionDot(name) : LastDot(name);
     auto any = [](const InputFormat&) { return true; };
-    const InputFormat* format = ByName(kInputFormats, name, any);
-    return format != nullptr ? format : ByName(kUnlistedInputFormats, name, any);
+    const InputFormat* format = ByName(kInputFormats, name, dot, any);
+    return format != nullptr ? format : ByName(kUnlistedInputFormats, name, dot, any);
 }
 
-const OutputFormat* OutputFormatOfName(const std::string& name) {
+const OutputFormat* OutputFormatOfName(const std::string& name, NameDot which) {
+    size_t dot = which == NameDot::first ? dos::ExtensionDot(name) : LastDot(name);
     auto named = [](const OutputFormat& format) { return format.fromCommandLine; };
-    const OutputFormat* format = ByName(kOutputFormats, name, named);
-    return format != nullptr ? format : ByName(kUnlistedOutputFormats, name, named);
+    const OutputFormat* format = ByName(kOutputFormats, name, dot, named);
+    return format != nullptr ? format : ByName(kUnlistedOutputFormats, name, dot, named);
+}
+
+size_t FormatDot(const std::string& name) {
+    if (InputFormatOfName(name, NameDot::first) != nullptr) return dos::ExtensionDot(name);
+    if (InputFormatOfName(name, NameDot::last) != nullptr) return LastDot(name);
+    return dos::ExtensionDot(name);
 }
 
 std::string PickerMask(const char* extension) { return std::string("*.") + extension; }

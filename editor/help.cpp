@@ -14,8 +14,6 @@ namespace editor {
 
 namespace {
 
-int undoTop = 1;  // the document row on the page's row 1 when the snapshot was taken
-
 constexpr uint8_t kTitleAttr = 0x1F;
 constexpr uint8_t kHelpAttr = 0x0F;
 constexpr int kFirstHelpRow = 3;

@@ -24,7 +24,7 @@ struct Setting {
     bool* flag;
 };
 
-constexpr Setting kSettings[] = {
+const Setting kSettings[] = {
     {"portable_ansi", "Portable ANSI (every viewer alike) ? ", &state.options.portableAnsi},
     {"utf8_true_colour", "UTF-8 ANSI in 24-bit colour ? ", &state.options.utf8TrueColour},
     {"tall_canvas", "Tall canvas (keep every row of a tall file) ? ", &tallCanvasSetting},

@@ -1,5 +1,6 @@
 #include "editor/startup.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -11,6 +12,7 @@
 #include "editor/settings.h"
 #include "editor/state.h"
 #include "editor/tools.h"
+#include "platform/cp437.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
 #include "ui/prompt.h"
@@ -19,6 +21,11 @@
 namespace editor {
 
 namespace {
+
+// A message on standard error; names in it come from outside, so no control character passes.
+void Say(const std::string& message) {
+    std::fprintf(stderr, "klim: %s\n", cp437::Printable(message).c_str());
+}
 
 uint32_t TimeOfDaySeed() {
     std::time_t now = machine::WallClock();
@@ -38,9 +45,7 @@ void ConversionFailed(const std::string& message) {
     conversion.message = message;
 }
 
-void ConversionNote(const std::string& message) {
-    std::fprintf(stderr, "klim: %s\n", message.c_str());
-}
+void ConversionNote(const std::string& message) { Say(message); }
 
 std::vector<std::string> InputExtensions() {
     std::vector<std::string> extensions;
@@ -57,17 +62,69 @@ std::vector<std::string> OutputExtensions() {
     return extensions;
 }
 
+namespace {
+
+// The format of a command-line name: its first dot's when that is one, else its last dot's; a
+// name whose two dots give two formats is refused, as nobody can tell which is meant (but for a
+// format named before the one it is a form of).
+template <typename Format>
+const Format* FormatOfCommandLineName(const std::string& name,
+                                      const Format* (*find)(const std::string&, NameDot),
+                                      std::string& refusal) {
+    const Format* first = find(name, NameDot::first);
+    const Format* last = find(name, NameDot::last);
+    bool agree = first == nullptr || last == nullptr || first->letter == last->letter ||
+                 (first->formOf != nullptr && std::string(first->formOf) == last->extension);
+    if (!agree) {
+        refusal = name + ": the extensions ." + first->extension + " and ." + last->extension +
+                  " name two formats; rename the file so that one is meant";
+        return nullptr;
+    }
+    return first != nullptr ? first : last;
+}
+
+// The command-line output extensions for a message: those klim also reads first.
+std::string WrittenExtensions() {
+    std::vector<std::string> read = InputExtensions(), extensions = OutputExtensions();
+    auto isRead = [&](const std::string& e) {
+        return std::find(read.begin(), read.end(), e) != read.end();
+    };
+    std::stable_sort(extensions.begin(), extensions.end(),
+                     [&](const std::string& a, const std::string& b) {
+                         if (isRead(a) != isRead(b)) return isRead(a);
+                         return isRead(a) && a < b;
+                     });
+    std::string text;
+    for (const std::string& extension : extensions) text += (text.empty() ? "." : " .") + extension;
+    return text;
+}
+
+}  // namespace
+
 CommandLine ClassifyCommandLine(const std::vector<std::string>& args) {
     CommandLine line;
     if (!args.empty()) line.inputName = args[0];
     if (args.size() >= 2) line.outputName = args[1];
-    const InputFormat* input = InputFormatOfName(line.inputName);
-    if (input == nullptr) return CommandLine{};
+    std::string refusal;
+    const InputFormat* input = FormatOfCommandLineName(line.inputName, InputFormatOfName, refusal);
+    if (input == nullptr) {
+        CommandLine rejected;
+        rejected.refusal = refusal;
+        return rejected;
+    }
     line.inputFormat = input->letter;
-    if (const OutputFormat* output = OutputFormatOfName(line.outputName))
+    const OutputFormat* output =
+        FormatOfCommandLineName(line.outputName, OutputFormatOfName, refusal);
+    if (output != nullptr) {
         line.outputFormat = output->letter;
-    else
-        line.outputName.clear();
+        return line;
+    }
+    // A name with a dot that gives no format is refused; a name without one is no output name.
+    if (refusal.empty() && dos::ExtensionDot(line.outputName) != std::string::npos)
+        refusal =
+            line.outputName + ": not a format klim writes (it writes " + WrittenExtensions() + ")";
+    line.refusal = refusal;
+    line.outputName.clear();
     return line;
 }
 
@@ -77,10 +134,7 @@ void StartUp() {
 }
 
 void InitialiseEditor() {
-    ResetMacros();
-    mainSteps.resetTools();
-    state = EditorState{};
-    canvas = Canvas{};
+    mainSteps.resetSession();
     state.programDir = dos::ProgramDirectory();
     SeedRandom(TimeOfDaySeed());
     ui::SetVideoMode3();
@@ -135,14 +189,12 @@ int RunMain(const std::vector<std::string>& args) {
     // Also after a conversion, so that a script's dumps show the page it converted.
     if (machine::m.frontEnd) machine::m.frontEnd->EditorFinished();
     ShutDown();
-    if (conversion.unattended && !canvas.notice.empty())
-        std::fprintf(stderr, "klim: %s\n", canvas.notice.c_str());
+    if (conversion.unattended && !canvas.notice.empty()) Say(canvas.notice);
     if (conversion.failed) {
-        std::fprintf(stderr, "klim: %s\n", conversion.message.c_str());
+        Say(conversion.message);
         return 1;
     }
-    for (const std::string& note : conversion.notes)
-        std::fprintf(stderr, "klim: %s\n", note.c_str());
+    for (const std::string& note : conversion.notes) Say(note);
     return 0;
 }
 

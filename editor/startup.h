@@ -10,6 +10,9 @@ struct CommandLine {
     std::string inputName, outputName;
     char inputFormat = 0;   // the load prompt's letter of the input's format
     char outputFormat = 0;  // the save menu's letter of the output's format
+    // Why a name cannot be taken (two formats in one name, an output format klim does not
+    // write): the program says so and stops before it starts.
+    std::string refusal;
 };
 
 // A command-line conversion runs with nobody to answer: loading and saving report a failure
@@ -20,8 +23,8 @@ struct Conversion {
     // and thousands of rewrites would only race each other).
     bool batchFile = false;
     bool failed = false;
-    std::string message;  // for standard error
-    bool portableAnsi = false;  // --portable: ANSI output in the portable form for this run
+    std::string message;             // for standard error
+    bool portableAnsi = false;       // --portable: ANSI output in the portable form for this run
     std::vector<std::string> notes;  // what the user should know of a conversion that worked
 };
 extern Conversion conversion;
@@ -32,7 +35,7 @@ void ConversionNote(const std::string& message);
 // The steps of the main sequence that live in the layers above the editor; the command layer
 // installs them before RunMain.
 struct MainSteps {
-    void (*resetTools)();  // empties what the tools keep from one run to the next
+    void (*resetSession)();  // makes everything the run keeps as a new process has it
     void (*loadScreen)(const std::string& name, char format);
     void (*saveScreen)(const std::string& name, char format);
     void (*editStep)();      // one pass of the editing loop in normal mode
@@ -44,7 +47,8 @@ extern MainSteps mainSteps;
 std::vector<std::string> InputExtensions();
 std::vector<std::string> OutputExtensions();
 
-// Classifies the first two arguments by their extensions; rejected names come back empty.
+// Classifies the first two arguments by their extensions (the first dot's, else the last
+// dot's); rejected names come back empty, refused ones with the reason.
 CommandLine ClassifyCommandLine(const std::vector<std::string>& args);
 
 // Everything the program does before the editing loop: services, hooks and editor state.

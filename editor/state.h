@@ -69,7 +69,7 @@ struct EditorState {
     bool sauceInImage = false;
 };
 
-extern EditorState state;
+extern EditorState& state;  // all that follows lives in the session (commands/session.h)
 
 // The program's pseudo-random numbers, seeded from the time of day at start-up.
 void SeedRandom(uint32_t seed);

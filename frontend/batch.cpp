@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sched.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
@@ -17,7 +18,9 @@
 #include <optional>
 #include <set>
 
+#include "editor/formats.h"
 #include "editor/startup.h"
+#include "platform/cp437.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
 
@@ -33,7 +36,11 @@ constexpr const char* kChildPrefix = "klim: ";
 constexpr double kBarRefreshSeconds = 0.05;
 constexpr double kLineRefreshSeconds = 1.0;
 constexpr int kDefaultWidth = 80;
+// The progress rate counts the files of the last few seconds, and shows once there is a second.
+constexpr double kRateWindowSeconds = 5.0;
+constexpr double kRateFirstSeconds = 1.0;
 constexpr int kBarMin = 10;
+constexpr int kStopCheckMs = 200;
 
 struct Job {
     std::string input, output;
@@ -49,6 +56,36 @@ struct Report {
     uint32_t length;
 };
 constexpr int32_t kStarted = -1;
+
+// The ending signal the batch received (0 while none): the workers are stopped and what they
+// were writing is removed before the batch ends on it.
+volatile sig_atomic_t stopSignal = 0;
+
+void OnStopSignal(int sig) { stopSignal = sig; }
+
+void CatchStopSignals() {
+    for (int sig : dos::kEndingSignals) {
+        struct sigaction action {};
+        action.sa_handler = OnStopSignal;
+        sigemptyset(&action.sa_mask);
+        sigaction(sig, &action, nullptr);  // no restart: the wait for the workers wakes
+    }
+}
+
+void StopWorkersOnce(const std::vector<pid_t>& pids) {
+    static bool stopped = false;
+    if (stopSignal == 0 || stopped) return;
+    stopped = true;
+    for (pid_t pid : pids) kill(pid, SIGTERM);
+}
+
+// Ends the batch on the signal it received, as it would have ended without a handler.
+void EndOnStopSignal() {
+    if (stopSignal == 0) return;
+    int sig = stopSignal;
+    signal(sig, SIG_DFL);
+    raise(sig);
+}
 
 struct Worker {
     pid_t pid = -1;
@@ -84,11 +121,9 @@ struct Progress {
     Clock::time_point shown{};
     bool drawn = false;
 
+    RecentRate rate;
+
     double Elapsed() const { return std::chrono::duration<double>(Clock::now() - start).count(); }
-    double Rate() const {
-        double seconds = Elapsed();
-        return seconds > 0 ? static_cast<double>(done) / seconds : 0;
-    }
 
     static int Width() {
         winsize size{};
@@ -98,8 +133,11 @@ struct Progress {
 
     std::string Counts() const {
         char text[128];
-        std::snprintf(text, sizeof text, "%zu/%zu done, %zu failed, %.1f files/s", done, total,
-                      failed, Rate());
+        int length =
+            std::snprintf(text, sizeof text, "%zu/%zu done, %zu failed", done, total, failed);
+        double perSecond = rate.PerSecond(Elapsed(), done);
+        if (perSecond >= 0)
+            std::snprintf(text + length, sizeof text - length, ", %.1f files/s", perSecond);
         return text;
     }
 
@@ -162,6 +200,7 @@ std::string ReadSaid(int said) {
     dup2(null, STDIN_FILENO);
     dup2(null, STDOUT_FILENO);
     dup2(said, STDERR_FILENO);
+    dos::RemoveTemporaryFilesOnEndingSignals();
     dos::foldCase = false;
     const editor::Conversion settings = editor::conversion;  // what the command line chose
     for (;;) {
@@ -170,7 +209,9 @@ std::string ReadSaid(int said) {
         if (!jobs[index].failure.empty()) continue;  // refused before the start
         Report start{index, kStarted, 0};
         if (!WriteAll(reports, &start, sizeof start)) break;
-        if (ftruncate(said, 0) != 0) break;
+        // Emptied and written again from its start: a file only truncated would keep its offset
+        // and grow a run of zero bytes before each conversion's words.
+        if (ftruncate(said, 0) != 0 || lseek(said, 0, SEEK_SET) != 0) break;
         machine::Reset();
         editor::conversion = settings;
         editor::conversion.batchFile = true;
@@ -183,21 +224,37 @@ std::string ReadSaid(int said) {
     _exit(0);
 }
 
+// A file-system call's failure as a reason, or empty when there was none.
+std::string Reason(const std::error_code& error) {
+    return error ? " (" + error.message() + ")" : "";
+}
+
+// Why a file is refused before any conversion runs, or empty. Every file-system call takes an
+// error code: a name that cannot be looked at (a loop of links, say) fails that file only.
+std::string Refusal(const Job& job, bool force, std::set<std::string>& outputs) {
+    editor::CommandLine line = editor::ClassifyCommandLine({job.input, job.output});
+    if (line.inputName.empty()) {
+        // A refusal begins with the name, which the report puts in front already.
+        return line.refusal.empty() ? "not a format klim reads"
+                                    : line.refusal.substr(job.input.size() + 2);
+    }
+    std::error_code error;
+    if (!fs::is_regular_file(job.input, error)) return "cannot read it" + Reason(error);
+    fs::path output = fs::absolute(job.output, error);
+    if (error) return "cannot write " + job.output + Reason(error);
+    if (!outputs.insert(output.lexically_normal().string()).second)
+        return "another input is converted to " + job.output;
+    bool exists = fs::exists(job.output, error);
+    if (error) return "cannot write " + job.output + Reason(error);
+    if (!force && exists) return job.output + " exists and was skipped (--force replaces it)";
+    return "";
+}
+
 // Refusals found before any conversion runs: unreadable formats, existing outputs, two inputs
 // for one output.
 void CheckJobs(std::vector<Job>& jobs, bool force) {
     std::set<std::string> outputs;
-    for (Job& job : jobs) {
-        if (editor::ClassifyCommandLine({job.input, job.output}).inputName.empty()) {
-            job.failure = "not a format klim reads";
-        } else if (!fs::is_regular_file(job.input)) {
-            job.failure = "cannot read it";
-        } else if (!outputs.insert(fs::absolute(job.output).lexically_normal().string()).second) {
-            job.failure = "another input is converted to " + job.output;
-        } else if (!force && fs::exists(job.output)) {
-            job.failure = job.output + " exists and was skipped (--force replaces it)";
-        }
-    }
+    for (Job& job : jobs) job.failure = Refusal(job, force, outputs);
 }
 
 // The counter of the next file, shared by the workers.
@@ -257,10 +314,27 @@ void TakeReports(std::string& pending, Take take) {
 
 }  // namespace
 
+void RecentRate::Note(double seconds, size_t done) {
+    samples.push_back({seconds, done});
+    // One sample at or before the window's start stays, as where the count is taken from.
+    while (samples.size() > 1 && samples[1].seconds <= seconds - kRateWindowSeconds)
+        samples.pop_front();
+}
+
+double RecentRate::PerSecond(double seconds, size_t done) const {
+    if (seconds < kRateFirstSeconds) return -1;
+    // The latest sample at or before the window's start (the start of the batch at first).
+    Sample from = samples.front();
+    for (const Sample& sample : samples)
+        if (sample.seconds <= seconds - kRateWindowSeconds) from = sample;
+    double span = seconds - from.seconds;
+    return span > 0 ? static_cast<double>(done - from.done) / span : 0;
+}
+
 std::string BatchOutputName(const std::string& input, const std::string& extension,
                             const std::string& outDir) {
     std::string name = input;
-    size_t dot = dos::ExtensionDot(name);
+    size_t dot = editor::FormatDot(name);
     if (dot != std::string::npos) name.erase(dot);
     name += "." + extension;
     if (outDir.empty()) return name;
@@ -275,8 +349,9 @@ int RunBatch(const BatchRequest& request, ConvertOne convert) {
     if (!request.outDir.empty()) {
         std::error_code error;
         fs::create_directories(request.outDir, error);
-        if (error || !fs::is_directory(request.outDir)) {
-            std::fprintf(stderr, "klim: cannot make the directory %s\n", request.outDir.c_str());
+        if (error || !fs::is_directory(request.outDir, error)) {
+            std::fprintf(stderr, "klim: cannot make the directory %s\n",
+                         cp437::Printable(request.outDir).c_str());
             return 1;
         }
     }
@@ -290,6 +365,7 @@ int RunBatch(const BatchRequest& request, ConvertOne convert) {
     progress.total = jobs.size();
     auto finish = [&](size_t index) {
         ++progress.done;
+        progress.rate.Note(progress.Elapsed(), progress.done);
         if (!jobs[index].failure.empty()) ++progress.failed;
         progress.Show(progress.done == progress.total);
     };
@@ -311,14 +387,19 @@ int RunBatch(const BatchRequest& request, ConvertOne convert) {
     };
     std::atomic<size_t>* next = SharedCounter();
     std::vector<Worker> workers;
+    CatchStopSignals();
     size_t wanted = std::min<size_t>(CoreCount(), toConvert);
     while (next != nullptr && workers.size() < wanted &&
            StartWorker(jobs, *next, convert, workers)) {
     }
     while (!workers.empty()) {
+        std::vector<pid_t> pids;
+        for (const Worker& worker : workers) pids.push_back(worker.pid);
+        StopWorkersOnce(pids);
         std::vector<pollfd> fds;
         for (const Worker& worker : workers) fds.push_back(pollfd{worker.reports, POLLIN, 0});
-        if (poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) break;
+        // Woken now and then, so that a stop that came just before the wait is seen.
+        if (poll(fds.data(), fds.size(), kStopCheckMs) < 0 && errno != EINTR) break;
         for (size_t w = workers.size(); w-- > 0;) {
             if (fds[w].revents == 0) continue;
             Worker& worker = workers[w];
@@ -346,6 +427,8 @@ int RunBatch(const BatchRequest& request, ConvertOne convert) {
             while (waitpid(worker.pid, &status, 0) < 0 && errno == EINTR) {
             }
             if (worker.converting) {
+                // A worker killed while writing could not remove its temporary file.
+                dos::RemoveTemporaryFilesOf(jobs[*worker.converting].output);
                 std::string failure =
                     WIFSIGNALED(status)
                         ? "the conversion stopped on signal " + std::to_string(WTERMSIG(status))
@@ -357,9 +440,12 @@ int RunBatch(const BatchRequest& request, ConvertOne convert) {
             close(worker.reports);
             close(worker.said);
             workers.erase(workers.begin() + static_cast<long>(w));
-            if (killed && next->load() < jobs.size()) StartWorker(jobs, *next, convert, workers);
+            if (killed && stopSignal == 0 && next->load() < jobs.size())
+                StartWorker(jobs, *next, convert, workers);
         }
     }
+    progress.Clear();
+    EndOnStopSignal();
     for (size_t i = 0; i < jobs.size(); ++i) {
         if (jobs[i].failure.empty() && !reported[i]) {
             jobs[i].failure = "its conversion never reported back";
@@ -373,7 +459,8 @@ int RunBatch(const BatchRequest& request, ConvertOne convert) {
     for (const Job& job : jobs) std::fputs(job.notes.c_str(), stderr);
     for (const Job& job : jobs)
         if (!job.failure.empty())
-            std::fprintf(stderr, "klim: %s: %s\n", job.input.c_str(), job.failure.c_str());
+            std::fprintf(stderr, "klim: %s: %s\n", cp437::Printable(job.input).c_str(),
+                         cp437::Printable(job.failure).c_str());
     return progress.failed == 0 ? 0 : 1;
 }
 

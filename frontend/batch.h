@@ -2,6 +2,7 @@
 // single-file conversion, as many at once as the machine has cores.
 #pragma once
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,19 @@ struct BatchRequest {
 // The single-file conversion, run in the child; returns its exit code and explains a failure on
 // standard error.
 using ConvertOne = int (*)(const std::string& input, const std::string& output);
+
+// The progress display's rate: files per second over the last few seconds, from the counts of
+// files done noted as they finish (seconds since the batch started).
+struct RecentRate {
+    struct Sample {
+        double seconds;
+        size_t done;
+    };
+    std::deque<Sample> samples{{0, 0}};
+    void Note(double seconds, size_t done);
+    // Negative (no rate to show) until a second has passed.
+    double PerSecond(double seconds, size_t done) const;
+};
 
 // The output name of one input: its extension replaced, and in outDir when one is given.
 std::string BatchOutputName(const std::string& input, const std::string& extension,

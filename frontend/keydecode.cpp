@@ -559,6 +559,8 @@ std::vector<InputEvent> Run(KeyDecoder& decoder, bool final) {
                 // A sequence cut short by the pause: Alt with the '[' or 'O' that began it.
             }
             if (next == kEsc) {
+                // What follows may begin a sequence: it gets the pause a lone ESC gets.
+                if (at + 2 >= s.size() && !final) break;
                 // rxvt's Meta before a key that sends a sequence: that key with Alt.
                 if (at + 2 < s.size() && (s[at + 2] == '[' || s[at + 2] == 'O')) {
                     Csi csi;

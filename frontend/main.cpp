@@ -21,6 +21,7 @@
 #include "frontend/wheel.h"
 #include "frontend/windowprogram.h"
 #include "output/png.h"
+#include "platform/cp437.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
 #ifdef KLIM_WINDOW_PROGRAM
@@ -192,7 +193,7 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             }
             value->field(options) = argv[++i];
         } else if (arg.compare(0, 2, "--") == 0) {
-            std::fprintf(stderr, "klim: unknown option %s\n", arg.c_str());
+            std::fprintf(stderr, "klim: unknown option %s\n", cp437::Printable(arg).c_str());
             PrintTry();
             return false;
         } else {
@@ -201,7 +202,7 @@ bool ParseOptions(int argc, char** argv, Options& options) {
     }
     if (options.windowSpacing != "8" && options.windowSpacing != "9") {
         std::fprintf(stderr, "klim: --window-spacing takes 8 or 9, not %s\n",
-                     options.windowSpacing.c_str());
+                     cp437::Printable(options.windowSpacing).c_str());
         return false;
     }
     return true;
@@ -215,7 +216,7 @@ bool ApplyChoices(const Options& options) {
         for (const char* choice : option.choices) known = known || value == choice;
         if (!known) {
             std::fprintf(stderr, "klim: %s takes %s or %s, not %s\n", option.name,
-                         option.choices[0], option.choices[1], value.c_str());
+                         option.choices[0], option.choices[1], cp437::Printable(value).c_str());
             PrintTry();
             return false;
         }
@@ -227,7 +228,8 @@ bool ApplyChoices(const Options& options) {
 std::unique_ptr<machine::FrontEnd> ScriptFrontEnd(const Options& options) {
     std::ifstream in(options.script, std::ios::binary);
     if (!in) {
-        std::fprintf(stderr, "klim: cannot read script %s\n", options.script.c_str());
+        std::fprintf(stderr, "klim: cannot read script %s\n",
+                     cp437::Printable(options.script).c_str());
         return nullptr;
     }
     std::ostringstream text;
@@ -235,7 +237,8 @@ std::unique_ptr<machine::FrontEnd> ScriptFrontEnd(const Options& options) {
     std::string error;
     auto events = frontend::ParseScript(text.str(), error);
     if (!events) {
-        std::fprintf(stderr, "klim: %s: %s\n", options.script.c_str(), error.c_str());
+        std::fprintf(stderr, "klim: %s: %s\n", cp437::Printable(options.script).c_str(),
+                     cp437::Printable(error).c_str());
         return nullptr;
     }
     return std::make_unique<frontend::ScriptFrontEnd>(std::move(*events), options.dumps);
@@ -254,7 +257,7 @@ int RunBatch(Options& options) {
     frontend::BatchRequest& batch = options.batch;
     if (!frontend::BatchFormatWritable(batch.extension)) {
         std::fprintf(stderr, "klim: --to %s: klim does not write that format\n",
-                     batch.extension.c_str());
+                     cp437::Printable(batch.extension).c_str());
         PrintTry();
         return kUsageError;
     }
@@ -291,6 +294,8 @@ int main(int argc, char** argv) {
     }
     commands::InstallMainSteps();
     editor::conversion.portableAnsi = options.portable;
+    // A batch keeps every row of a tall file as a single conversion does.
+    if (options.tall) editor::tallCanvas = true;
     if (!options.batch.extension.empty()) return RunBatch(options);
     if (!options.batch.outDir.empty() || options.batch.force) {
         std::fprintf(stderr, "klim: --out-dir and --force go with --to\n");
@@ -298,14 +303,20 @@ int main(int argc, char** argv) {
         return kUsageError;
     }
     editor::CommandLine line = editor::ClassifyCommandLine(options.names);
+    if (!line.refusal.empty()) {
+        std::fprintf(stderr, "klim: %s\n", line.refusal.c_str());
+        return kUsageError;
+    }
     bool conversion = !line.outputName.empty();
 
     std::unique_ptr<machine::FrontEnd> frontEnd;
     if (!options.script.empty()) {
         frontEnd = ScriptFrontEnd(options);
         if (!frontEnd) return kUsageError;
+        dos::RemoveTemporaryFilesOnEndingSignals();
     } else if (conversion) {
         frontEnd = std::make_unique<frontend::HeadlessFrontEnd>();
+        dos::RemoveTemporaryFilesOnEndingSignals();
     } else if (options.window || (!isatty(STDIN_FILENO) && frontend::DisplayPresent())) {
 #ifdef KLIM_WINDOW_PROGRAM
         frontEnd = WindowFrontEnd(options);
@@ -320,7 +331,6 @@ int main(int argc, char** argv) {
         std::fputs("klim: needs a terminal (or --script FILE to run keys from a file)\n", stderr);
         return kUsageError;
     }
-    if (options.tall) editor::tallCanvas = true;
     frontend::wheelHook = [](int turns) { frontend::TurnWheel(turns * frontend::kWheelRows); };
     machine::m.frontEnd = frontEnd.get();
     int code = editor::RunMain(options.names);

@@ -310,7 +310,7 @@ bool WriteFile(const std::string& path, const std::string& bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.close();
     if (!out) {
-        std::fprintf(stderr, "klim: cannot write %s\n", path.c_str());
+        std::fprintf(stderr, "klim: cannot write %s\n", cp437::Printable(path).c_str());
         return false;
     }
     return true;
@@ -389,7 +389,7 @@ std::string DumpText(const uint8_t* page) {
     };
     std::string out;
     for (int row = 0; row < kRows; ++row) {
-        for (int col = 0; col < kColumns; ++col) out += cp437::ToUtf8(cell(row, col)[0]);
+        out += cp437::CellsToUtf8(cell(row, 0), kColumns);
         out += '\n';
     }
     out += '\n';

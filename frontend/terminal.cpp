@@ -20,6 +20,7 @@
 #include "editor/status.h"
 #include "frontend/terminfo.h"
 #include "platform/cp437.h"
+#include "platform/dos.h"
 #include "platform/vga.h"
 #include "ui/picker.h"
 
@@ -117,10 +118,12 @@ void InstallHandler(int sig, void (*handler)(int), int flags) {
     sigaction(sig, &action, nullptr);
 }
 
-// The terminal is put back, then the signal does what it would have done.
+// The terminal is put back and a save's temporary file removed, then the signal does what it
+// would have done.
 void OnEndingSignal(int sig) {
     int saved = errno;
     LeaveTerminal();
+    dos::RemoveTemporaryFiles();
     signal(sig, SIG_DFL);
     raise(sig);
     errno = saved;

@@ -6,12 +6,6 @@
 #include <cstring>
 #include <thread>
 
-#include "editor/canvas.h"
-#include "editor/sauce.h"
-#include "editor/startup.h"
-#include "editor/state.h"
-#include "output/save.h"
-#include "platform/dos.h"
 #include "platform/vga.h"
 
 namespace output {
@@ -185,22 +179,6 @@ uint32_t FromSixBits(const std::vector<uint8_t>& palette, size_t at) {
     return rgb;
 }
 
-// The style of the page in the editor: its look, its iCE colours, its SAUCE letter spacing and
-// font, and for a command-line conversion the rows the file had.
-PageStyle PageStyleNow() {
-    PageStyle style{editor::pageLook, editor::state.iceColours, 0};
-    if (editor::state.sauce) {
-        editor::LetterSpacing spacing = editor::SpacingOf(*editor::state.sauce);
-        if (spacing == editor::LetterSpacing::kEight) style.spacing = glyphs::kNarrowSpacing;
-        if (spacing == editor::LetterSpacing::kNine) style.spacing = glyphs::kWideSpacing;
-        if (const glyphs::Font* font = glyphs::FontNamed(editor::state.sauce->font))
-            style.font = font;
-    }
-    if (editor::conversion.unattended && !editor::TallDocument())
-        style.rows = editor::canvas.fileRows;
-    return style;
-}
-
 }  // namespace
 
 std::array<uint32_t, 16> StandardPalette() {
@@ -270,25 +248,18 @@ bool RenderDocumentPng(const editor::Document& document, const PageStyle& style,
     return true;
 }
 
-// The picture is drawn before the file is started, so that a refusal leaves nothing behind.
-void WritePng(SaveJob& job) {
-    if (!ConfirmOverwrite(job)) return;
-    RestoreSaveCopy(job);
-    const editor::Document& saved = editor::TallDocument() ? editor::canvas.document : job.page;
+Encoded EncodePngFile(const editor::Document& document, const OutputArea& area,
+                      const OutputOptions& options) {
+    PageStyle style{options.look, document.iceColours, options.sauceSpacing};
+    if (document.sauce)
+        if (const glyphs::Font* font = glyphs::FontNamed(document.sauce->font)) style.font = font;
+    style.rows = area.end - area.top;
+    if (options.fileRows > 0) style.rows = std::min(style.rows, options.fileRows);
     std::vector<uint8_t> png;
-    std::string error;
-    if (!RenderDocumentPng(saved, PageStyleNow(), pngSettings, png, error)) {
-        if (job.unattended)
-            editor::ConversionFailed(error);
-        else
-            ReportWriteFailure(job, TargetPath(job), dos::File{});
-        RestoreSaveCopy(job);
-        return;
-    }
-    dos::File file;
-    if (!StartOutputFile(job, file)) return;
-    dos::Write(file, png.data(), png.size());
-    FinishOutputFile(file, job);
+    Encoded encoded;
+    if (RenderDocumentPng(document, style, options.png, png, encoded.failure))
+        encoded.bytes.assign(png.begin(), png.end());
+    return encoded;
 }
 
 }  // namespace output

@@ -10,6 +10,7 @@
 
 #include "editor/document.h"
 #include "editor/look.h"
+#include "output/encode.h"
 #include "platform/glyphs.h"
 
 namespace output {
@@ -34,10 +35,6 @@ std::array<uint32_t, 16> StandardPalette();
 std::vector<uint8_t> EncodePicture(const editor::Document& document, const Drawing& drawing);
 
 // What the user chose for pictures (the command line's --png-spacing and --png-scale).
-struct PngSettings {
-    int spacing = 0;  // 8 or 9; 0: the page's SAUCE letter spacing, else 8
-    int scale = 1;
-};
 inline PngSettings pngSettings;
 
 constexpr int kDefaultSpacing = glyphs::kNarrowSpacing;
@@ -60,7 +57,9 @@ Drawing DrawingOf(const PageStyle& style, const PngSettings& settings);
 bool RenderDocumentPng(const editor::Document& document, const PageStyle& style,
                        const PngSettings& settings, std::vector<uint8_t>& png, std::string& error);
 
-struct SaveJob;
-void WritePng(SaveJob& job);
+// The row's encoder: the picture of the document in the look and settings of options, its
+// rows those of the area.
+Encoded EncodePngFile(const editor::Document& document, const OutputArea& area,
+                      const OutputOptions& options);
 
 }  // namespace output

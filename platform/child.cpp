@@ -22,6 +22,7 @@
 #include "platform/cp437.h"
 #include "platform/machine.h"
 #include "platform/vga.h"
+#include "platform/vtermlib.h"
 #include "platform/vtguard.h"
 
 namespace child {
@@ -184,11 +185,16 @@ void TakeOverPage() {
     int lastAttr = -1;
     for (int row = 0; row < kRows; ++row) {
         text += "\x1b[" + std::to_string(row + 1) + ";1H";
-        for (int col = 0; col < kColumns; ++col) {
-            const uint8_t* at = page + row * kRowBytes + col * 2;
-            if (at[1] != lastAttr) text += AttributeSequence(at[1]);
-            lastAttr = at[1];
-            text += at[0] == 0 ? std::string(" ") : cp437::ToUtf8(at[0]);
+        // Each run of one attribute goes out as its characters after its colours.
+        const uint8_t* rowCells = page + row * kRowBytes;
+        for (int col = 0; col < kColumns;) {
+            uint8_t attr = rowCells[col * 2 + 1];
+            int end = col + 1;
+            while (end < kColumns && rowCells[end * 2 + 1] == attr) ++end;
+            if (attr != lastAttr) text += AttributeSequence(attr);
+            lastAttr = attr;
+            text += cp437::CellsToUtf8(rowCells + col * 2, static_cast<size_t>(end - col));
+            col = end;
         }
     }
     uint16_t cursor = machine::m.biosCursorPos;
@@ -335,6 +341,7 @@ constexpr char kErase = 0x7F;      // what a terminal's Backspace sends
 
 bool Start(const std::string& program) {
     HangUp();
+    if (!vtermlib::Loaded()) return false;
     int errorPipe[2];
     if (pipe2(errorPipe, O_CLOEXEC) != 0) return false;
     winsize size{};
@@ -407,6 +414,7 @@ void HangUp() {
 
 void PlayDetached(std::string_view bytes) {
     HangUp();
+    if (!vtermlib::Loaded()) return;
     OpenEmulator();
     Play(bytes);
     Forget();

@@ -43,6 +43,13 @@ const std::array<char32_t, 256> kUnicode = {
 
 std::string ToUtf8(uint8_t byte) { return EncodeUtf8(kUnicode[byte]); }
 
+std::string CellsToUtf8(const uint8_t* cells, size_t count) {
+    std::string text;
+    text.reserve(count);
+    for (size_t i = 0; i < count; ++i) text += EncodeUtf8(kUnicode[cells[2 * i]]);
+    return text;
+}
+
 std::string EncodeUtf8(char32_t cp) {
     std::string out;
     if (cp < 0x80) {
@@ -77,7 +84,11 @@ int FromUnicode(char32_t cp) {
 size_t DecodeUtf8(const std::string& text, size_t at, char32_t& cp) {
     auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
     unsigned char lead = byte(at);
-    int length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+    int length = lead < 0x80         ? 1
+                 : (lead >> 5) == 6  ? 2
+                 : (lead >> 4) == 14 ? 3
+                 : (lead >> 3) == 30 ? 4
+                                     : 0;
     if (length == 0 || at + length > text.size()) return 0;
     cp = length == 1 ? lead : lead & (0x7F >> length);
     for (int i = 1; i < length; ++i) {
@@ -85,6 +96,24 @@ size_t DecodeUtf8(const std::string& text, size_t at, char32_t& cp) {
         cp = cp << 6 | (byte(at + i) & 0x3F);
     }
     return static_cast<size_t>(length);
+}
+
+std::string Printable(const std::string& text) {
+    constexpr char32_t kDelete = 0x7F, kLastC1 = 0x9F;
+    std::string shown;
+    for (size_t at = 0; at < text.size();) {
+        char32_t cp = 0;
+        size_t length = DecodeUtf8(text, at, cp);
+        bool control = cp < 0x20 || (cp >= kDelete && cp <= kLastC1);
+        if (length == 0 || control) {
+            shown += '?';
+            at += length == 0 ? 1 : length;
+        } else {
+            shown.append(text, at, length);
+            at += length;
+        }
+    }
+    return shown;
 }
 
 }  // namespace cp437

@@ -1,5 +1,6 @@
 #include "platform/x86.h"
 
+#include <dlfcn.h>
 #include <x86emu.h>
 
 #include <algorithm>
@@ -30,6 +31,50 @@ constexpr uint8_t kAam = 0xD4, kGroup3Word = 0xF7, kIdivReg = 7;
 
 unsigned Linear(uint16_t segment, uint16_t offset) { return (unsigned{segment} << 4) + offset; }
 
+// The emulator library is loaded by the first fill: every other run of the program (a
+// conversion above all) would pay for loading it at its start.
+constexpr const char* kLibraryName = "libx86emu.so.3";
+
+struct Emulator {
+    decltype(&x86emu_new) create = nullptr;
+    decltype(&x86emu_done) done = nullptr;
+    decltype(&x86emu_run) run = nullptr;
+    decltype(&x86emu_stop) stop = nullptr;
+    decltype(&x86emu_set_intr_handler) setInterruptHandler = nullptr;
+    decltype(&x86emu_set_code_handler) setCodeHandler = nullptr;
+    decltype(&x86emu_set_memio_handler) setMemoryHandler = nullptr;
+    decltype(&x86emu_read_byte_noperm) readByte = nullptr;
+    decltype(&x86emu_write_byte_noperm) writeByte = nullptr;
+    decltype(&x86emu_write_word) writeWord = nullptr;
+    decltype(&x86emu_set_seg_register) setSegment = nullptr;
+};
+
+Emulator emulator;  // filled by LoadEmulator before any session exists
+
+template <typename Function>
+bool Find(void* library, const char* name, Function& function) {
+    function = reinterpret_cast<Function>(dlsym(library, name));
+    return function != nullptr;
+}
+
+bool LoadEmulator() {
+    static const bool loaded = [] {
+        void* library = dlopen(kLibraryName, RTLD_NOW | RTLD_LOCAL);
+        return library != nullptr && Find(library, "x86emu_new", emulator.create) &&
+               Find(library, "x86emu_done", emulator.done) &&
+               Find(library, "x86emu_run", emulator.run) &&
+               Find(library, "x86emu_stop", emulator.stop) &&
+               Find(library, "x86emu_set_intr_handler", emulator.setInterruptHandler) &&
+               Find(library, "x86emu_set_code_handler", emulator.setCodeHandler) &&
+               Find(library, "x86emu_set_memio_handler", emulator.setMemoryHandler) &&
+               Find(library, "x86emu_read_byte_noperm", emulator.readByte) &&
+               Find(library, "x86emu_write_byte_noperm", emulator.writeByte) &&
+               Find(library, "x86emu_write_word", emulator.writeWord) &&
+               Find(library, "x86emu_set_seg_register", emulator.setSegment);
+    }();
+    return loaded;
+}
+
 }  // namespace
 
 struct Session {
@@ -43,7 +88,7 @@ struct Session {
 };
 
 void SessionEnd::operator()(Session* session) const {
-    x86emu_done(session->emu);
+    emulator.done(session->emu);
     delete session;
 }
 
@@ -55,7 +100,7 @@ Session& SessionOf(x86emu_t* emu) { return *static_cast<Session*>(emu->_private)
 // unknown opcode, stops the code: nothing answers it here.
 int StopOnInterrupt(x86emu_t* emu, u8, unsigned) {
     SessionOf(emu).faulted = true;
-    x86emu_stop(emu);
+    emulator.stop(emu);
     return 1;
 }
 
@@ -65,13 +110,13 @@ unsigned ConfinedAccess(x86emu_t* emu, u32 addr, u32* val, unsigned type) {
     unsigned kind = type & 0xFF00;
     if (kind == X86EMU_MEMIO_I || kind == X86EMU_MEMIO_O) {
         session.touchedPort = true;
-        x86emu_stop(emu);
+        emulator.stop(emu);
         *val = 0xFFFFFFFF;
         return 0;
     }
     if (addr >= kAddressLimit) {
         session.faulted = true;
-        x86emu_stop(emu);
+        emulator.stop(emu);
         *val = 0;
         return 0;
     }
@@ -123,7 +168,7 @@ int CheckNextInstruction(x86emu_t* emu) {
     Session& session = SessionOf(emu);
     auto byteAt = [emu](int i) {
         auto offset = static_cast<uint16_t>(emu->x86.R_IP + i);
-        return static_cast<uint8_t>(x86emu_read_byte_noperm(emu, emu->x86.R_CS_BASE + offset));
+        return static_cast<uint8_t>(emulator.readByte(emu, emu->x86.R_CS_BASE + offset));
     };
     bool wide = false, wideAddress = false, repeated = false;
     int i = 0;
@@ -147,23 +192,24 @@ int CheckNextInstruction(x86emu_t* emu) {
 
 void PushWord(x86emu_t* emu, uint16_t value) {
     emu->x86.R_SP = static_cast<u16>(emu->x86.R_SP - 2);
-    x86emu_write_word(emu, Linear(kStackSegment, emu->x86.R_SP), value);
+    emulator.writeWord(emu, Linear(kStackSegment, emu->x86.R_SP), value);
 }
 
 }  // namespace
 
 SessionPtr OpenSession(const uint8_t* code, size_t size) {
+    if (!LoadEmulator()) return nullptr;
     SessionPtr session(new Session);
-    x86emu_t* emu = x86emu_new(X86EMU_PERM_RWX, 0);
+    x86emu_t* emu = emulator.create(X86EMU_PERM_RWX, 0);
     session->emu = emu;
     emu->_private = session.get();
-    x86emu_set_intr_handler(emu, StopOnInterrupt);
-    x86emu_set_code_handler(emu, CheckNextInstruction);
-    session->memory = x86emu_set_memio_handler(emu, ConfinedAccess);
+    emulator.setInterruptHandler(emu, StopOnInterrupt);
+    emulator.setCodeHandler(emu, CheckNextInstruction);
+    session->memory = emulator.setMemoryHandler(emu, ConfinedAccess);
     unsigned base = Linear(kCodeSegment, kCodeOffset);
     for (size_t i = 0; i < size && i < kMaxCode; ++i)
-        x86emu_write_byte_noperm(emu, base + static_cast<unsigned>(i), code[i]);
-    x86emu_write_byte_noperm(emu, Linear(kStubSegment, 0), kHalt);
+        emulator.writeByte(emu, base + static_cast<unsigned>(i), code[i]);
+    emulator.writeByte(emu, Linear(kStubSegment, 0), kHalt);
     return session;
 }
 
@@ -186,18 +232,18 @@ CallResult FarCall(Session& session, const Registers& regs, const uint16_t* word
     emu->x86.R_SI = regs.si;
     emu->x86.R_DI = regs.di;
     emu->x86.R_BP = 0;
-    x86emu_set_seg_register(emu, emu->x86.R_DS_SEL, kCodeSegment);
-    x86emu_set_seg_register(emu, emu->x86.R_ES_SEL, kCodeSegment);
-    x86emu_set_seg_register(emu, emu->x86.R_SS_SEL, kStackSegment);
+    emulator.setSegment(emu, emu->x86.R_DS_SEL, kCodeSegment);
+    emulator.setSegment(emu, emu->x86.R_ES_SEL, kCodeSegment);
+    emulator.setSegment(emu, emu->x86.R_SS_SEL, kStackSegment);
     emu->x86.R_SP = kStackTop;
     for (size_t i = 0; i < count; ++i) PushWord(emu, words[i]);
     PushWord(emu, kStubSegment);
     PushWord(emu, 0);
-    x86emu_set_seg_register(emu, emu->x86.R_CS_SEL, kCodeSegment);
+    emulator.setSegment(emu, emu->x86.R_CS_SEL, kCodeSegment);
     emu->x86.R_IP = kCodeOffset;
     session.stepLimit = session.steps + maxSteps;
 
-    x86emu_run(emu, 0);
+    emulator.run(emu, 0);
     CallResult result;
     bool atStub = emu->x86.R_CS == kStubSegment && emu->x86.R_IP == 1;
     if (session.touchedPort)

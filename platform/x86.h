@@ -23,7 +23,9 @@ struct SessionEnd {
 using SessionPtr = std::unique_ptr<Session, SessionEnd>;
 
 // A fresh memory image, zero but for size bytes of code at kCodeSegment:kCodeOffset (at most
-// kMaxCode). The memory keeps what the code writes from one call to the next.
+// kMaxCode). The memory keeps what the code writes from one call to the next. Null when the
+// emulator library cannot be loaded.
+constexpr const char* kEmulatorMissing = "cannot run fill patterns without libx86emu.so.3";
 SessionPtr OpenSession(const uint8_t* code, size_t size);
 
 struct Registers {

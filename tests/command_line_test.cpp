@@ -35,9 +35,11 @@ TEST(CommandLine, ClassifiesByTheExtensionOfTheLastPathComponent) {
         {{"../IN.ANS"}, "../IN.ANS", 'A', "", 0},  // a dot in a directory part is not it
         {{"./x.ans"}, "./x.ans", 'A', "", 0},
         {{"~/v0.1/logo.bin", "out.ans"}, "~/v0.1/logo.bin", 'B', "out.ans", 'N'},
-        {{"v0.1/logo", "out.ans"}, "", 0, "", 0},                   // no dot in the last component
-        {{"a.b.ans"}, "", 0, "", 0},                                // the first dot gives "B.A"
-        {{"x.ans", "y.pas", "z.bin"}, "x.ans", 'A', "y.pas", 'P'},  // only two are looked at
+        {{"v0.1/logo", "out.ans"}, "", 0, "", 0},  // no dot in the last component
+        {{"a.b.ans"}, "a.b.ans", 'A', "", 0},      // the first dot gives "B.A", the last "ANS"
+        {{"6.5.ans", "o.v2.bin"}, "6.5.ans", 'A', "o.v2.bin", 'D'},  // the last dot for both
+        {{"a.ansi.bak"}, "a.ansi.bak", 'A', "", 0},                  // the first dot's format wins
+        {{"x.ans", "y.pas", "z.bin"}, "x.ans", 'A', "y.pas", 'P'},   // only two are looked at
     };
     for (const ClassifyCase& c : cases) {
         CommandLine line = ClassifyCommandLine(c.args);
@@ -47,6 +49,28 @@ TEST(CommandLine, ClassifiesByTheExtensionOfTheLastPathComponent) {
         EXPECT_EQ(line.outputName, c.output) << what;
         EXPECT_EQ(line.outputFormat, c.outputFormat) << what;
     }
+}
+
+TEST(CommandLine, RefusesNamesThatGiveTwoFormatsAndOutputsItDoesNotWrite) {
+    const struct {
+        std::vector<std::string> args;
+        const char* refusal;
+    } cases[] = {
+        {{"a.ans", "b.ans"}, ""},
+        {{"a.ans", "OUT"}, ""},       // no output name at all
+        {{"IN.TXT", "OUT.JPG"}, ""},  // no input: the editor starts empty
+        {{"a.bin.ans"},
+         "a.bin.ans: the extensions .BIN and .ANS name two formats; rename the "
+         "file so that one is meant"},
+        {{"a.ans", "a.ans.klim.PNG"},
+         "a.ans.klim.PNG: the extensions .ANS and .PNG name two "
+         "formats; rename the file so that one is meant"},
+        {{"a.ans", "out.jpg"},
+         "out.jpg: not a format klim writes (it writes .ANS .ASC .BIN .UTF "
+         ".XB .PAS .BAS .ASM .C .PNG)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ClassifyCommandLine(c.args).refusal, c.refusal) << c.args.back();
 }
 
 TEST(CommandLine, ProgramDirectoryFromKlim) {

@@ -252,6 +252,20 @@ TEST(KeyDecode, EscBeforeEscOrTextStaysEsc) {
     EXPECT_EQ(frontend::Decode(decoder, "1~").at(0).keyWord, 0x6800);
 }
 
+// The second ESC of rxvt's Meta prefix may end one read and its sequence begin the next.
+TEST(KeyDecode, EscEscWaitsForTheSequenceAfterIt) {
+    KeyDecoder decoder;
+    EXPECT_TRUE(frontend::Decode(decoder, "\x1b\x1b").empty());
+    auto events = frontend::Decode(decoder, "[A");
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].keyWord, 0x4800);  // Up with Alt held
+    EXPECT_EQ(events[0].flags, kAlt);
+    EXPECT_TRUE(frontend::Decode(decoder, "\x1b\x1b").empty());
+    auto paused = frontend::FlushPending(decoder);
+    ASSERT_EQ(paused.size(), 2u);  // nothing came in the pause: Esc twice
+    EXPECT_EQ(paused[1].keyWord, 0x011B);
+}
+
 TEST(KeyDecode, KittyReleasesAndModifierKeys) {
     KeyDecoder decoder;
     EXPECT_TRUE(DecodeAll(decoder, "\x1b[97;1:3u").empty());  // a released key

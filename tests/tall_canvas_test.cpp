@@ -168,7 +168,7 @@ TEST(TallCanvas, CtrlEndAddsRowsAndASaveDropsTheBlankOnes) {
     auto run = RunScript(
         "\"top\" Ctrl-End Ctrl-End Ctrl-End PgDn \"bottom\" Ctrl-End Ctrl-End "
         "Alt-S \"GROWN\" Enter \"d\"",
-        {"--dump-document", "DOC.BIN"});
+        {"--tall", "--dump-document", "DOC.BIN"});
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     // Two blank rows went at the save: the document ends with "bottom" on row 28.
     EXPECT_EQ(run.StateValue("document.rows"), 28);
@@ -179,6 +179,18 @@ TEST(TallCanvas, CtrlEndAddsRowsAndASaveDropsTheBlankOnes) {
     EXPECT_EQ(saved.substr(27 * kRowBytes, 10), std::string(" \x0F \x0F \x0F"
                                                             "b\x0Fo\x0F"));
     EXPECT_TRUE(ReadFile(run.dir + "/DOC.BIN") == saved);
+}
+
+// Without the setting a one-page document stays the page: Ctrl-End is a key the page has no use
+// for, and does nothing.
+TEST(TallCanvas, CtrlEndLeavesAOnePageDocumentAlone) {
+    auto run = RunScript("\"HELLO\" Ctrl-End Ctrl-End");
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.StateValue("document.rows"), 25);
+    EXPECT_EQ(run.StateValue("document.top"), 1);
+    EXPECT_EQ(run.Row(1, 1, 5), "HELLO");
+    auto tall = RunScript("\"HELLO\" Ctrl-End", {"--tall"});
+    EXPECT_EQ(tall.StateValue("document.rows"), 26);
 }
 
 TEST(TallCanvas, TheSaveMenuSaysWhichFormatsWriteTheWindow) {
