@@ -460,7 +460,7 @@ std::string StateJson() {
     editor::StatusView status = editor::ReadStatus();
     out << ",\"modified\":" << Bool(status.modified);
     out << ",\"mode\":";
-    AppendJsonString(out, editor::ModeName(status.mode));
+    AppendJsonString(out, editor::StateModeName(status));
     out << ",\"document\":{\"rows\":" << editor::canvas.document.height
         << ",\"top\":" << editor::canvas.top << "}";
     out << ",\"notice\":";
