@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "blocks/buffers.h"
+#include "draw/largefonts.h"
 #include "editor/canvas.h"
 #include "editor/keys.h"
 #include "editor/state.h"
@@ -434,7 +435,8 @@ std::string StateJson() {
     out << ",\"ellipse\":{\"rx\":" << s.ellipse.rx << ",\"ry\":" << s.ellipse.ry
         << ",\"angle\":" << s.ellipse.angle << "}";
     out << ",\"font\":";
-    AppendJsonString(out, s.font);
+    AppendJsonString(out, draw::FontStateName(s.font));
+    out << ",\"outlineStyle\":" << s.outlineStyle;
     out << ",\"shadow\":{\"kind\":" << s.shadowKind << ",\"colour\":" << int(s.shadowColour) << "}";
     const ui::PickerSettings& picker = ui::pickerSettings;
     out << ",\"picker\":{\"detail\":" << Bool(picker.detail)
