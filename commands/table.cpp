@@ -15,6 +15,7 @@
 #include "draw/patterns.h"
 #include "draw/tiny.h"
 #include "editor/canvas.h"
+#include "editor/history.h"
 #include "editor/loop.h"
 #include "editor/sauce.h"
 #include "editor/screen.h"
@@ -31,7 +32,7 @@ namespace {
 
 using namespace editor;
 
-constexpr uint8_t kCtrlA = 1, kCtrlF = 6;
+constexpr uint8_t kCtrlA = 1, kCtrlF = 6, kCtrlY = 25, kCtrlZ = 26;
 constexpr uint8_t kAltY = 21;
 
 constexpr uint8_t kRec = kRecordable;
@@ -90,6 +91,10 @@ const Command kCommands[] = {
      ToggleIceColours, kNormal},
     {"F9", Ext(scan::kF9), kNormal, "tiny", "Tiny block mode", kRec, StartTinyMode, kNormal},
     {"Alt-X", Ext(scan::kAltX), kBothModes, "quit", "Quit", kRec, ConfirmQuit, kNormal},
+    {"Ctrl-Z", Ctl(kCtrlZ), kBothModes, "undo", "Undo: a step back in the history", kRec,
+     UndoStep, 0},
+    {"Ctrl-Y", Ctl(kCtrlY), kBothModes, "redo", "Redo: a step forward in the history", kRec,
+     RedoStep, 0},
     {"Alt-A", Ext(scan::kAltA), kNormal, "colour", "Attribute change", kRec, PickCurrentColour, 0},
     {"Alt-B", Ext(scan::kAltB), kNormal, "box", "Draw a box", kRec, DrawBox, 0},
     {"Alt-C", Ext(scan::kAltC), kNormal, "copy", "Copy screen block to buffer", kRec, CopyBlock,
@@ -191,6 +196,14 @@ const Command kCommands[] = {
     {"Shift-1..9", kNoCode, kNormal, "shift",
      "Shift the screen (in gradient mode: gradient range and fills)", kRec, nullptr, 0},
     {"characters", kNoCode, kNormal, "type", "Write to the screen", kRec, nullptr, 0},
+    // The pointer, as the front ends turn it into keys (frontend/pointer.h).
+    {"click", kNoCode, kBothModes, "cursor", "Cursor to the cell (in tiny block mode the pixel)",
+     kRec, nullptr, 0},
+    {"left drag", kNoCode, kNormal, "mark copy",
+     "Mark the block from the pressed to the released cell, as Alt-C marks one", kRec, nullptr,
+     0},
+    {"right drag", kNoCode, kNormal, "mark move", "Mark a block as Alt-M marks one", kRec,
+     nullptr, 0},
 
     // Tiny block mode, the keys of its hints row first.
     {"1-9", kNoCode, kTiny, "paint+step", "Paint the pixel and step the way the digit points",
@@ -198,6 +211,8 @@ const Command kCommands[] = {
     {"Space", kNoCode, kTiny, "paint", "Paint the pixel", kRec, nullptr, kTiny},
     {"Backspace", kNoCode, kTiny, "erase pixel", "Erase the pixel and step left", kRec, nullptr,
      0},
+    {"left drag", kNoCode, kTiny, "pen", "Paint the pixels on the way, one step of the history",
+     kRec, nullptr, 0},
     {"F9", Ext(scan::kF9), kTiny, "cells", "Back to normal mode", kRec, LeaveTinyMode, kTiny},
     {"Alt-L", Ext(scan::kAltL), kTiny, "line", "Draw a line of pixels", kRec,
      [] { PixelLineTool(PenColour()); }, kTiny},

@@ -11,6 +11,7 @@
 #include "blocks/buffers.h"
 #include "draw/largefonts.h"
 #include "editor/canvas.h"
+#include "editor/history.h"
 #include "editor/keys.h"
 #include "editor/state.h"
 #include "editor/status.h"
@@ -412,8 +413,10 @@ std::optional<std::vector<ScriptEvent>> ParseScript(const std::string& text, std
             }
             // A paste arrives at once, as keys typed ahead of the program.
             int skipped = 0;
+            size_t first = made.size();
             for (uint16_t word : PasteKeyWords(*text, skipped))
                 made.push_back({EventKind::Key, word, false, !made.empty()});
+            if (made.size() > first) made[first].pasted = true;
         } else if (auto word = SingleKey(token)) {
             made.push_back({EventKind::Key, *word});
         } else if (auto other = OtherEvent(token)) {
@@ -521,6 +524,8 @@ std::string StateJson() {
     AppendJsonString(out, editor::StateModeName(status));
     out << ",\"document\":{\"rows\":" << editor::canvas.document.height
         << ",\"top\":" << editor::canvas.top << "}";
+    out << ",\"history\":{\"back\":" << editor::StepsBack()
+        << ",\"forward\":" << editor::StepsForward() << "}";
     out << ",\"notice\":";
     AppendJsonString(out, editor::canvas.notice);
     out << "}\n";
@@ -611,8 +616,10 @@ void ScriptFrontEnd::LookAtEmptyQueue() {
     switch (event.kind) {
         case EventKind::Key:
         case EventKind::Break:
+            if (event.pasted) editor::BeginHistoryStep();
             QueueEvent(event);
             while (next_ < events_.size() && events_[next_].ahead) QueueEvent(events_[next_++]);
+            if (event.pasted) editor::EndHistoryStep();
             break;
         case EventKind::Chord: {
             uint8_t before = machine::m.shiftFlags;

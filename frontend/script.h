@@ -31,6 +31,7 @@ struct ScriptEvent {
     int mouseDx = 0, mouseDy = 0, mouseButton = -1;
     size_t heapBytes = 0;
     std::vector<ScriptPointer> pointer{};  // the reports of a click or a drag, in order
+    bool pasted = false;                   // the first key of a paste, which is one undo step
 };
 
 // Parses a script; on an unknown token sets error and returns nothing.

@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "editor/canvas.h"
+#include "editor/history.h"
 #include "editor/status.h"
 #include "frontend/terminfo.h"
 #include "platform/cp437.h"
@@ -637,6 +638,9 @@ bool TerminalFrontEnd::Deliver(const InputEvent& report) {
             if (wheelHook && !mouseOn_) wheelHook(event.wheel);
             return false;
         case InputKind::Pasted:
+            // Its keys, queued just before, are one step of the undo history.
+            editor::BeginHistoryStep();
+            editor::EndHistoryStep();
             if (event.skipped > 0)
                 notice_ = {machine::m.seconds,
                            "paste: " + std::to_string(event.skipped) + " without a glyph skipped"};

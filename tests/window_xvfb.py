@@ -266,6 +266,9 @@ def check_session(base, display, session):
         name, picture, reference, (cursor["col"] - 1, row - 1), scale(name))
     window_folder = run_window(base, display, name, steps, shows_reference)
     window_state = json.loads(read(window_folder, "out.json"))
+    # A stroke of the mouse is one step of the undo history, its keys many: the counts differ.
+    for state in (window_state, script_state):
+        state.pop("history", None)
     if window_state != script_state:
         diff = {k: (window_state.get(k), script_state.get(k)) for k in script_state
                 if window_state.get(k) != script_state.get(k)}
