@@ -11,17 +11,18 @@
 
 namespace frontend {
 
-enum class EventKind { Key, Break, Chord, Wait, Mouse, Heap };
+enum class EventKind { Key, Break, Chord, Wait, Mouse, Heap, Paste };
 
 struct ScriptEvent {
     EventKind kind = EventKind::Key;
     uint16_t keyWord = 0;
-    bool shift = false;    // Shift+: left Shift held while this key is queued
-    bool ahead = false;    // ahead: queued together with the key before it
+    bool shift = false;  // Shift+: left Shift held while this key is queued
+    bool ahead = false;  // ahead: queued together with the key before it
     uint8_t chordFlags = 0;
-    double seconds = 0;    // wait
+    double seconds = 0;  // wait
     int mouseDx = 0, mouseDy = 0, mouseButton = -1;
     size_t heapBytes = 0;
+    std::string text{};  // paste: its text, typed where the cursor is when it arrives
 };
 
 // Parses a script; on an unknown token sets error and returns nothing.
