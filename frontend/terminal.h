@@ -107,6 +107,7 @@ private:
     void Present();
     // Appends the cells that changed since the last frame; gives their number.
     int DrawCells(std::string& out);
+    void ScrollToWanted(std::string& out);
     // The status line and key hints below the page, where the terminal has the rows.
     int StatusRowsShown() const;
     void BuildStatusRows(uint8_t* cells);
@@ -151,6 +152,7 @@ private:
     // the terminal's cursor is at, the colours set, and the hardware cursor drawn.
     static constexpr int kDrawnRows = machine::kRows + kStatusRows;
     std::array<int, machine::kColumns * kDrawnRows> shown_{};
+    std::array<int, machine::kColumns * kDrawnRows> wanted_{};  // what this frame shows there
     // The displayed page being drawn, then the status rows.
     std::array<uint8_t, machine::kColumns * kDrawnRows * 2> page_{};
     Notice notice_;
