@@ -19,9 +19,6 @@
 
 namespace blocks {
 
-std::array<BlockBuffer, kBufferCount> buffers;
-int lastFilled = 0;  // index of the buffer the last copy or move filled
-
 namespace {
 
 using geometry::kPromptRow;
@@ -71,7 +68,7 @@ bool TakeBlockMemory(BlockBuffer& b, const editor::Rect& r, size_t bytesPerEntry
 }
 
 void Fill(BlockBuffer& b, const editor::Rect& r, bool cells) {
-    lastFilled = static_cast<int>(&b - buffers.data());
+    lastFilledBuffer = static_cast<int>(&b - buffers.data());
     b.inUse = true;
     b.cells = cells;
     b.x1 = r.x1, b.y1 = r.y1, b.x2 = r.x2, b.y2 = r.y2;
@@ -399,7 +396,7 @@ void PlacePixels(bool transparent) {
 
 }  // namespace
 
-const BlockBuffer& LastFilledBuffer() { return buffers[lastFilled]; }
+const BlockBuffer& LastFilledBuffer() { return buffers[lastFilledBuffer]; }
 
 std::string BlockText(const BlockBuffer& b) {
     if (!b.inUse) return "";
@@ -411,9 +408,7 @@ std::string BlockText(const BlockBuffer& b) {
     };
     if (b.cells) {
         for (int y = 0; y <= b.y2 - b.y1; ++y) {
-            std::string line;
-            for (int x = 0; x < width; ++x) line += cp437::ToUtf8(b.data[(y * width + x) * 2]);
-            endLine(line);
+            endLine(cp437::CellsToUtf8(&b.data[y * width * 2], static_cast<size_t>(width)));
         }
         return text;
     }
@@ -436,7 +431,7 @@ std::string BlockText(const BlockBuffer& b) {
 }
 
 void ResetBlockBuffers() {
-    lastFilled = 0;
+    lastFilledBuffer = 0;
     for (BlockBuffer& b : buffers) ReleaseBuffer(b);
 }
 

@@ -26,7 +26,9 @@ struct BlockBuffer {
 };
 
 // Buffer n (1..9) is buffers[n - 1].
-extern std::array<BlockBuffer, kBufferCount> buffers;
+extern std::array<BlockBuffer, kBufferCount>& buffers;
+// The index of the buffer the last copy or move filled.
+extern int& lastFilledBuffer;
 
 // The buffer the last copy or move filled (buffers[0] when none has been filled).
 const BlockBuffer& LastFilledBuffer();

@@ -21,6 +21,7 @@
 #include "platform/geometry.h"
 #include "platform/machine.h"
 #include "platform/vga.h"
+#include "ui/dialog.h"
 #include "ui/picker.h"
 #include "ui/prompt.h"
 #include "ui/screen.h"
@@ -534,6 +535,7 @@ bool ChooseImportFile(std::string name, const std::string& mask, std::string& pa
 
 // "  Enter file format : [A]nsi [B]inary A[S]CII ", from the format table.
 char AskFormat() {
+    ui::NamedDialog named("load: format");
     std::string prompt = "  Enter file format :";
     for (const editor::InputFormat& format : editor::kInputFormats)
         prompt += std::string(" ") + format.label;

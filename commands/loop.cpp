@@ -5,6 +5,7 @@
 #include "blocks/buffers.h"
 #include "blocks/justify.h"
 #include "blocks/load.h"
+#include "commands/session.h"
 #include "draw/boxes.h"
 #include "draw/colours.h"
 #include "draw/frames.h"
@@ -325,8 +326,8 @@ void ToggleBorderFormatKey() {
 namespace commands {
 
 void InstallMainSteps() {
-    editor::mainSteps = {blocks::ResetBlockBuffers, editor::LoadScreen, output::SaveScreen,
-                         editor::EditStep, editor::TinyEditStep};
+    editor::mainSteps = {ResetSession, editor::LoadScreen, output::SaveScreen, editor::EditStep,
+                         editor::TinyEditStep};
 }
 
 }  // namespace commands

@@ -15,8 +15,6 @@
 
 namespace draw {
 
-Pattern pattern;
-
 namespace {
 
 constexpr int kCells = editor::kColumns * editor::kRows;

@@ -28,7 +28,7 @@ struct Pattern {
     std::array<uint8_t, kMaxPatternBody> body{};
     size_t size = 0;
 };
-extern Pattern pattern;  // absent at start-up; a loaded one stays until the next is loaded
+extern Pattern& pattern;  // absent at start-up; a loaded one stays until the next is loaded
 
 // What the pattern procedure is given for one cell of the region.
 struct PatternCall {

@@ -10,7 +10,6 @@
 
 namespace editor {
 
-Canvas canvas;
 bool tallCanvas = false;
 bool tallCanvasSetting = false;
 

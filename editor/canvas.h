@@ -20,7 +20,7 @@ struct Canvas {
     // What the editor has to say about the last load, for a front end to show beside the page.
     std::string notice;
 };
-extern Canvas canvas;
+extern Canvas& canvas;
 
 // The "tall canvas" setting: a file taller than the page loads as a document of all its rows.
 // Off, it loads as it always did, over the page's last row. tallCanvas is --tall, for one run;

@@ -9,11 +9,10 @@
 #include "editor/tools.h"
 #include "platform/machine.h"
 #include "platform/vga.h"
+#include "ui/dialog.h"
 #include "ui/screen.h"
 
 namespace editor {
-
-PageCopy planeStore;
 
 namespace {
 
@@ -226,6 +225,7 @@ uint8_t PickColourFrom(uint8_t colour) {
 }
 
 uint8_t PickColour(int col, int row, uint8_t colour) {
+    ui::NamedDialog named("colour picker");
     ui::SavedRect saved;
     int col2 = col + kPickerWidth, row2 = row + kPickerHeight;
     if (!ui::SaveRect(col, row, col2, row2, true, saved)) return colour;
@@ -260,6 +260,7 @@ void ToggleFlashMode() {
 }
 
 void ShowAsciiChart() {
+    ui::NamedDialog named("ASCII chart");
     PageCopy before;
     CopyScreenTo(before);
     DrawChart();

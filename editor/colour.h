@@ -9,9 +9,6 @@
 
 namespace editor {
 
-// The plane that the flash mode is not showing; it lives for the whole run.
-extern PageCopy planeStore;
-
 struct Cell {
     uint8_t ch = 0;
     uint8_t attr = 0;

@@ -8,17 +8,40 @@
 #include <string>
 
 namespace output {
-struct SaveJob;  // output/save.h
-}
+struct SaveJob;        // output/save.h
+struct OutputArea;     // output/encode.h
+struct OutputOptions;  // output/encode.h
+struct Encoded;        // output/encode.h
+}  // namespace output
 
 namespace editor {
 
 struct InputFormat;
+struct Document;
 
 // A reader loads the file named (or, with an empty name, one chosen in the picker).
 using Reader = void (*)(const std::string& name, const InputFormat& format);
-// A writer saves the working screen as its job says, asking its questions when attended.
-using Writer = void (*)(output::SaveJob& job);
+// A writer is an encoder: the bytes of the file for the area of the document, with the options.
+using Encoder = output::Encoded (*)(const Document& document, const output::OutputArea& area,
+                                    const output::OutputOptions& options);
+// A writer's own questions, asked by the save protocol (when attended) before the encoder runs;
+// they put their answers into the job's options. False ends the save (Escape).
+using Questions = bool (*)(output::SaveJob& job);
+// What a writer does to the page once its bytes are made (the ANSI writer shows the glyphs it
+// saved).
+using AfterEncoding = void (*)(output::SaveJob& job);
+
+// Which cells a format saves and how they are chosen.
+enum class SavedCells : uint8_t {
+    kDocument,       // every row of the document, nothing asked
+    kPage,           // the page as the save found it (the window of a taller document)
+    kRows,           // a tall document whole, else rows of the page chosen with the keys
+    kPageRows,       // rows of the page chosen with the keys
+    kPageRectangle,  // rows and columns of the page chosen with the keys
+};
+
+// The SAUCE record a format's file ends with, if any.
+enum class SauceTrailerKind : uint8_t { kNone, kAnsi, kAscii, kBinary };
 
 struct InputFormat {
     char letter;            // its key in the load prompt
@@ -35,7 +58,16 @@ struct OutputFormat {
     const char* extension;  // without the dot
     const char* menuName;   // its row in the save menu, after the key
     bool fromCommandLine;   // a command-line output name with this extension saves in it
-    Writer write;
+    Encoder write;          // the writer, a pure encoder
+    SavedCells cells;
+    SauceTrailerKind sauce = SauceTrailerKind::kNone;
+    Questions ask = nullptr;
+    // Its questions come right after the overwrite question, before the name is checked for
+    // creation (else after that check, when a file that cannot be made is reported first).
+    bool asksBeforeCheck = false;
+    // Asks its questions even when the save came with a name (the prompt files).
+    bool alwaysAsks = false;
+    AfterEncoding afterEncoding = nullptr;
     // A format whose file holds one screen saves the window of a document taller than the page,
     // and its row in the save menu then says so; nullptr for a format that saves every row.
     const char* windowMenuName = nullptr;

@@ -12,8 +12,6 @@
 
 namespace editor {
 
-MacroState macros;
-
 namespace {
 
 constexpr uint8_t kMessageAttr = 0x4E;
@@ -234,7 +232,5 @@ void PlayMacro(int slot) {
     macros.playSlot = slot;
     macros.playPos = 1;
 }
-
-void ResetMacros() { macros = MacroState{}; }
 
 }  // namespace editor

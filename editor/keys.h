@@ -36,7 +36,7 @@ struct MacroState {
     int playedSinceYield = 0;
 };
 
-extern MacroState macros;
+extern MacroState& macros;
 
 Key ReadCommandKey();
 Key ReadPlainKey();
@@ -46,6 +46,5 @@ void ShowMessage(const std::string& text);
 void StartRecording(bool tiny);
 void StopRecording();
 void PlayMacro(int slot);
-void ResetMacros();
 
 }  // namespace editor

@@ -9,8 +9,6 @@
 
 namespace editor {
 
-PageCopy screenCopy{};
-PageCopy undoCopy{};
 PageCopy helpImage{};
 
 uint8_t GetChar(int x, int y) { return OnScreen(x, y) ? Screen()[CellOffset(x, y)] : 0; }

@@ -26,9 +26,11 @@ constexpr uint8_t kUpperHalf = 0xDF;
 
 using PageCopy = std::array<uint8_t, kScreenBytes>;
 
-extern PageCopy screenCopy;  // general save and restore around previews and pop-ups
-extern PageCopy undoCopy;    // F6 exchanges it with the working screen
-extern PageCopy helpImage;   // drawn once at start-up
+extern PageCopy& screenCopy;  // general save and restore around previews and pop-ups
+extern PageCopy& undoCopy;    // F6 exchanges it with the working screen
+extern int& undoTop;          // the document row on the page's row 1 when undoCopy was taken
+extern PageCopy& planeStore;  // the plane that the flash mode is not showing
+extern PageCopy helpImage;    // drawn once at start-up
 
 inline uint8_t* Screen() { return machine::WorkingScreen(); }
 inline int CellOffset(int x, int y) { return (y - 1) * kRowBytes + (x - 1) * kCellBytes; }

@@ -134,10 +134,7 @@ void StartUp() {
 }
 
 void InitialiseEditor() {
-    ResetMacros();
-    mainSteps.resetTools();
-    state = EditorState{};
-    canvas = Canvas{};
+    mainSteps.resetSession();
     state.programDir = dos::ProgramDirectory();
     SeedRandom(TimeOfDaySeed());
     ui::SetVideoMode3();

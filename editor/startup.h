@@ -35,7 +35,7 @@ void ConversionNote(const std::string& message);
 // The steps of the main sequence that live in the layers above the editor; the command layer
 // installs them before RunMain.
 struct MainSteps {
-    void (*resetTools)();  // empties what the tools keep from one run to the next
+    void (*resetSession)();  // makes everything the run keeps as a new process has it
     void (*loadScreen)(const std::string& name, char format);
     void (*saveScreen)(const std::string& name, char format);
     void (*editStep)();      // one pass of the editing loop in normal mode

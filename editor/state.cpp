@@ -4,8 +4,6 @@
 
 namespace editor {
 
-EditorState state;
-
 namespace {
 uint32_t randomState = 0;
 }

@@ -9,13 +9,13 @@
 
 namespace editor {
 
-enum class Mode { Normal, Tiny, LineDrawing, LargeText, Gradient, FlashPlane };
+enum class Mode { Normal, Tiny, LineDrawing, LargeText, Gradient, FlashPlane, Marking };
 
 struct SaveOutcome {
     double at = -1;  // machine seconds of the save, -1 when none yet
     bool ok = false;
     std::string name;    // the file's name as written
-    std::string format;  // the format's name
+    std::string format;  // the format's extension
     long bytes = 0;
 };
 
@@ -33,6 +33,7 @@ struct StatusView {
     bool modified = false;
     // The editor waits for a command key with its cursor on the page: no dialog is open.
     bool waitingForCommand = false;
+    std::string dialog;  // the dialog open over the page ("save: file name"), "" when none
     SaveOutcome save;
 };
 
@@ -40,6 +41,8 @@ struct StatusView {
 StatusView ReadStatus();
 // The name the status line and --state give the mode.
 const char* ModeName(Mode mode);
+// The mode as --state gives it: "recording" while a macro records, else the mode's name.
+const char* StateModeName(const StatusView& view);
 
 // Notes from the editor.
 // A command key is about to be read with the page at rest: the modified mark is brought up to

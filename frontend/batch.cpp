@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sched.h>
+#include <signal.h>
 #include <strings.h>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
@@ -41,6 +42,7 @@ constexpr int kDefaultWidth = 80;
 constexpr double kRateWindowSeconds = 5.0;
 constexpr double kRateFirstSeconds = 1.0;
 constexpr int kBarMin = 10;
+constexpr int kStopCheckMs = 200;
 
 struct Job {
     std::string input, output;
@@ -56,6 +58,36 @@ struct Report {
     uint32_t length;
 };
 constexpr int32_t kStarted = -1;
+
+// The ending signal the batch received (0 while none): the workers are stopped and what they
+// were writing is removed before the batch ends on it.
+volatile sig_atomic_t stopSignal = 0;
+
+void OnStopSignal(int sig) { stopSignal = sig; }
+
+void CatchStopSignals() {
+    for (int sig : dos::kEndingSignals) {
+        struct sigaction action {};
+        action.sa_handler = OnStopSignal;
+        sigemptyset(&action.sa_mask);
+        sigaction(sig, &action, nullptr);  // no restart: the wait for the workers wakes
+    }
+}
+
+void StopWorkersOnce(const std::vector<pid_t>& pids) {
+    static bool stopped = false;
+    if (stopSignal == 0 || stopped) return;
+    stopped = true;
+    for (pid_t pid : pids) kill(pid, SIGTERM);
+}
+
+// Ends the batch on the signal it received, as it would have ended without a handler.
+void EndOnStopSignal() {
+    if (stopSignal == 0) return;
+    int sig = stopSignal;
+    signal(sig, SIG_DFL);
+    raise(sig);
+}
 
 struct Worker {
     pid_t pid = -1;
@@ -170,6 +202,7 @@ std::string ReadSaid(int said) {
     dup2(null, STDIN_FILENO);
     dup2(null, STDOUT_FILENO);
     dup2(said, STDERR_FILENO);
+    dos::RemoveTemporaryFilesOnEndingSignals();
     dos::foldCase = false;
     const editor::Conversion settings = editor::conversion;  // what the command line chose
     for (;;) {
@@ -359,14 +392,19 @@ int RunBatch(const BatchRequest& request, ConvertOne convert) {
     };
     std::atomic<size_t>* next = SharedCounter();
     std::vector<Worker> workers;
+    CatchStopSignals();
     size_t wanted = std::min<size_t>(CoreCount(), toConvert);
     while (next != nullptr && workers.size() < wanted &&
            StartWorker(jobs, *next, convert, workers)) {
     }
     while (!workers.empty()) {
+        std::vector<pid_t> pids;
+        for (const Worker& worker : workers) pids.push_back(worker.pid);
+        StopWorkersOnce(pids);
         std::vector<pollfd> fds;
         for (const Worker& worker : workers) fds.push_back(pollfd{worker.reports, POLLIN, 0});
-        if (poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) break;
+        // Woken now and then, so that a stop that came just before the wait is seen.
+        if (poll(fds.data(), fds.size(), kStopCheckMs) < 0 && errno != EINTR) break;
         for (size_t w = workers.size(); w-- > 0;) {
             if (fds[w].revents == 0) continue;
             Worker& worker = workers[w];
@@ -394,6 +432,8 @@ int RunBatch(const BatchRequest& request, ConvertOne convert) {
             while (waitpid(worker.pid, &status, 0) < 0 && errno == EINTR) {
             }
             if (worker.converting) {
+                // A worker killed while writing could not remove its temporary file.
+                dos::RemoveTemporaryFilesOf(jobs[*worker.converting].output);
                 std::string failure =
                     WIFSIGNALED(status)
                         ? "the conversion stopped on signal " + std::to_string(WTERMSIG(status))
@@ -405,9 +445,12 @@ int RunBatch(const BatchRequest& request, ConvertOne convert) {
             close(worker.reports);
             close(worker.said);
             workers.erase(workers.begin() + static_cast<long>(w));
-            if (killed && next->load() < jobs.size()) StartWorker(jobs, *next, convert, workers);
+            if (killed && stopSignal == 0 && next->load() < jobs.size())
+                StartWorker(jobs, *next, convert, workers);
         }
     }
+    progress.Clear();
+    EndOnStopSignal();
     for (size_t i = 0; i < jobs.size(); ++i) {
         if (jobs[i].failure.empty() && !reported[i]) {
             jobs[i].failure = "its conversion never reported back";

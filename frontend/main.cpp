@@ -294,6 +294,8 @@ int main(int argc, char** argv) {
     }
     commands::InstallMainSteps();
     editor::conversion.portableAnsi = options.portable;
+    // A batch keeps every row of a tall file as a single conversion does.
+    if (options.tall) editor::tallCanvas = true;
     if (!options.batch.extension.empty()) return RunBatch(options);
     if (!options.batch.outDir.empty() || options.batch.force) {
         std::fprintf(stderr, "klim: --out-dir and --force go with --to\n");
@@ -311,8 +313,10 @@ int main(int argc, char** argv) {
     if (!options.script.empty()) {
         frontEnd = ScriptFrontEnd(options);
         if (!frontEnd) return kUsageError;
+        dos::RemoveTemporaryFilesOnEndingSignals();
     } else if (conversion) {
         frontEnd = std::make_unique<frontend::HeadlessFrontEnd>();
+        dos::RemoveTemporaryFilesOnEndingSignals();
     } else if (options.window || (!isatty(STDIN_FILENO) && frontend::DisplayPresent())) {
 #ifdef KLIM_WINDOW_PROGRAM
         frontEnd = WindowFrontEnd(options);
@@ -327,7 +331,6 @@ int main(int argc, char** argv) {
         std::fputs("klim: needs a terminal (or --script FILE to run keys from a file)\n", stderr);
         return kUsageError;
     }
-    if (options.tall) editor::tallCanvas = true;
     frontend::wheelHook = [](int turns) { frontend::TurnWheel(turns * frontend::kWheelRows); };
     machine::m.frontEnd = frontEnd.get();
     int code = editor::RunMain(options.names);

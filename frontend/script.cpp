@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "blocks/buffers.h"
+#include "draw/largefonts.h"
 #include "editor/canvas.h"
 #include "editor/keys.h"
 #include "editor/state.h"
@@ -389,7 +390,7 @@ std::string DumpText(const uint8_t* page) {
     };
     std::string out;
     for (int row = 0; row < kRows; ++row) {
-        for (int col = 0; col < kColumns; ++col) out += cp437::ToUtf8(cell(row, col)[0]);
+        out += cp437::CellsToUtf8(cell(row, 0), kColumns);
         out += '\n';
     }
     out += '\n';
@@ -434,7 +435,8 @@ std::string StateJson() {
     out << ",\"ellipse\":{\"rx\":" << s.ellipse.rx << ",\"ry\":" << s.ellipse.ry
         << ",\"angle\":" << s.ellipse.angle << "}";
     out << ",\"font\":";
-    AppendJsonString(out, s.font);
+    AppendJsonString(out, draw::FontStateName(s.font));
+    out << ",\"outlineStyle\":" << s.outlineStyle;
     out << ",\"shadow\":{\"kind\":" << s.shadowKind << ",\"colour\":" << int(s.shadowColour) << "}";
     const ui::PickerSettings& picker = ui::pickerSettings;
     out << ",\"picker\":{\"detail\":" << Bool(picker.detail)
@@ -460,7 +462,7 @@ std::string StateJson() {
     editor::StatusView status = editor::ReadStatus();
     out << ",\"modified\":" << Bool(status.modified);
     out << ",\"mode\":";
-    AppendJsonString(out, editor::ModeName(status.mode));
+    AppendJsonString(out, editor::StateModeName(status));
     out << ",\"document\":{\"rows\":" << editor::canvas.document.height
         << ",\"top\":" << editor::canvas.top << "}";
     out << ",\"notice\":";

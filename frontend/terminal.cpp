@@ -20,6 +20,7 @@
 #include "editor/status.h"
 #include "frontend/terminfo.h"
 #include "platform/cp437.h"
+#include "platform/dos.h"
 #include "platform/vga.h"
 #include "ui/picker.h"
 
@@ -30,6 +31,7 @@ WheelHook wheelHook = nullptr;
 namespace {
 
 constexpr double kEscTimeout = 0.03;          // a lone ESC is the Esc key after this pause
+constexpr double kPasteTimeout = 1.0;         // a paste whose end never comes ends after this
 constexpr double kRefreshSeconds = 1.0 / 60;  // at most one frame per display refresh
 constexpr double kBlinkPeriod = 32.0 / 70;    // the VGA blinks text every 32 frames at 70 Hz
 constexpr double kLongTone = 0.05;            // shorter tones are clicks, and stay silent
@@ -117,10 +119,12 @@ void InstallHandler(int sig, void (*handler)(int), int flags) {
     sigaction(sig, &action, nullptr);
 }
 
-// The terminal is put back, then the signal does what it would have done.
+// The terminal is put back and a save's temporary file removed, then the signal does what it
+// would have done.
 void OnEndingSignal(int sig) {
     int saved = errno;
     LeaveTerminal();
+    dos::RemoveTemporaryFiles();
     signal(sig, SIG_DFL);
     raise(sig);
     errno = saved;
@@ -522,6 +526,9 @@ bool TerminalFrontEnd::TakeInput(double deadline) {
         if (!decoder_.pending.empty() && now >= pendingSince_ + kEscTimeout) ReadInput(queued);
         if (!decoder_.pending.empty() && now >= pendingSince_ + kEscTimeout)
             for (const InputEvent& event : FlushPending(decoder_)) queued |= Deliver(event);
+        if (decoder_.pasting && now >= pasteSince_ + kPasteTimeout) ReadInput(queued);
+        if (decoder_.pasting && now >= pasteSince_ + kPasteTimeout)
+            for (const InputEvent& event : EndPaste(decoder_)) queued |= Deliver(event);
         if (presentPending_ && now >= lastPresent_ + kRefreshSeconds) Present();
         // A new notice ends a sleep, whose end did not allow for the notice's.
         if (queued || now >= deadline || noticeMade_) {
@@ -530,6 +537,7 @@ bool TerminalFrontEnd::TakeInput(double deadline) {
         }
         double until = deadline;
         if (!decoder_.pending.empty()) until = std::min(until, pendingSince_ + kEscTimeout);
+        if (decoder_.pasting) until = std::min(until, pasteSince_ + kPasteTimeout);
         if (presentPending_) until = std::min(until, lastPresent_ + kRefreshSeconds);
         double wait = std::max(0.0, until - now);
         timespec timeout{static_cast<time_t>(wait),
@@ -562,6 +570,7 @@ bool TerminalFrontEnd::ReadInput(bool& queued) {
         // The pause is timed from the bytes of the sequence now unfinished.
         bool heldTaken = held + static_cast<size_t>(n) - decoder_.pending.size() >= held;
         if (!decoder_.pending.empty() && heldTaken) pendingSince_ = Now();
+        if (decoder_.pasting) pasteSince_ = Now();
     }
     return got;
 }
@@ -736,6 +745,7 @@ void TerminalFrontEnd::CheckSize() {
 
 void TerminalFrontEnd::Invalidate() {
     shown_.fill(-1);
+    statusShown_.assign(statusShown_.size(), -1);
     positionShown_.clear();
     termRow_ = termCol_ = -1;
     termColours_ = -1;
@@ -821,6 +831,16 @@ void TerminalFrontEnd::AppendColours(std::string& out, int colours) {
     termColours_ = colours;
 }
 
+void TerminalFrontEnd::DrawCell(std::string& out, int row, int col, int lastCol, int cell) {
+    if (row != termRow_ || col != termCol_) AppendMove(out, row, col);
+    int colours = cell >> 8;
+    if (colours != termColours_) AppendColours(out, colours);
+    out += glyphs_[cell & 0xFF];
+    termRow_ = row;
+    // At the last column the terminal's cursor stays put (autowrap is off).
+    termCol_ = col + 1 < lastCol ? col + 1 : -1;
+}
+
 int TerminalFrontEnd::DrawCells(std::string& out) {
     // The displayed page, which may wrap round the end of video memory.
     const machine::Crtc& crtc = machine::m.crtc;
@@ -829,39 +849,41 @@ int TerminalFrontEnd::DrawCells(std::string& out) {
     size_t first = std::min<size_t>(machine::kScreenBytes, kVideoBytes - offset);
     std::memcpy(page_.data(), video + offset, first);
     std::memcpy(page_.data() + first, video, machine::kScreenBytes - first);
-    int statusRows = StatusRowsShown();
-    if (statusRows > 0) BuildStatusRows(page_.data() + machine::kScreenBytes);
     bool blinkVisible = std::fmod(Now() - start_, kBlinkPeriod) < kBlinkPeriod / 2;
     pageBlinks_ = false;
-    int total = kCells + statusRows * machine::kColumns;
-    for (int i = 0; i < total; ++i) {
-        uint8_t ch = page_[i * 2], attr = page_[i * 2 + 1];
-        // With blink off (iCE colours), bit 7 of the page's cells is the background's brightness.
-        bool blinks = machine::m.blinkEnabled || i >= kCells;
+    int drawn = 0;
+    // Blinking cells show their background in the hidden phase.
+    auto coloursOf = [&](uint8_t attr, bool blinks) {
         pageBlinks_ |= blinks && (attr & 0x80) != 0;
         int colours = blinks ? attr & 0x7F : attr;
         if (blinks && (attr & 0x80) && !blinkVisible) colours = (colours & 0x70) | (colours >> 4);
-        if (i >= kCells) colours |= kStatusColours;
-        wanted_[i] = ch | colours << 8;
-    }
-    ScrollToWanted(out);
-    int drawn = 0;
+        return colours;
+    };
     // The rows below the page first: the page's colours are then the ones left set, and the
     // flashing cursor's next frame changes only what it changes.
-    for (int n = 0; n < total; ++n) {
-        int i = (n + kCells) % total;
+    int statusRows = StatusRowsShown();
+    if (statusRows > 0) {
+        BuildStatusRows(statusRows);
+        for (size_t i = 0; i < statusShown_.size(); ++i) {
+            int colours = coloursOf(status_[i * 2 + 1], true) | kStatusColours;
+            int cell = status_[i * 2] | colours << 8;
+            if (statusShown_[i] == cell) continue;
+            statusShown_[i] = cell;
+            ++drawn;
+            DrawCell(out, machine::kRows + static_cast<int>(i) / columns_,
+                     static_cast<int>(i) % columns_, columns_, cell);
+        }
+    }
+    // With blink off (iCE colours), bit 7 of the page's cells is the background's brightness.
+    for (int i = 0; i < kCells; ++i)
+        wanted_[i] = page_[i * 2] | coloursOf(page_[i * 2 + 1], machine::m.blinkEnabled) << 8;
+    ScrollToWanted(out);
+    for (int i = 0; i < kCells; ++i) {
         int cell = wanted_[i];
         if (shown_[i] == cell) continue;
         shown_[i] = cell;
         ++drawn;
-        int colours = cell >> 8;
-        int row = i / machine::kColumns, col = i % machine::kColumns;
-        if (row != termRow_ || col != termCol_) AppendMove(out, row, col);
-        if (colours != termColours_) AppendColours(out, colours);
-        out += glyphs_[cell & 0xFF];
-        termRow_ = row;
-        // At the last column the terminal's cursor stays put (autowrap is off).
-        termCol_ = col + 1 < machine::kColumns ? col + 1 : -1;
+        DrawCell(out, i / machine::kColumns, i % machine::kColumns, machine::kColumns, cell);
     }
     return drawn;
 }
@@ -930,7 +952,7 @@ int TerminalFrontEnd::StatusRowsShown() const {
     return std::clamp(rows_ - machine::kRows, 0, kStatusRows);
 }
 
-void TerminalFrontEnd::BuildStatusRows(uint8_t* cells) {
+void TerminalFrontEnd::BuildStatusRows(int rows) {
     editor::StatusView view = editor::ReadStatus();
     double now = machine::m.seconds;
     // What the editor said of the last load (rows a page could not hold) is a notice too.
@@ -938,12 +960,12 @@ void TerminalFrontEnd::BuildStatusRows(uint8_t* cells) {
         loadNoticeSeen_ = editor::canvas.notice;
         if (!loadNoticeSeen_.empty()) notice_ = {now, loadNoticeSeen_};
     }
-    StatusCells line = StatusLine(view, now, notice_);
-    std::memcpy(cells, line.data(), line.size());
-    if (StatusRowsShown() > 1) {
-        StatusCells hints = HintsLine(view);
-        std::memcpy(cells + line.size(), hints.data(), hints.size());
+    status_ = StatusLine(view, now, notice_, columns_);
+    if (rows > 1) {
+        StatusCells hints = HintsLine(view, columns_);
+        status_.insert(status_.end(), hints.begin(), hints.end());
     }
+    statusShown_.resize(status_.size() / 2, -1);
     statusChangesAt_ = StatusLineChangesAt(view, now, notice_);
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "frontend/keydecode.h"
 #include "frontend/statusline.h"
@@ -110,7 +111,10 @@ private:
     void ScrollToWanted(std::string& out);
     // The status line and key hints below the page, where the terminal has the rows.
     int StatusRowsShown() const;
-    void BuildStatusRows(uint8_t* cells);
+    // The status rows as wide as the terminal into status_.
+    void BuildStatusRows(int rows);
+    // One cell at a row and column of the terminal whose last column is lastCol.
+    void DrawCell(std::string& out, int row, int col, int lastCol, int cell);
     // The page and the rows below it may change by themselves (blinking, a notice running out).
     bool FrameMayChange() const;
     // Appends the SGR sequence that sets these colours, only the parts that change.
@@ -132,6 +136,7 @@ private:
     double start_ = 0;
     std::time_t wallStart_ = 0;
     double pendingSince_ = 0;  // when the decoder began holding an unfinished sequence
+    double pasteSince_ = 0;    // when the last bytes of a paste not yet ended came
     double lastPresent_ = -1;
     bool presentPending_ = false;
     bool lastFrameEmpty_ = false;  // the last frame had nothing to draw
@@ -150,11 +155,13 @@ private:
 
     // What the terminal shows: per cell the character and colours (-1 unknown), the position
     // the terminal's cursor is at, the colours set, and the hardware cursor drawn.
-    static constexpr int kDrawnRows = machine::kRows + kStatusRows;
-    std::array<int, machine::kColumns * kDrawnRows> shown_{};
-    std::array<int, machine::kColumns * kDrawnRows> wanted_{};  // what this frame shows there
-    // The displayed page being drawn, then the status rows.
-    std::array<uint8_t, machine::kColumns * kDrawnRows * 2> page_{};
+    std::array<int, machine::kColumns * machine::kRows> shown_{};
+    std::array<int, machine::kColumns * machine::kRows> wanted_{};  // what this frame shows there
+    // The displayed page being drawn.
+    std::array<uint8_t, machine::kScreenBytes> page_{};
+    // The status rows, as wide as the terminal, and what of them the terminal shows.
+    std::vector<uint8_t> status_;
+    std::vector<int> statusShown_;
     Notice notice_;
     bool noticeMade_ = false;
     std::string loadNoticeSeen_;  // the editor's notice of the last load, once shown

@@ -8,6 +8,7 @@
 #include "editor/startup.h"
 #include "platform/geometry.h"
 #include "platform/vga.h"
+#include "ui/dialog.h"
 #include "ui/prompt.h"
 #include "ui/screen.h"
 
@@ -433,6 +434,7 @@ void PutPromptLength(std::string& bytes) {
 bool AskStart(bool unattended, AnsiJob& job) {
     if (unattended) return true;  // a clear to black
     constexpr uint8_t kAttr = 0x1E;
+    ui::NamedDialog named("save: ANSI start");
     ui::OpenPromptBar();
     uint8_t answer = ui::ChooseKey(" Save with [C]learscreen, [H]ome command, [N]one",
                                    geometry::kPromptRow, 1, kAttr, ui::Chars("\033CHN"));
@@ -660,27 +662,68 @@ std::string EncodePortableAnsi(const uint8_t* screen, const AnsiJob& job) {
     return e.out;
 }
 
-void WriteAnsi(SaveJob& save) {
-    dos::File file;
-    if (!CreateOutputFile(save, file)) return;
+namespace {
+
+AnsiJob JobFor(const editor::Document& document, const OutputArea& area,
+               const OutputOptions& options, AnsiTarget target) {
     AnsiJob job;
-    job.target = save.ansiTarget;
-    job.options = editor::state.options;
-    job.options.portableAnsi = job.options.portableAnsi || editor::conversion.portableAnsi;
+    job.target = target;
+    job.start = options.ansiStart;
+    job.clearColour = options.clearColour;
+    job.top = area.top;
+    job.end = area.end;
+    job.rows = document.height;
+    job.options = options.text;
+    return job;
+}
+
+Encoded EncodeTarget(const editor::Document& document, const OutputArea& area,
+                     const OutputOptions& options, AnsiTarget target) {
+    // The encoder swaps glyphs in the cells it is given: it gets a copy.
+    std::vector<editor::Cell> cells = document.cells;
+    return {EncodeAnsi(reinterpret_cast<uint8_t*>(cells.data()),
+                       JobFor(document, area, options, target)),
+            {}};
+}
+
+bool AskTarget(SaveJob& save, AnsiTarget target) {
+    save.options.ansiTarget = target;
+    AnsiJob job;
     bool answered = AskStart(save.unattended, job);
-    RestoreSaveCopy(save);
-    if (!answered) return AbandonOutputFile(file);
-    uint8_t* cells = SelectSavedRows(save);
-    job.top = save.area.top;
-    job.end = save.area.end;
-    job.rows = editor::canvas.document.height;
-    std::string bytes = EncodeAnsi(cells, job);
-    if (job.target == AnsiTarget::kAnsiFile)
-        bytes += SauceTrailer(save.page, editor::SauceFile::kAnsi, bytes.size(), job.end - job.top);
-    dos::Write(file, bytes);
-    // The page shows the glyphs that were saved.
-    if (cells != editor::Screen()) editor::ShowPage(editor::canvas.document, editor::canvas.top);
-    FinishOutputFile(file, save);
+    save.options.ansiStart = job.start;
+    save.options.clearColour = job.clearColour;
+    return answered;
+}
+
+}  // namespace
+
+Encoded EncodeAnsiFile(const editor::Document& document, const OutputArea& area,
+                       const OutputOptions& options) {
+    return EncodeTarget(document, area, options, AnsiTarget::kAnsiFile);
+}
+
+Encoded EncodePromptBatch(const editor::Document& document, const OutputArea& area,
+                          const OutputOptions& options) {
+    return EncodeTarget(document, area, options, AnsiTarget::kPromptBatch);
+}
+
+Encoded EncodePromptCom(const editor::Document& document, const OutputArea& area,
+                        const OutputOptions& options) {
+    return EncodeTarget(document, area, options, AnsiTarget::kPromptCom);
+}
+
+bool AskAnsiFile(SaveJob& job) { return AskTarget(job, AnsiTarget::kAnsiFile); }
+bool AskPromptBatch(SaveJob& job) { return AskTarget(job, AnsiTarget::kPromptBatch); }
+bool AskPromptCom(SaveJob& job) { return AskTarget(job, AnsiTarget::kPromptCom); }
+
+void ShowSavedGlyphs(SaveJob& save) {
+    bool tall = editor::TallDocument();
+    editor::Document& document = editor::canvas.document;
+    uint8_t* cells = tall ? reinterpret_cast<uint8_t*>(document.cells.data()) : editor::Screen();
+    AnsiJob job =
+        JobFor(tall ? document : save.page, save.area, save.options, save.options.ansiTarget);
+    EncodeAnsi(cells, job);
+    if (tall) editor::ShowPage(document, editor::canvas.top);
 }
 
 }  // namespace output

@@ -14,9 +14,6 @@
 
 namespace output {
 
-// How the display is prepared before the rows.
-enum class AnsiStart : uint8_t { kClear, kHome, kNone };
-
 struct AnsiJob {
     AnsiTarget target = AnsiTarget::kAnsiFile;
     AnsiStart start = AnsiStart::kClear;
@@ -67,6 +64,20 @@ std::string EncodeAnsi(uint8_t* screen, const AnsiJob& job);
 // limit does not apply.
 std::string EncodePortableAnsi(const uint8_t* screen, const AnsiJob& job);
 
-void WriteAnsi(SaveJob& job);
+// The encoders of the three rows: rows area.top..area.end-1 of the document as an ANSI file, a
+// prompt batch file and a prompt COM file, with the answers in options.
+Encoded EncodeAnsiFile(const editor::Document& document, const OutputArea& area,
+                       const OutputOptions& options);
+Encoded EncodePromptBatch(const editor::Document& document, const OutputArea& area,
+                          const OutputOptions& options);
+Encoded EncodePromptCom(const editor::Document& document, const OutputArea& area,
+                        const OutputOptions& options);
+
+// The writer's questions (clear, home or nothing; the clear colour) for each target.
+bool AskAnsiFile(SaveJob& job);
+bool AskPromptBatch(SaveJob& job);
+bool AskPromptCom(SaveJob& job);
+// The page then holds the equivalent glyphs that were saved.
+void ShowSavedGlyphs(SaveJob& job);
 
 }  // namespace output

@@ -1,8 +1,5 @@
 #include "output/assembler.h"
 
-#include <array>
-#include <cerrno>
-
 #include "output/save.h"
 #include "output/source.h"
 #include "platform/dos.h"
@@ -227,18 +224,6 @@ std::string DataName(const std::string& asmPath) {
     return asmPath.substr(0, dot) + kDataExtension;
 }
 
-// Copies the data lines behind the code; false when the data file let us down.
-bool AppendData(dos::File& data, dos::File& file) {
-    if (data.failed || !dos::Seek(data, 0)) return false;
-    std::array<char, 4096> buffer;
-    for (;;) {
-        long count = dos::Read(data, buffer.data(), buffer.size());
-        if (count < 0) return false;
-        if (count == 0) return true;
-        dos::Write(file, buffer.data(), static_cast<size_t>(count));
-    }
-}
-
 }  // namespace
 
 std::string AsmStringItems(const std::string& text) {
@@ -265,37 +250,28 @@ std::string AsmStringItems(const std::string& text) {
     return items;
 }
 
-void WriteAsmSource(SaveJob& job) {
-    dos::File file;
-    if (!CreateOutputFile(job, file)) return;
-    dos::File data;
-    std::string dataName = DataName(file.path);
-    if (!dos::Create(dataName, data)) {
-        AbandonOutputFile(file);
-        ReportWriteFailure(job, dataName, data);
-        RestoreSaveCopy(job);
-        return;
-    }
-    RestoreSaveCopy(job);
-    SelectOutputArea(job, false);
-    dos::Write(file, Lines(kHead));
+Encoded EncodeAsmSource(const editor::Document& document, const OutputArea& area,
+                        const OutputOptions& options) {
+    std::string code = Lines(kHead), data;
     int message = 0;
-    ScanAttributeRuns(job.area.top, job.area.end, kProgress, [&](const AttributeRun& run) {
-        dos::Write(file, RunCode(run, message));
-        dos::Write(data, RunData(run, message));
+    ScanAttributeRuns(document, area, kProgress, options, [&](const AttributeRun& run) {
+        code += RunCode(run, message);
+        data += RunData(run, message);
         ++message;
     });
-    dos::Write(file, Lines(kTail));
-    if (!AppendData(data, file)) {
-        file.failed = true;
-        file.error = data.error != 0 ? data.error : EIO;
+    return {code + Lines(kTail) + data + Lines(kEnd), {}};
+}
+
+// The data lines are kept in memory; the data file the program has always made beside the
+// source lives while the writer runs all the same, so that it replaces a file of that name.
+bool StartAsmDataFile(SaveJob& job) {
+    std::string dataName = DataName(dos::ResolveName(TargetPath(job)));
+    if (!dos::Create(dataName, job.scratch)) {
+        ReportWriteFailure(job, dataName, job.scratch);
+        return false;
     }
-    // The scratch name is the writer's own: whatever stood under it is gone with the data.
-    dos::Abandon(data);
-    dos::Delete(dataName);
-    dos::Write(file, Lines(kEnd));
-    RestoreSaveCopy(job);
-    FinishOutputFile(file, job);
+    job.scratchName = dataName;
+    return true;
 }
 
 }  // namespace output

@@ -16,6 +16,9 @@ namespace output {
 // quoted pieces.
 std::string AsmStringItems(const std::string& text);
 
-void WriteAsmSource(SaveJob& job);
+Encoded EncodeAsmSource(const editor::Document& document, const OutputArea& area,
+                        const OutputOptions& options);
+// The writer's one step before the encoder: its data file beside the source is started.
+bool StartAsmDataFile(SaveJob& job);
 
 }  // namespace output

@@ -6,12 +6,7 @@
 
 #include <cstring>
 
-#include "editor/sauce.h"
-#include "editor/startup.h"
-#include "editor/state.h"
-#include "output/save.h"
 #include "output/xbin.h"
-#include "platform/dos.h"
 
 namespace output {
 
@@ -74,17 +69,6 @@ bool Render(const Library& library, Renderer renderer, const std::vector<uint8_t
     return ok;
 }
 
-// The style of the page in the editor: its look, its iCE colours and its SAUCE letter spacing.
-PageStyle PageStyleNow() {
-    PageStyle style{editor::pageLook, editor::state.iceColours, 0};
-    if (editor::state.sauce) {
-        editor::LetterSpacing spacing = editor::SpacingOf(*editor::state.sauce);
-        if (spacing == editor::LetterSpacing::kEight) style.spacing = 8;
-        if (spacing == editor::LetterSpacing::kNine) style.spacing = 9;
-    }
-    return style;
-}
-
 // The library's scale factor: 0 draws each pixel once.
 uint8_t ScaleFactor(int scale) { return scale > 1 ? static_cast<uint8_t>(scale) : 0; }
 
@@ -134,24 +118,16 @@ bool RenderDocumentPng(const editor::Document& document, const PageStyle& style,
     return RenderCellsPng(cells, document.width, options, png, error);
 }
 
-// The picture is drawn before the file is started, so that a refusal leaves nothing behind.
-void WritePng(SaveJob& job) {
-    if (!ConfirmOverwrite(job)) return;
-    RestoreSaveCopy(job);
+Encoded EncodePngFile(const editor::Document& document, const OutputArea&,
+                      const OutputOptions& options) {
+    PageStyle style{options.look, document.iceColours, options.sauceSpacing};
     std::vector<uint8_t> png;
-    std::string error;
-    if (!RenderDocumentPng(job.page, PageStyleNow(), pngSettings, png, error)) {
-        if (job.unattended)
-            editor::ConversionFailed(error);
-        else
-            ReportWriteFailure(job, TargetPath(job), dos::File{});
-        RestoreSaveCopy(job);
-        return;
-    }
-    dos::File file;
-    if (!StartOutputFile(job, file)) return;
-    dos::Write(file, png.data(), png.size());
-    FinishOutputFile(file, job);
+    Encoded encoded;
+    if (RenderDocumentPng(document, style, options.png, png, encoded.failure))
+        encoded.bytes.assign(png.begin(), png.end());
+    else if (encoded.failure.empty())
+        encoded.failure = "the picture could not be drawn";
+    return encoded;
 }
 
 }  // namespace output

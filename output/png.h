@@ -8,6 +8,7 @@
 
 #include "editor/document.h"
 #include "editor/look.h"
+#include "output/encode.h"
 
 namespace output {
 
@@ -33,10 +34,6 @@ bool RenderXBinPng(const std::vector<uint8_t>& xbin, int scale, std::vector<uint
                    std::string& error);
 
 // What the user chose for pictures (the command line's --png-spacing and --png-scale).
-struct PngSettings {
-    int spacing = 0;  // 8 or 9; 0: the page's SAUCE letter spacing, else 9
-    int scale = 1;
-};
 inline PngSettings pngSettings;
 
 constexpr int kDefaultSpacing = 9;
@@ -52,7 +49,8 @@ struct PageStyle {
 bool RenderDocumentPng(const editor::Document& document, const PageStyle& style,
                        const PngSettings& settings, std::vector<uint8_t>& png, std::string& error);
 
-struct SaveJob;
-void WritePng(SaveJob& job);
+// The row's encoder: the picture of the area's document in the look and settings of options.
+Encoded EncodePngFile(const editor::Document& document, const OutputArea& area,
+                      const OutputOptions& options);
 
 }  // namespace output

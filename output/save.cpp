@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "editor/canvas.h"
+#include "editor/document.h"
 #include "editor/formats.h"
 #include "editor/keys.h"
 #include "editor/loop.h"
@@ -11,17 +12,13 @@
 #include "editor/state.h"
 #include "editor/status.h"
 #include "editor/tools.h"
-#include "output/ansi.h"
-#include "output/assembler.h"
-#include "output/source.h"
-#include "output/text.h"
+#include "output/png.h"
 #include "platform/geometry.h"
+#include "ui/dialog.h"
 #include "ui/prompt.h"
 #include "ui/screen.h"
 
 namespace output {
-
-OutputArea area;
 
 namespace {
 
@@ -59,6 +56,7 @@ bool AllowOverwrite(const std::string& path, bool unattended) {
     if (unattended || !dos::Open(path, probe)) return true;
     dos::Close(probe);
     ui::OpenPromptBar();
+    ui::NamedDialog named("save: overwrite?");
     return ui::AskYesNo("  This file already exists.  Overwrite it ? ", kPromptRow, 1, kPromptAttr,
                         'N');
 }
@@ -149,6 +147,94 @@ void ReportWriteFailure(const SaveJob& job, const std::string& path, const dos::
     ui::WaitMs(kFailureWaitMs);
 }
 
+namespace {
+
+constexpr uint8_t kProgressAttr = 0x0E;
+
+bool AskQuestions(SaveJob& job, const editor::OutputFormat& format) {
+    return format.ask == nullptr || format.ask(job);
+}
+
+// The protocol's create failure comes where the file would have been made; the file itself is
+// made only once its bytes are ready, so that no question or stop leaves one behind.
+bool CheckCreatable(const SaveJob& job) {
+    std::string path = TargetPath(job);
+    dos::File probe;
+    if (dos::CanCreate(path, probe)) return true;
+    ReportWriteFailure(job, path, probe);
+    return false;
+}
+
+void DropScratch(SaveJob& job) {
+    if (job.scratchName.empty()) return;
+    // The scratch name is the writer's own: whatever stood under it is gone with it.
+    dos::Abandon(job.scratch);
+    dos::Delete(job.scratchName);
+    job.scratchName.clear();
+}
+
+// The cells the format saves, with the page's record and colours; the job's area then covers
+// all of its rows (a writer that chooses rows chooses them after this).
+editor::Document SavedDocument(SaveJob& job, editor::SavedCells cells) {
+    job.area = OutputArea{};
+    bool whole = cells == editor::SavedCells::kDocument || cells == editor::SavedCells::kRows;
+    if (!whole || !editor::TallDocument()) {
+        if (cells == editor::SavedCells::kDocument) job.area.end = job.page.height + 1;
+        return job.page;
+    }
+    editor::Document document = editor::canvas.document;
+    document.sauce = job.page.sauce;
+    document.iceColours = job.page.iceColours;
+    document.sauceInImage = job.page.sauceInImage;
+    job.area.end = document.height + 1;
+    return document;
+}
+
+std::string Trailer(const SaveJob& job, editor::SauceTrailerKind kind, size_t dataBytes) {
+    int rows = job.area.end - job.area.top;
+    switch (kind) {
+        case editor::SauceTrailerKind::kAnsi:
+            return SauceTrailer(job.page, editor::SauceFile::kAnsi, dataBytes, rows);
+        case editor::SauceTrailerKind::kAscii:
+            return SauceTrailer(job.page, editor::SauceFile::kAscii, dataBytes, rows);
+        case editor::SauceTrailerKind::kBinary:
+            return SauceTrailer(job.page, editor::SauceFile::kBinary, dataBytes, rows);
+        default: return {};
+    }
+}
+
+void ShowProgress(const std::string& line) { ui::WriteAt(line, kPromptRow, 1, kProgressAttr); }
+
+// Puts the finished file in place; a failed write or close is reported like a failed create,
+// and the file that was there before is left as it was.
+void FinishOutputFile(dos::File& file, const SaveJob& job) {
+    std::string path = file.path;
+    long bytes = dos::Size(file);
+    if (dos::Close(file)) {
+        editor::NoteSaved(path, bytes);
+        return;
+    }
+    // The working screen is what was saved (the ANSI writer rewrites it): keep it.
+    editor::PageCopy saved;
+    editor::CopyScreenTo(saved);
+    ReportWriteFailure(job, path, file);
+    editor::CopyScreenFrom(saved);
+}
+
+// The temporary file beside the target, written, synced and renamed over it.
+void WriteOutputFile(const SaveJob& job, const std::string& bytes) {
+    std::string path = TargetPath(job);
+    dos::File file;
+    if (!dos::Create(path, file)) {
+        ReportWriteFailure(job, path, file);
+        return RestoreSaveCopy(job);
+    }
+    dos::Write(file, bytes);
+    FinishOutputFile(file, job);
+}
+
+}  // namespace
+
 void SaveScreen(const std::string& name, char letter) {
     editor::DropBlankRowsAtBottom();
     SaveJob job;
@@ -161,6 +247,7 @@ void SaveScreen(const std::string& name, char letter) {
         text = name;
     } else {
         bool cancelled = false;
+        ui::NamedDialog named("save: file name");
         ui::EditField(" Enter Filename : ", kPromptRow, 1, kNameFieldLength, kPromptAttr,
                       kFieldAttr, kPromptAttr, cancelled, text);
         if (cancelled) return RestoreSaveCopy(job);
@@ -174,6 +261,7 @@ void SaveScreen(const std::string& name, char letter) {
     job.name = text;
     ShowFormatMenu();
     if (!job.unattended) {
+        ui::NamedDialog named("save: format");
         letter = static_cast<char>(ui::ChooseKey(" Consult menu.  Save as : ", kPromptRow, 1,
                                                  kPromptAttr, ui::Chars(editor::AllOutputKeys())));
     }
@@ -186,7 +274,55 @@ void SaveScreen(const std::string& name, char letter) {
     }
     job.extension = std::string(".") + format->extension;
     editor::NoteSaveFormat(letter);
-    format->write(job);
+    Save(job, *format);
+}
+
+Encoded EncodeNativeImage(const editor::Document& document, const OutputArea& area,
+                          const OutputOptions&) {
+    const auto* cells = reinterpret_cast<const char*>(&editor::CellAt(document, 1, area.top));
+    return {std::string(cells, static_cast<size_t>(area.end - area.top) * editor::kRowBytes), {}};
+}
+
+OutputOptions OptionsNow() {
+    OutputOptions options;
+    options.text = editor::state.options;
+    options.text.portableAnsi = options.text.portableAnsi || editor::conversion.portableAnsi;
+    options.look = editor::pageLook;
+    if (editor::state.sauce) {
+        editor::LetterSpacing spacing = editor::SpacingOf(*editor::state.sauce);
+        if (spacing == editor::LetterSpacing::kEight) options.sauceSpacing = 8;
+        if (spacing == editor::LetterSpacing::kNine) options.sauceSpacing = 9;
+    }
+    options.png = pngSettings;
+    return options;
+}
+
+void Save(SaveJob& job, const editor::OutputFormat& format) {
+    if (format.alwaysAsks) job.unattended = false;
+    job.options = OptionsNow();
+    bool asked = AllowOverwrite(TargetPath(job), job.unattended) &&
+                 (!format.asksBeforeCheck || AskQuestions(job, format)) && CheckCreatable(job) &&
+                 (format.asksBeforeCheck || AskQuestions(job, format));
+    RestoreSaveCopy(job);
+    if (!asked) return DropScratch(job);
+    editor::Document saved = SavedDocument(job, format.cells);
+    if (format.cells == editor::SavedCells::kPageRows) SelectOutputArea(job, false);
+    if (format.cells == editor::SavedCells::kPageRectangle) SelectOutputArea(job, true);
+    if (format.cells == editor::SavedCells::kRows && !editor::TallDocument())
+        SelectOutputArea(job, false);
+    job.options.showProgress = ShowProgress;
+    Encoded encoded = format.write(saved, job.area, job.options);
+    RestoreSaveCopy(job);
+    if (!encoded.failure.empty()) {
+        DropScratch(job);
+        if (job.unattended) return editor::ConversionFailed(encoded.failure);
+        ReportWriteFailure(job, TargetPath(job), dos::File{});
+        return RestoreSaveCopy(job);
+    }
+    encoded.bytes += Trailer(job, format.sauce, encoded.bytes.size());
+    if (format.afterEncoding != nullptr) format.afterEncoding(job);
+    WriteOutputFile(job, encoded.bytes);
+    DropScratch(job);
 }
 
 void ShowFormatMenu() {
@@ -205,78 +341,6 @@ void ShowFormatMenu() {
         ui::WriteAt(edge, row, kMenuLeft + kMenuWidth, kMenuFrameAttr);
         ++row;
     }
-}
-
-bool CreateOutputFile(const SaveJob& job, dos::File& file) {
-    return ConfirmOverwrite(job) && StartOutputFile(job, file);
-}
-
-bool ConfirmOverwrite(const SaveJob& job) {
-    if (AllowOverwrite(TargetPath(job), job.unattended)) return true;
-    RestoreSaveCopy(job);
-    return false;
-}
-
-bool StartOutputFile(const SaveJob& job, dos::File& file) {
-    std::string path = TargetPath(job);
-    if (!dos::Create(path, file)) {
-        ReportWriteFailure(job, path, file);
-        RestoreSaveCopy(job);
-        return false;
-    }
-    return true;
-}
-
-void FinishOutputFile(dos::File& file, const SaveJob& job) {
-    std::string path = file.path;
-    long bytes = dos::Size(file);
-    if (dos::Close(file)) {
-        editor::NoteSaved(path, bytes);
-        return;
-    }
-    // The working screen is what was saved (the ANSI writer rewrites it): keep it.
-    editor::PageCopy saved;
-    editor::CopyScreenTo(saved);
-    ReportWriteFailure(job, path, file);
-    editor::CopyScreenFrom(saved);
-}
-
-void AbandonOutputFile(dos::File& file) { dos::Abandon(file); }
-
-void WriteAnsiFile(SaveJob& job) { WriteAnsi(job); }
-
-// The prompt targets always ask their questions.
-void WritePromptBatch(SaveJob& job) {
-    job.ansiTarget = AnsiTarget::kPromptBatch;
-    job.unattended = false;
-    WriteAnsi(job);
-}
-
-void WritePromptCom(SaveJob& job) {
-    job.ansiTarget = AnsiTarget::kPromptCom;
-    job.unattended = false;
-    WriteAnsi(job);
-}
-
-void WriteNativeImage(SaveJob& job) {
-    dos::File file;
-    if (!CreateOutputFile(job, file)) return;
-    RestoreSaveCopy(job);
-    const editor::Document& saved = editor::TallDocument() ? editor::canvas.document : job.page;
-    size_t bytes = saved.cells.size() * sizeof(editor::Cell);
-    dos::Write(file, saved.cells.data(), bytes);
-    dos::Write(file, SauceTrailer(job.page, editor::SauceFile::kBinary, bytes, saved.height));
-    FinishOutputFile(file, job);
-}
-
-uint8_t* SelectSavedRows(SaveJob& job) {
-    if (!editor::TallDocument()) {
-        SelectOutputArea(job, false);
-        return editor::Screen();
-    }
-    job.area = OutputArea{};
-    job.area.end = editor::canvas.document.height + 1;
-    return reinterpret_cast<uint8_t*>(editor::canvas.document.cells.data());
 }
 
 void SelectOutputArea(bool unattended, bool columnsAdjustable) {
@@ -304,6 +368,7 @@ void SelectOutputArea(SaveJob& job, bool columnsAdjustable) {
 void EditOutputOptions() {
     editor::PageCopy local;
     editor::CopyScreenTo(local);
+    ui::NamedDialog named("save: output options");
     editor::OutputOptions& options = editor::state.options;
     options.crAfterLastLine =
         AskOption("Carriage return after last line ? ", options.crAfterLastLine);

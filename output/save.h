@@ -1,13 +1,15 @@
-// The save dialog: the name field, the "File Formats" menu and its dispatch to the format's
-// writer, the pieces every writer shares (the job, the output file protocol, the output area)
-// and the writers of the native image and the ANSI targets.
+// The save dialog: the name field, the "File Formats" menu, and the output file protocol that
+// every format's row goes through (the overwrite question, the writer's own questions, the
+// output area, the encoder, the temporary file and its rename, the SAUCE trailer).
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "editor/document.h"
+#include "editor/formats.h"
 #include "editor/screen.h"
+#include "output/encode.h"
 #include "platform/dos.h"
 #include "platform/geometry.h"
 
@@ -16,49 +18,39 @@ namespace output {
 // Text and source files are DOS text files.
 constexpr const char* kLineEnd = "\r\n";
 
-// What the ANSI writer produces; anything but an ANSI file only for the length of one save.
-enum class AnsiTarget : uint8_t { kAnsiFile = 0, kPromptBatch = 1, kPromptCom = 2 };
-
-// Rows top..end-1 (1-based) are saved; left and right are 0-based inclusive columns, read only
-// by the writers that save part of a row.
-constexpr int kAreaEnd = geometry::kRows + 1;
-constexpr int kAreaRight = geometry::kColumns - 3;  // the last two columns are never saved
-struct OutputArea {
-    int top = 1, end = kAreaEnd;
-    int left = 0, right = kAreaRight;
-};
-
-// One save, as the dialog hands it to the format's writer.
+// One save, as the dialog hands it to the save protocol.
 struct SaveJob {
     std::string name;         // the current file name, without extension
     std::string extension;    // the format's, with its dot
     std::string exactName;    // a command-line save writes to this name as typed; else empty
     bool unattended = false;  // from the command line: nothing is asked, failures end the run
-    AnsiTarget ansiTarget = AnsiTarget::kAnsiFile;
-    OutputArea area;        // chosen by SelectOutputArea
-    editor::Document page;  // the working screen as it was when the save began
+    OutputArea area;          // chosen by SelectOutputArea
+    editor::Document page;    // the working screen as it was when the save began
+    OutputOptions options;    // the options now, with the writer's answers once asked
+    // A file a writer keeps beside its output while it saves (made by its questions step), and
+    // its name; the protocol drops it and deletes that name when the save ends.
+    dos::File scratch;
+    std::string scratchName;
 };
 
 // The file the job writes: the name as typed from the command line, else name and extension.
 std::string TargetPath(const SaveJob& job);
 
 void SaveScreen(const std::string& name, char letter);
+// The protocol for a job whose name and extension are set, in the format of the row.
+void Save(SaveJob& job, const editor::OutputFormat& format);
+// The output options as the editor and the command line have them now.
+OutputOptions OptionsNow();
 void ShowFormatMenu();
 void EditOutputOptions();
 // The output area: chosen with the keys when attended, else the automatic one. The first form
 // leaves it in area (the last selection), the second in the job.
-extern OutputArea area;
+extern OutputArea& area;
 void SelectOutputArea(bool unattended, bool columnsAdjustable);
 void SelectOutputArea(SaveJob& job, bool columnsAdjustable);
-// The cells a writer of whole documents saves, with their rows in the job's area: a document
-// taller than the page all of it, else the page as SelectOutputArea chooses its rows.
-uint8_t* SelectSavedRows(SaveJob& job);
-
-// The writers of the formats that have no unit of their own.
-void WriteAnsiFile(SaveJob& job);
-void WritePromptBatch(SaveJob& job);
-void WritePromptCom(SaveJob& job);
-void WriteNativeImage(SaveJob& job);
+// The native image's encoder: the cells of the area's rows as they lie in memory.
+Encoded EncodeNativeImage(const editor::Document& document, const OutputArea& area,
+                          const OutputOptions& options);
 
 // What follows a saved file's data of dataBytes: the page's SAUCE record for a file of that kind
 // holding rows rows, or nothing when the page has none (or, for a native image, keeps it to text
@@ -69,18 +61,6 @@ std::string SauceTrailer(const editor::Document& page, editor::SauceFile kind, s
 // Writers put the working screen back as the save found it after their prompts.
 void RestoreSaveCopy(const SaveJob& job);
 
-// The output file protocol: asks before overwriting (unless unattended) and starts the job's
-// target file. False when the save ends here; the working screen is then restored.
-bool CreateOutputFile(const SaveJob& job, dos::File& file);
-// Its two steps, for a writer that asks its own questions between them: the overwrite question,
-// then the creation with its failure message. Both restore the working screen when they fail.
-bool ConfirmOverwrite(const SaveJob& job);
-bool StartOutputFile(const SaveJob& job, dos::File& file);
-// Puts the finished file in place; a failed write or close is reported like a failed create,
-// and the file that was there before is left as it was.
-void FinishOutputFile(dos::File& file, const SaveJob& job);
-// Drops a file being written (the save was cancelled after the file was started).
-void AbandonOutputFile(dos::File& file);
 // The failure message of the protocol, for a file the save could not create or write: on row 25,
 // or from the command line as the conversion's failure; file tells why it failed.
 void ReportWriteFailure(const SaveJob& job, const std::string& path, const dos::File& file);

@@ -183,29 +183,26 @@ struct SourceFile {
     }
 };
 
-void ShowProgress(const ProgressLine& progress, int attr) {
-    ui::WriteAt(progress.label + MakeProgressBar(attr, kLastAttribute, progress.width), kPromptRow,
-                1, kProgressAttr);
-}
-
-std::string CellsOf(int row, int first, int last) {
+std::string CellsOf(const editor::Document& document, int row, int first, int last) {
     std::string cells;
-    for (int col = first; col <= last; ++col) cells += static_cast<char>(editor::GetChar(col, row));
+    for (int col = first; col <= last; ++col)
+        cells += static_cast<char>(editor::CellAt(document, col, row).ch);
     return cells;
 }
 
 // Hands over the runs of attr in one row; firstOfAttr is cleared once one was handed over.
-void ScanRow(int row, uint8_t attr, bool& firstOfAttr,
+void ScanRow(const editor::Document& document, int row, uint8_t attr, bool& firstOfAttr,
              const std::function<void(const AttributeRun&)>& visit) {
+    auto attrAt = [&](int col) { return editor::CellAt(document, col, row).attr; };
     for (int col = 1; col <= editor::kColumns; ++col) {
-        if (editor::GetAttr(col, row) != attr) continue;
+        if (attrAt(col) != attr) continue;
         int last = col;
-        while (last < editor::kColumns && editor::GetAttr(last + 1, row) == attr) ++last;
+        while (last < editor::kColumns && attrAt(last + 1) == attr) ++last;
         AttributeRun run{.attr = attr,
                          .firstOfAttr = firstOfAttr,
                          .row = row,
                          .col = col,
-                         .cells = CellsOf(row, col, last),
+                         .cells = CellsOf(document, row, col, last),
                          .text = {}};
         col = last;
         bool painted = attr >= kFirstPaintedBackground;
@@ -226,34 +223,17 @@ bool AskNumber(const char* prompt, int maxLength, uint16_t minimum, uint16_t max
     return !cancelled;
 }
 
-// The BASIC questions: the first line number (0 for none) and the step. False on Escape.
-bool AskNumbering(bool unattended, LineNumbering& numbering) {
-    numbering = {kBasicFirstLine, kBasicStep};
-    if (unattended) return true;
-    if (!AskNumber(" Enter line number to start with (0 for no numbering) : ", kLineNumberDigits, 0,
-                   kLargestLineNumber, numbering.first))
-        return false;
-    if (numbering.first == 0) {
-        numbering.step = 0;
-        return true;
-    }
-    return AskNumber(" Enter line increment (1 to 10) : ", kStepDigits, 1, kLargestStep,
-                     numbering.step);
-}
-
-void WriteSource(SourceLanguage language, SaveJob& job, LineNumbering numbering, dos::File& file) {
-    RestoreSaveCopy(job);
-    SelectOutputArea(job, false);
-    dos::Write(file, EncodeSource(language, job.area.top, job.area.end, numbering));
-    RestoreSaveCopy(job);
-    FinishOutputFile(file, job);
-}
-
-// Pascal and C ask nothing of their own.
-void WriteProgram(SourceLanguage language, SaveJob& job) {
-    dos::File file;
-    if (!CreateOutputFile(job, file)) return;
-    WriteSource(language, job, {}, file);
+std::string Encode(SourceLanguage language, const editor::Document& document,
+                   const OutputArea& area, const OutputOptions& options) {
+    const SourceSyntax& syntax = SyntaxOf(language);
+    SourceFile file{.bytes = {}, .number = options.numbering.first, .step = options.numbering.step};
+    file.Lines(syntax.header);
+    ScanAttributeRuns(document, area, syntax.progress, options, [&](const AttributeRun& run) {
+        if (run.firstOfAttr) file.Line(syntax.colour(run.attr));
+        file.Line(syntax.position(run.row, run.col) + syntax.text(run.text));
+    });
+    file.Lines(syntax.trailer);
+    return file.bytes;
 }
 
 }  // namespace
@@ -270,44 +250,68 @@ std::string MakeProgressBar(int done, int total, int width) {
     return ui::Replicate(full, editor::kFullBlock) + ui::Replicate(width - full, kLightShade);
 }
 
-void ScanAttributeRuns(int top, int end, const ProgressLine& progress,
+void ScanAttributeRuns(const editor::Document& document, const OutputArea& area,
+                       const ProgressLine& progress, const OutputOptions& options,
                        const std::function<void(const AttributeRun&)>& visit) {
-    std::array<uint8_t, editor::kRowBytes> keptRow;
-    uint8_t* lastRow = editor::Screen() + editor::CellOffset(1, kPromptRow);
-    std::copy_n(lastRow, keptRow.size(), keptRow.begin());
     for (int attr = 0; attr < kAttributes; ++attr) {
-        ShowProgress(progress, attr);
+        if (options.showProgress)
+            options.showProgress(progress.label +
+                                 MakeProgressBar(attr, kLastAttribute, progress.width));
         bool firstOfAttr = true;
-        for (int row = top; row < end; ++row) {
-            if (row == kPromptRow) std::copy(keptRow.begin(), keptRow.end(), lastRow);
-            ScanRow(row, static_cast<uint8_t>(attr), firstOfAttr, visit);
-        }
+        for (int row = area.top; row < area.end; ++row)
+            ScanRow(document, row, static_cast<uint8_t>(attr), firstOfAttr, visit);
     }
 }
 
+// The screen is read as it was before the progress line covered row 25, and that row is put
+// back when it was saved.
 std::string EncodeSource(SourceLanguage language, int top, int end, LineNumbering numbering) {
-    const SourceSyntax& syntax = SyntaxOf(language);
-    SourceFile file{.bytes = {}, .number = numbering.first, .step = numbering.step};
-    file.Lines(syntax.header);
-    ScanAttributeRuns(top, end, syntax.progress, [&](const AttributeRun& run) {
-        if (run.firstOfAttr) file.Line(syntax.colour(run.attr));
-        file.Line(syntax.position(run.row, run.col) + syntax.text(run.text));
-    });
-    file.Lines(syntax.trailer);
-    return file.bytes;
+    editor::Document screen = editor::PageDocument();
+    OutputOptions options;
+    options.numbering = numbering;
+    options.showProgress = [](const std::string& line) {
+        ui::WriteAt(line, kPromptRow, 1, kProgressAttr);
+    };
+    OutputArea area;
+    area.top = top;
+    area.end = end;
+    std::string bytes = Encode(language, screen, area, options);
+    if (end > kPromptRow) editor::ShowPage(screen);
+    return bytes;
 }
 
-void WritePascalSource(SaveJob& job) { WriteProgram(SourceLanguage::kPascal, job); }
-void WriteCSource(SaveJob& job) { WriteProgram(SourceLanguage::kC, job); }
+Encoded EncodePascalSource(const editor::Document& document, const OutputArea& area,
+                           const OutputOptions& options) {
+    OutputOptions unnumbered = options;
+    unnumbered.numbering = {};
+    return {Encode(SourceLanguage::kPascal, document, area, unnumbered), {}};
+}
 
-// The questions come before the file is made, so that Escape leaves an old file untouched.
-void WriteBasicSource(SaveJob& job) {
-    if (!ConfirmOverwrite(job)) return;
-    LineNumbering numbering;
-    if (!AskNumbering(job.unattended, numbering)) return RestoreSaveCopy(job);
-    dos::File file;
-    if (!StartOutputFile(job, file)) return;
-    WriteSource(SourceLanguage::kBasic, job, numbering, file);
+Encoded EncodeCSource(const editor::Document& document, const OutputArea& area,
+                      const OutputOptions& options) {
+    OutputOptions unnumbered = options;
+    unnumbered.numbering = {};
+    return {Encode(SourceLanguage::kC, document, area, unnumbered), {}};
+}
+
+Encoded EncodeBasicSource(const editor::Document& document, const OutputArea& area,
+                          const OutputOptions& options) {
+    return {Encode(SourceLanguage::kBasic, document, area, options), {}};
+}
+
+bool AskBasicNumbering(SaveJob& job) {
+    LineNumbering& numbering = job.options.numbering;
+    numbering = {kBasicFirstLine, kBasicStep};
+    if (job.unattended) return true;
+    if (!AskNumber(" Enter line number to start with (0 for no numbering) : ", kLineNumberDigits, 0,
+                   kLargestLineNumber, numbering.first))
+        return false;
+    if (numbering.first == 0) {
+        numbering.step = 0;
+        return true;
+    }
+    return AskNumber(" Enter line increment (1 to 10) : ", kStepDigits, 1, kLargestStep,
+                     numbering.step);
 }
 
 }  // namespace output

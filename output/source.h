@@ -33,24 +33,28 @@ struct ProgressLine {
 // width characters of light shade, the first width x done / total of them full blocks.
 std::string MakeProgressBar(int done, int total, int width);
 
-// Visits rows top..end-1 of the working screen once for every attribute value 0..255, showing
-// the progress line on row 25 (put back before that row is read), and hands over every run that
-// needs output: blank runs on black are left out.
-void ScanAttributeRuns(int top, int end, const ProgressLine& progress,
+// Visits rows area.top..area.end-1 of the document once for every attribute value 0..255,
+// showing the progress line before each pass (when options can show one), and hands over every
+// run that needs output: blank runs on black are left out.
+void ScanAttributeRuns(const editor::Document& document, const OutputArea& area,
+                       const ProgressLine& progress, const OutputOptions& options,
                        const std::function<void(const AttributeRun&)>& visit);
 
 enum class SourceLanguage : uint8_t { kPascal, kC, kBasic };
 
-// BASIC line numbers: the first and the step, 16-bit; a line numbered 0 carries no number.
-struct LineNumbering {
-    uint16_t first = 0, step = 0;
-};
-
-// The whole source file for rows top..end-1 of the working screen.
+// The whole source file for rows top..end-1 of the working screen, its progress line shown on
+// row 25 (put back before that row is read).
 std::string EncodeSource(SourceLanguage language, int top, int end, LineNumbering numbering);
 
-void WritePascalSource(SaveJob& job);
-void WriteCSource(SaveJob& job);
-void WriteBasicSource(SaveJob& job);
+// The encoders of the three rows; BASIC numbers its lines as options say.
+Encoded EncodePascalSource(const editor::Document& document, const OutputArea& area,
+                           const OutputOptions& options);
+Encoded EncodeCSource(const editor::Document& document, const OutputArea& area,
+                      const OutputOptions& options);
+Encoded EncodeBasicSource(const editor::Document& document, const OutputArea& area,
+                          const OutputOptions& options);
+
+// The BASIC questions: the first line number (0 for none) and the step.
+bool AskBasicNumbering(SaveJob& job);
 
 }  // namespace output

@@ -1,7 +1,6 @@
 #include "output/text.h"
 
 #include "editor/screen.h"
-#include "editor/state.h"
 #include "output/source.h"
 
 namespace output {
@@ -60,25 +59,22 @@ std::string EncodeNgSource(const uint8_t* screen, const OutputArea& area) {
     return text;
 }
 
-void WriteAsciiText(SaveJob& job) {
-    dos::File file;
-    if (!CreateOutputFile(job, file)) return;
-    RestoreSaveCopy(job);
-    const uint8_t* cells = SelectSavedRows(job);
-    std::string text = EncodeAsciiText(cells, job.area, editor::state.options.crAfterLastLine);
-    text +=
-        SauceTrailer(job.page, editor::SauceFile::kAscii, text.size(), job.area.end - job.area.top);
-    dos::Write(file, text);
-    FinishOutputFile(file, job);
+namespace {
+
+const uint8_t* BytesOf(const editor::Document& document) {
+    return reinterpret_cast<const uint8_t*>(document.cells.data());
 }
 
-void WriteNgSource(SaveJob& job) {
-    dos::File file;
-    if (!CreateOutputFile(job, file)) return;
-    RestoreSaveCopy(job);
-    SelectOutputArea(job, true);
-    dos::Write(file, EncodeNgSource(editor::Screen(), job.area));
-    FinishOutputFile(file, job);
+}  // namespace
+
+Encoded EncodeAsciiFile(const editor::Document& document, const OutputArea& area,
+                        const OutputOptions& options) {
+    return {EncodeAsciiText(BytesOf(document), area, options.text.crAfterLastLine), {}};
+}
+
+Encoded EncodeNgFile(const editor::Document& document, const OutputArea& area,
+                     const OutputOptions&) {
+    return {EncodeNgSource(BytesOf(document), area), {}};
 }
 
 }  // namespace output

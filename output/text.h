@@ -15,7 +15,10 @@ std::string EncodeAsciiText(const uint8_t* screen, const OutputArea& area, bool 
 // Columns area.left..area.right of the rows, each row indented to its place and closed by "^N".
 std::string EncodeNgSource(const uint8_t* screen, const OutputArea& area);
 
-void WriteAsciiText(SaveJob& job);
-void WriteNgSource(SaveJob& job);
+// The encoders of the two rows.
+Encoded EncodeAsciiFile(const editor::Document& document, const OutputArea& area,
+                        const OutputOptions& options);
+Encoded EncodeNgFile(const editor::Document& document, const OutputArea& area,
+                     const OutputOptions& options);
 
 }  // namespace output

@@ -1,9 +1,6 @@
 #include "output/utf8ansi.h"
 
-#include "editor/canvas.h"
 #include "editor/screen.h"
-#include "editor/state.h"
-#include "output/save.h"
 #include "platform/cp437.h"
 #include "platform/vga.h"
 
@@ -83,29 +80,29 @@ std::string EncodeUtf8Ansi(const editor::Document& page, int top, int end,
     for (int y = top; y < end; ++y) {
         Rendition shown = RenditionOf(kDefaultAttr, options.iceColours);
         int length = RowLength(page, y);
-        for (int x = 1; x <= length; ++x) {
-            const editor::Cell& cell = editor::CellAt(page, x, y);
-            Rendition wanted = RenditionOf(cell.attr, options.iceColours);
+        // Each run of one rendition goes out as its characters after the change to it.
+        for (int x = 1; x <= length;) {
+            Rendition wanted = RenditionOf(editor::CellAt(page, x, y).attr, options.iceColours);
+            int end = x + 1;
+            while (end <= length &&
+                   RenditionOf(editor::CellAt(page, end, y).attr, options.iceColours) == wanted)
+                ++end;
             if (wanted != shown) out += Change(shown, wanted, options.trueColour);
             shown = wanted;
-            out += cp437::ToUtf8(cell.ch);
+            out += cp437::CellsToUtf8(&editor::CellAt(page, x, y).ch, static_cast<size_t>(end - x));
+            x = end;
         }
         out += kRowEnd;
     }
     return out;
 }
 
-void WriteUtf8Ansi(SaveJob& job) {
-    dos::File file;
-    if (!CreateOutputFile(job, file)) return;
-    RestoreSaveCopy(job);
-    SelectSavedRows(job);
-    const editor::Document& saved = editor::TallDocument() ? editor::canvas.document : job.page;
-    Utf8AnsiOptions options;
-    options.trueColour = editor::state.options.utf8TrueColour;
-    options.iceColours = job.page.iceColours;
-    dos::Write(file, EncodeUtf8Ansi(saved, job.area.top, job.area.end, options));
-    FinishOutputFile(file, job);
+Encoded EncodeUtf8AnsiFile(const editor::Document& document, const OutputArea& area,
+                           const OutputOptions& options) {
+    Utf8AnsiOptions utf8;
+    utf8.trueColour = options.text.utf8TrueColour;
+    utf8.iceColours = document.iceColours;
+    return {EncodeUtf8Ansi(document, area.top, area.end, utf8), {}};
 }
 
 }  // namespace output

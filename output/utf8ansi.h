@@ -6,6 +6,7 @@
 #include <string>
 
 #include "editor/document.h"
+#include "output/encode.h"
 
 namespace output {
 
@@ -21,9 +22,9 @@ struct Utf8AnsiOptions {
 std::string EncodeUtf8Ansi(const editor::Document& page, int top, int end,
                            const Utf8AnsiOptions& options);
 
-// The save menu's UTF-8 ANSI writer: the output area's rows as UTF-8 ANSI, without SAUCE (a
-// terminal would show it).
-struct SaveJob;
-void WriteUtf8Ansi(SaveJob& job);
+// The save menu's UTF-8 ANSI encoder: the area's rows as UTF-8 ANSI, in the document's iCE
+// colours; its row adds no SAUCE (a terminal would show it).
+Encoded EncodeUtf8AnsiFile(const editor::Document& document, const OutputArea& area,
+                           const OutputOptions& options);
 
 }  // namespace output

@@ -3,10 +3,6 @@
 #include <cstring>
 
 #include "blocks/xbin.h"
-#include "editor/canvas.h"
-#include "editor/state.h"
-#include "output/save.h"
-#include "platform/dos.h"
 
 namespace output {
 
@@ -22,15 +18,10 @@ std::vector<uint8_t> DocumentAsXBin(const editor::Document& document, const edit
     return blocks::EncodeXBin(xbin);
 }
 
-void WriteXBin(SaveJob& job) {
-    dos::File file;
-    if (!CreateOutputFile(job, file)) return;
-    RestoreSaveCopy(job);
-    // A tall document is saved whole: SaveScreen has written the page back into it.
-    const editor::Document& saved = editor::TallDocument() ? editor::canvas.document : job.page;
-    std::vector<uint8_t> bytes = DocumentAsXBin(saved, editor::pageLook, editor::state.iceColours);
-    dos::Write(file, bytes.data(), bytes.size());
-    FinishOutputFile(file, job);
+Encoded EncodeXBinFile(const editor::Document& document, const OutputArea&,
+                       const OutputOptions& options) {
+    std::vector<uint8_t> bytes = DocumentAsXBin(document, options.look, document.iceColours);
+    return {std::string(bytes.begin(), bytes.end()), {}};
 }
 
 }  // namespace output

@@ -185,11 +185,16 @@ void TakeOverPage() {
     int lastAttr = -1;
     for (int row = 0; row < kRows; ++row) {
         text += "\x1b[" + std::to_string(row + 1) + ";1H";
-        for (int col = 0; col < kColumns; ++col) {
-            const uint8_t* at = page + row * kRowBytes + col * 2;
-            if (at[1] != lastAttr) text += AttributeSequence(at[1]);
-            lastAttr = at[1];
-            text += at[0] == 0 ? std::string(" ") : cp437::ToUtf8(at[0]);
+        // Each run of one attribute goes out as its characters after its colours.
+        const uint8_t* rowCells = page + row * kRowBytes;
+        for (int col = 0; col < kColumns;) {
+            uint8_t attr = rowCells[col * 2 + 1];
+            int end = col + 1;
+            while (end < kColumns && rowCells[end * 2 + 1] == attr) ++end;
+            if (attr != lastAttr) text += AttributeSequence(attr);
+            lastAttr = attr;
+            text += cp437::CellsToUtf8(rowCells + col * 2, static_cast<size_t>(end - col));
+            col = end;
         }
     }
     uint16_t cursor = machine::m.biosCursorPos;

@@ -43,6 +43,13 @@ const std::array<char32_t, 256> kUnicode = {
 
 std::string ToUtf8(uint8_t byte) { return EncodeUtf8(kUnicode[byte]); }
 
+std::string CellsToUtf8(const uint8_t* cells, size_t count) {
+    std::string text;
+    text.reserve(count);
+    for (size_t i = 0; i < count; ++i) text += EncodeUtf8(kUnicode[cells[2 * i]]);
+    return text;
+}
+
 std::string EncodeUtf8(char32_t cp) {
     std::string out;
     if (cp < 0x80) {

@@ -11,6 +11,9 @@ namespace cp437 {
 extern const std::array<char32_t, 256> kUnicode;
 
 std::string ToUtf8(uint8_t byte);
+// The characters of count cells (a character byte and an attribute byte each, as a row of the
+// screen holds them) as UTF-8 text: what every text view of the cells shows.
+std::string CellsToUtf8(const uint8_t* cells, size_t count);
 std::string EncodeUtf8(char32_t cp);
 // The byte that shows this character, or -1 when code page 437 has none.
 int FromUnicode(char32_t cp);

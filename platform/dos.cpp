@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -25,10 +26,11 @@ namespace {
 constexpr uint32_t kMaxSize = 0x7FFFFFFF;
 constexpr int kFirstYear = 1980;
 constexpr int kLastYear = 2107;
-constexpr const char* kTempSuffix = ".klim-XXXXXX";
+constexpr std::string_view kTempSuffix = ".klim-XXXXXX";
+constexpr size_t kTempRandom = 6;     // the X characters mkostemp fills in
 constexpr size_t kTempStemMax = 200;  // keeps the temporary name within the host's name limit
 // Shipped data files copied into a new program directory.
-constexpr const char* kShippedMasks[] = {"*.SET", "*.PAT"};
+constexpr const char* kShippedMasks[] = {"*.SET", "*.TDF", "*.PAT"};
 constexpr const char* kExamplesFolder = "examples";
 // Where the shipped data lies beside the running program, tried in order: an installed
 // PREFIX/bin/klim has it in PREFIX/share/klim; a build folder links it as data.
@@ -334,15 +336,17 @@ bool Open(const std::string& name, File& file) {
     return true;
 }
 
-bool Create(const std::string& name, File& file) {
+namespace {
+
+// Where a new file for name goes and with which mode, checked as DOS checks a create; false
+// (with file.error set) when it cannot be made. No file is made yet.
+bool PrepareCreate(const std::string& name, File& file, std::string& target, mode_t& mode) {
     file = File{};
     if (name.empty()) return Fail(file, ENOENT);
-    std::string path = ResolveName(name);
-    std::string target = ReplacementTarget(path);
-    mode_t mode = 0666;
+    target = ReplacementTarget(ResolveName(name));
+    mode = 0666;
     struct stat st;
-    bool replacing = stat(target.c_str(), &st) == 0;
-    if (replacing) {
+    if (stat(target.c_str(), &st) == 0) {
         // DOS refuses to create over a directory, a device or a read-only file.
         if (!S_ISREG(st.st_mode)) return Fail(file, NotRegularError(st));
         if (access(target.c_str(), W_OK) != 0) return Fail(file, errno);
@@ -353,8 +357,60 @@ bool Create(const std::string& name, File& file) {
         umask(mask);
         mode &= ~mask;
     }
-    std::string temp =
-        DirectoryPart(target) + "." + LastComponent(target).substr(0, kTempStemMax) + kTempSuffix;
+    return true;
+}
+
+// The temporary files being written, for RemoveTemporaryFiles to find from a signal handler:
+// fixed slots, each a path and a flag that says it is in use.
+constexpr int kTemporarySlots = 8;
+struct TemporarySlot {
+    volatile sig_atomic_t used = 0;
+    char path[PATH_MAX] = {};
+};
+TemporarySlot temporaries[kTemporarySlots];
+
+void RemoveAtExit() { RemoveTemporaryFiles(); }
+
+void RememberTemporary(const std::string& path) {
+    static bool atExit = false;
+    if (!atExit) std::atexit(RemoveAtExit);
+    atExit = true;
+    if (path.size() >= PATH_MAX) return;
+    for (TemporarySlot& slot : temporaries) {
+        if (slot.used) continue;
+        std::memcpy(slot.path, path.c_str(), path.size() + 1);
+        slot.used = 1;
+        return;
+    }
+}
+
+void ForgetTemporary(const std::string& path) {
+    for (TemporarySlot& slot : temporaries)
+        if (slot.used && path == slot.path) slot.used = 0;
+}
+
+// "dir/.NAME.klim-": what the temporary files of target start with.
+std::string TemporaryStem(const std::string& target) {
+    return DirectoryPart(target) + "." + LastComponent(target).substr(0, kTempStemMax) +
+           std::string(kTempSuffix.substr(0, kTempSuffix.size() - kTempRandom));
+}
+
+}  // namespace
+
+bool CanCreate(const std::string& name, File& file) {
+    std::string target;
+    mode_t mode;
+    if (!PrepareCreate(name, file, target, mode)) return false;
+    std::string folder = DirectoryPart(target);
+    if (access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) != 0) return Fail(file, errno);
+    return true;
+}
+
+bool Create(const std::string& name, File& file) {
+    std::string target;
+    mode_t mode;
+    if (!PrepareCreate(name, file, target, mode)) return false;
+    std::string temp = TemporaryStem(target) + std::string(kTempRandom, 'X');
     std::vector<char> buf(temp.begin(), temp.end());
     buf.push_back('\0');
     int fd = mkostemp(buf.data(), O_CLOEXEC);
@@ -363,8 +419,48 @@ bool Create(const std::string& name, File& file) {
     file.fd = fd;
     file.path = target;
     file.tempPath = buf.data();
-    file.replacing = replacing;
+    RememberTemporary(file.tempPath);
     return true;
+}
+
+void RemoveTemporaryFiles() {
+    for (TemporarySlot& slot : temporaries) {
+        if (!slot.used) continue;
+        unlink(slot.path);
+        slot.used = 0;
+    }
+}
+
+namespace {
+
+void OnEndingSignal(int sig) {
+    int saved = errno;
+    RemoveTemporaryFiles();
+    signal(sig, SIG_DFL);
+    raise(sig);
+    errno = saved;
+}
+
+}  // namespace
+
+void RemoveTemporaryFilesOnEndingSignals() {
+    for (int sig : kEndingSignals) {
+        struct sigaction action {};
+        action.sa_handler = OnEndingSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESETHAND;
+        sigaction(sig, &action, nullptr);
+    }
+}
+
+void RemoveTemporaryFilesOf(const std::string& name) {
+    std::string stem = TemporaryStem(ReplacementTarget(name));
+    std::string folder = DirectoryPart(stem);
+    std::string prefix = LastComponent(stem);
+    for (const std::string& entry : DirectoryNames(folder.empty() ? "." : folder))
+        if (entry.size() == prefix.size() + kTempRandom &&
+            entry.compare(0, prefix.size(), prefix) == 0)
+            unlink((folder + entry).c_str());
 }
 
 long Read(File& file, void* buffer, size_t count) {
@@ -419,13 +515,17 @@ bool Close(File& file) {
     ok = (close(fd) == 0 || Fail(file, errno)) && ok;
     ok = ok && (rename(file.tempPath.c_str(), file.path.c_str()) == 0 || Fail(file, errno));
     if (!ok) unlink(file.tempPath.c_str());
+    ForgetTemporary(file.tempPath);
     file.tempPath.clear();
     return ok;
 }
 
 void Abandon(File& file) {
     if (file.fd >= 0) close(file.fd);
-    if (!file.tempPath.empty()) unlink(file.tempPath.c_str());
+    if (!file.tempPath.empty()) {
+        unlink(file.tempPath.c_str());
+        ForgetTemporary(file.tempPath);
+    }
     file.fd = -1;
     file.tempPath.clear();
 }

@@ -3,6 +3,7 @@
 // attributes and packed dates).
 #pragma once
 
+#include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -64,6 +65,20 @@ bool Open(const std::string& name, File& file);
 // Starts writing a new file (replacing any existing one when closed); false when it cannot,
 // and, as on DOS, over a directory, a device or a file the user may not write.
 bool Create(const std::string& name, File& file);
+// Whether Create would start a file under this name, checked without making anything; false
+// (with file.error set) when it would refuse. A save asks its questions between the two.
+bool CanCreate(const std::string& name, File& file);
+// Removes every temporary file this process is writing, leaving the files they were to replace
+// as they are. Safe in a signal handler; also run at exit.
+void RemoveTemporaryFiles();
+// The signals that end a run: a stop from the user, the terminal closing, a kill.
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// Makes those signals remove the temporary files before they end the program (for a run with
+// no terminal front end, whose handlers do the same).
+void RemoveTemporaryFilesOnEndingSignals();
+// Removes what another process left of its temporary files for name (a batch worker that was
+// killed while writing it).
+void RemoveTemporaryFilesOf(const std::string& name);
 // Bytes read, 0 at the end, -1 on error.
 long Read(File& file, void* buffer, size_t count);
 bool Write(File& file, const void* data, size_t count);

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "commands/session.h"
 #include "editor/keys.h"
 #include "editor/screen.h"
 #include "editor/state.h"
@@ -201,8 +202,7 @@ ListFrontEnd& FreshMachine() {
     ui::InitScreenServices();
     ui::InitPrompt();
     ui::SetVideoMode3();
-    editor::ResetMacros();
-    editor::state = editor::EditorState{};
+    commands::ResetSession();
     editor::SetColour(0x0F);
     ui::console::Clear();
     return frontEnd;

@@ -12,14 +12,15 @@ source "$here/peers/tmux_server.sh"
 # shellcheck source=peers/pane_checks.sh
 source "$here/peers/pane_checks.sh"
 
-# 300 rows of art: runs of a few cells of one glyph in one colour, blink bits included.
+# 300 rows of art: runs of a few cells of one glyph in one colour (none blinking, so that two
+# looks at the pane see the same colours).
 python3 -c "
 import random, sys
 random.seed(24)
 cells = bytearray()
 while len(cells) < 300 * 160:
     glyph = random.choice([0xB0, 0xB1, 0xB2, 0xDB, 0xDC, 0xDF, 0x20, random.randint(0x41, 0x5A)])
-    attr = random.randrange(256)
+    attr = random.randrange(128)
     cells += bytes([glyph, attr]) * random.randint(1, 9)
 sys.stdout.buffer.write(cells[:300 * 160])" > "$work/TALL.BIN"
 

@@ -9,6 +9,7 @@
 #include "platform/dos.h"
 #include "platform/geometry.h"
 #include "platform/machine.h"
+#include "ui/dialog.h"
 #include "ui/screen.h"
 
 namespace ui {
@@ -944,6 +945,7 @@ PickerSpot PickerEntryAt(int col, int row) {
 }
 
 int PickFile(const std::string& mask, std::string& path) {
+    NamedDialog named("file picker");
     path.clear();
     if (!machine::HeapTake(geometry::kScreenBytes)) return kPickNoMemory;
     // A sort key from a damaged configuration file would name no sort.
