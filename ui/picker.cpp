@@ -15,6 +15,8 @@
 namespace ui {
 
 PickerSettings pickerSettings;
+PickerSpot (*otherListEntryAt)(int col, int row) = nullptr;
+PickerExtraKey pickerExtraKey;
 
 namespace {
 
@@ -763,6 +765,14 @@ void HandleKey(Picker& p, uint8_t k) {
             break;
         case key::kF1: ShowHelp(p); break;
         default:
+            if (k == pickerExtraKey.code && pickerExtraKey.choose) {
+                std::string chosen = pickerExtraKey.choose();
+                if (chosen.empty()) break;
+                p.result = chosen;
+                p.code = kPickChosen;
+                p.done = true;
+                break;
+            }
             if (k >= 33 && k <= 126) FilenamePrompt(p, k);
             break;
     }
@@ -935,7 +945,7 @@ uint8_t ReadPickerKey() {
 
 PickerSpot PickerEntryAt(int col, int row) {
     const Picker* p = waitingPicker;
-    if (!p) return {};
+    if (!p) return otherListEntryAt ? otherListEntryAt(col, row) : PickerSpot{};
     int width = pickerSettings.detail ? kDetailWidth - 1 : kColumnWidth;
     int line = row - (p->separator + 1), column = (col - (p->left + 1)) / width;
     if (line < 0 || line >= p->rows || col < p->left + 1 || column >= p->cols)
