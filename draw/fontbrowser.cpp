@@ -138,13 +138,17 @@ void ChangeStyle(Browser& b, int step) {
     DrawPreview(b);
 }
 
-ui::PickerSpot EntryAt(int col, int row) {
+// Where the list shows its entries, for a front end's click: one column of them.
+constexpr int kBrowserListing = -1;  // never one of the file picker's listings
+ui::PickerLayout Layout() {
     const Browser* b = openBrowser;
     if (!b) return {};
-    int i = b->first + row - kListTop;
-    bool on = col >= kLeft && col <= kRight && row >= kListTop && row < kListTop + kListRows &&
-              i < static_cast<int>(b->fonts.size());
-    return {on ? i + 1 : 0, b->current + 1};
+    int count = static_cast<int>(b->fonts.size());
+    return {true,           kBrowserListing,
+            b->first + 1,   std::min(b->first + kListRows, count),
+            b->current + 1, 1,
+            kListRows,      kLeft,
+            kListTop,       kRight - kLeft + 1};
 }
 
 constexpr uint8_t Extended(uint8_t scanCode) {
@@ -188,13 +192,13 @@ std::string BrowseFonts() {
     ui::SavedRect page;
     if (!ui::SaveRect(1, 1, kColumns, kRows, true, page)) return "";
     ui::NamedDialog named(kDialogName);
-    ui::PickerSpot (*outerList)(int, int) = ui::otherListEntryAt;
-    ui::otherListEntryAt = EntryAt;
+    ui::PickerLayout (*outerList)() = ui::otherListLayout;
+    ui::otherListLayout = Layout;
     Browser b;
     b.fonts = ListFonts();
     DrawAll(b);
     int chosen = RunBrowser(b);
-    ui::otherListEntryAt = outerList;
+    ui::otherListLayout = outerList;
     ui::RestoreRect(1, 1, kColumns, kRows, true, page);
     if (chosen < 0) return "";
     styleChosen = b.fonts[chosen].kind == TdfKindName(TdfKind::kOutline);

@@ -19,6 +19,7 @@ struct StatusRecord {
     bool takeNextPage = true;  // the next page at rest becomes the compared one (start-up too)
     bool modified = false;
     bool waitingForCommand = false;
+    bool editingLoop = false;
     char saveLetter = 0;
     SaveOutcome save;
 };
@@ -96,6 +97,7 @@ StatusView ReadStatus() {
     view.fileName = state.fileName;
     view.modified = record.modified;
     view.waitingForCommand = record.waitingForCommand;
+    view.editingLoop = record.editingLoop && record.waitingForCommand;
     view.dialog = ui::DialogShown();
     view.save = record.save;
     return view;
@@ -112,6 +114,8 @@ void NoteAtRest() {
 }
 
 void NoteCommandKeyRead() { record.waitingForCommand = false; }
+
+void NoteEditingLoopReads(bool reads) { record.editingLoop = reads; }
 
 void NotePageLoaded() { record.takeNextPage = true; }
 

@@ -33,6 +33,8 @@ struct StatusView {
     bool modified = false;
     // The editor waits for a command key with its cursor on the page: no dialog is open.
     bool waitingForCommand = false;
+    // The editing loop itself waits for its next command: no tool or dialog runs.
+    bool editingLoop = false;
     std::string dialog;  // the dialog open over the page ("save: file name"), "" when none
     SaveOutcome save;
 };
@@ -49,6 +51,8 @@ const char* StateModeName(const StatusView& view);
 // date (a page just saved or loaded becomes the one compared with).
 void NoteAtRest();
 void NoteCommandKeyRead();
+// The editing loop is about to read its next command key, or has read it.
+void NoteEditingLoopReads(bool reads);
 void NotePageLoaded();
 // The page shows other rows of the document: that alone changes nothing.
 void NoteWindowMoved();

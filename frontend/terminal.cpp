@@ -251,9 +251,7 @@ constexpr const char* kPixelMouseQuery = "\x1b[?1016$p";
 constexpr const char* kPixelMouseOn = "\x1b[?1016h";
 constexpr const char* kPixelMouseOff = "\x1b[?1016l";
 
-constexpr uint16_t kAltY = 0x1500, kEnterKey = 0x1C0D;
-constexpr uint16_t kLeftKey = 0x4B00, kRightKey = 0x4D00, kUpKey = 0x4800, kDownKey = 0x5000;
-constexpr uint16_t kPaintKey = 0x0635;  // "5": the pixel pen paints where the cursor is
+constexpr uint16_t kAltY = 0x1500;
 
 std::string Base64(const std::string& bytes) {
     static const char kDigits[] =
@@ -578,10 +576,11 @@ bool TerminalFrontEnd::ReadInput(bool& queued) {
 InputEvent TerminalFrontEnd::InCells(const InputEvent& report) const {
     InputEvent event = report;
     if (!pixelMouse_ || cellWidth_ <= 0 || cellHeight_ <= 0) return event;
-    int x = std::max(0, report.col - 1), y = std::max(0, report.row - 1);
-    event.col = x / cellWidth_ + 1;
-    event.row = y / cellHeight_ + 1;
-    event.lowerHalf = y % cellHeight_ >= cellHeight_ / 2;
+    PageSpot spot = SpotAtPixel(std::max(0, report.col - 1), std::max(0, report.row - 1),
+                                cellWidth_, cellHeight_);
+    event.col = spot.col;
+    event.row = spot.row;
+    event.lowerHalf = spot.lowerHalf;
     return event;
 }
 
@@ -613,7 +612,7 @@ bool TerminalFrontEnd::Deliver(const InputEvent& report) {
             mouseKnown_ = true;
             mouseCol_ = event.col;
             mouseRow_ = event.row;
-            if (event.pressed == 0 && OpenEntryAt(event.col, event.row)) return true;
+            if (event.pressed == 0 && OpenEntryAt({event.col, event.row})) return true;
             if (event.pressed >= 0) {
                 ++mouse.presses[event.pressed];
                 mousePressed_ |= 1 << event.pressed;
@@ -651,60 +650,17 @@ bool TerminalFrontEnd::Deliver(const InputEvent& report) {
 }
 
 bool TerminalFrontEnd::PageMouse(const InputEvent& event) {
-    editor::StatusView view = editor::ReadStatus();
-    bool left = event.buttons & 1;
-    if (!left) dragging_ = false;
-    bool inPage = event.col >= 1 && event.col <= machine::kColumns && event.row >= 1 &&
-                  event.row <= machine::kRows;
-    if (!view.waitingForCommand || !inPage) return false;
-    bool tiny = view.mode == editor::Mode::Tiny;
-    bool drag = event.pressed != 0;
-    if (event.pressed > 0 || (event.pressed < 0 && !(tiny && dragging_ && left))) return false;
-    // A cell of the page; in tiny block mode the upper pixel of it (a terminal reports cells).
-    int col = event.col, row = tiny ? event.row * 2 - (event.lowerHalf ? 0 : 1) : event.row;
-    if (drag && col == dragCol_ && row == dragRow_) return false;
-    int fromCol = drag ? dragCol_ : view.col, fromRow = drag ? dragRow_ : view.row;
-    // The cursor keys the editor knows take the cursor there, one cell or pixel at a time;
-    // a drag paints each pixel on the way.
-    auto step = [&](int dc, int dr) {
-        if (dc) machine::QueueKey(dc < 0 ? kLeftKey : kRightKey);
-        if (dr) machine::QueueKey(dr < 0 ? kUpKey : kDownKey);
-        fromCol += dc;
-        fromRow += dr;
-        if (tiny && dragging_) machine::QueueKey(kPaintKey);
-    };
-    if (event.pressed == 0) {
-        while (fromCol != col) step(col > fromCol ? 1 : -1, 0);
-        while (fromRow != row) step(0, row > fromRow ? 1 : -1);
-        dragging_ = tiny;
-    } else {
-        // The pen goes down where the drag began, then along the line, as a pen would go.
-        if (dragStart_) machine::QueueKey(kPaintKey);
-        int dx = std::abs(col - fromCol), dy = std::abs(row - fromRow);
-        int sx = col > fromCol ? 1 : -1, sy = row > fromRow ? 1 : -1;
-        int error = dx - dy;
-        while (fromCol != col || fromRow != row) {
-            int e2 = 2 * error, dc = 0, dr = 0;
-            if (e2 > -dy) error -= dy, dc = sx;
-            if (e2 < dx) error += dx, dr = sy;
-            step(dc, dr);
-        }
-    }
-    dragStart_ = event.pressed == 0;
-    dragCol_ = col;
-    dragRow_ = row;
-    machine::m.shiftFlags = 0;
-    return true;
+    PointerKeys made =
+        pointer_.Report({{event.col, event.row, event.lowerHalf}, event.buttons, event.pressed});
+    for (uint16_t key : made.keys) machine::QueueKey(key);
+    if (made.taken) machine::m.shiftFlags = 0;
+    return made.taken;
 }
 
-bool TerminalFrontEnd::OpenEntryAt(int col, int row) {
-    ui::PickerSpot spot = ui::PickerEntryAt(col, row);
-    if (spot.index == 0) return false;
-    // The highlight goes there a step at a time (all within the window), and Enter opens it.
-    for (int i = spot.current; i != spot.index; i += spot.index > i ? 1 : -1)
-        machine::QueueKey(spot.index > i ? kRightKey : kLeftKey);
-    machine::QueueKey(kEnterKey);
-    return true;
+bool TerminalFrontEnd::OpenEntryAt(const PageSpot& spot) {
+    std::vector<uint16_t> keys = PickerClickKeys(pickerDrawn_, spot);
+    for (uint16_t key : keys) machine::QueueKey(key);
+    return !keys.empty();
 }
 
 void TerminalFrontEnd::CopyBlockToClipboard() {
@@ -788,6 +744,7 @@ void TerminalFrontEnd::Present() {
     std::string& out = frame_;
     out.clear();
     int cells = DrawCells(out);
+    pickerDrawn_ = ui::CurrentPickerLayout();
     DrawWindowPosition(out);
     DrawCursor(out);
     lastFrameEmpty_ = out.empty();

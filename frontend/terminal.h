@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "frontend/keydecode.h"
+#include "frontend/pointer.h"
 #include "frontend/statusline.h"
 #include "platform/machine.h"
 
@@ -90,11 +91,12 @@ private:
     bool Deliver(const InputEvent& report);
     // A mouse report in cells, and the half of the cell, where the terminal reports pixels.
     InputEvent InCells(const InputEvent& report) const;
-    // A mouse report while the picker is not running: the page's cursor goes to the cell (in
-    // tiny block mode the pixel), and a drag in tiny block mode paints; true when keys were queued.
+    // A mouse report while the file picker is not running, for the page pointer; true when the
+    // page took it.
     bool PageMouse(const InputEvent& event);
-    // A click in the file picker: the entry under the pointer opens; false where there is none.
-    bool OpenEntryAt(int col, int row);
+    // A click in the file picker: the entry drawn under the pointer opens; false where there is
+    // none.
+    bool OpenEntryAt(const PageSpot& spot);
     // Alt-Y: the last marked block to the system clipboard (OSC 52).
     void CopyBlockToClipboard();
     // Asks whether 24-bit colour works and waits 100 ms at most for the answer.
@@ -165,12 +167,10 @@ private:
     std::string loadNoticeSeen_;  // the editor's notice of the last load, once shown
     bool pageBlinks_ = false;     // the last frame had blinking cells
     double statusChangesAt_ = -1;
-    // Page mouse: the last cell (pixel row in tiny block mode) the pointer drew or moved to.
-    bool dragging_ = false;
-    bool dragStart_ = false;  // the drag has not moved from where it was pressed yet
-    int dragCol_ = 0, dragRow_ = 0;
-    bool pixelMouse_ = false;                 // mouse reports come in pixels
-    int cellWidth_ = 0, cellHeight_ = 0;      // a cell in pixels, 0 unknown
+    PagePointer pointer_;
+    ui::PickerLayout pickerDrawn_;        // the file picker's entries as the last frame drew them
+    bool pixelMouse_ = false;             // mouse reports come in pixels
+    int cellWidth_ = 0, cellHeight_ = 0;  // a cell in pixels, 0 unknown
     std::array<std::string, 16> foreground_;  // SGR parameters of the VGA colours
     std::array<std::string, 16> background_;
     std::array<std::string, 16> statusForeground_;  // the same for the rows below the page

@@ -427,6 +427,8 @@ TEST(FontBrowserScripts, ChoosingTakesTheFont) {
     const Case kCases[] = {
         {"Alt-T F2 Down Enter", "/THREE.TDF:2 Painted", 0xDB},
         {"Alt-T F2 mouse:down mouse:click-left", "/THREE.TDF:2 Painted", 0xDB},
+        {"Alt-T F2 click:10,3", "/THREE.TDF:2 Painted", 0xDB},
+        {"Alt-T F2 Down Down click:10,2", "/THREE.TDF:1 Blocky", 0xDC},
         {"Alt-T F2 End Home Enter", "/THREE.TDF:1 Blocky", 0xDC},
         // No style question after the browser: the style chosen there is the one.
         {"Alt-T F2 Down Down \"-\" Enter", "/THREE.TDF:3 Lined", '*'},

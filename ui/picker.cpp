@@ -15,7 +15,7 @@
 namespace ui {
 
 PickerSettings pickerSettings;
-PickerSpot (*otherListEntryAt)(int col, int row) = nullptr;
+PickerLayout (*otherListLayout)() = nullptr;
 PickerExtraKey pickerExtraKey;
 
 namespace {
@@ -291,8 +291,11 @@ struct Picker {
     bool done = false;
 };
 
-// The picker waiting in its key loop, for PickerEntryAt.
+// The picker waiting in its key loop, for CurrentPickerLayout.
 const Picker* waitingPicker = nullptr;
+// Counts the times the list was shown from the top: a listing read again, sorted or reversed
+// puts other entries where the earlier ones were drawn.
+int listingsShown = 0;
 
 int Count(const Picker& p) { return static_cast<int>(p.entries.size()); }
 
@@ -395,6 +398,7 @@ void DrawList(const Picker& p) {
 }
 
 void ShowFromTop(Picker& p) {
+    ++listingsShown;
     p.first = p.current = 1;
     SetLast(p);
     DrawList(p);
@@ -943,15 +947,30 @@ uint8_t ReadPickerKey() {
     }
 }
 
-PickerSpot PickerEntryAt(int col, int row) {
+PickerLayout CurrentPickerLayout() {
     const Picker* p = waitingPicker;
-    if (!p) return otherListEntryAt ? otherListEntryAt(col, row) : PickerSpot{};
-    int width = pickerSettings.detail ? kDetailWidth - 1 : kColumnWidth;
-    int line = row - (p->separator + 1), column = (col - (p->left + 1)) / width;
-    if (line < 0 || line >= p->rows || col < p->left + 1 || column >= p->cols)
-        return {0, p->current};
-    int index = p->first + line * p->cols + column;
-    return {index <= p->last ? index : 0, p->current};
+    if (!p) return otherListLayout ? otherListLayout() : PickerLayout{};
+    return {true,
+            listingsShown,
+            p->first,
+            p->last,
+            p->current,
+            p->cols,
+            p->rows,
+            p->left + 1,
+            p->separator + 1,
+            pickerSettings.detail ? kDetailWidth - 1 : kColumnWidth};
+}
+
+PickerSpot PickerEntryAt(const PickerLayout& drawn, int col, int row) {
+    PickerLayout now = CurrentPickerLayout();
+    if (!now.shown) return {};
+    const PickerLayout& at = drawn.shown && drawn.listing == now.listing ? drawn : now;
+    int line = row - at.listTop, column = (col - at.listLeft) / at.entryWidth;
+    if (line < 0 || line >= at.rows || col < at.listLeft || column >= at.cols)
+        return {0, now.current};
+    int index = at.first + line * at.cols + column;
+    return {index <= at.last ? index : 0, now.current};
 }
 
 int PickFile(const std::string& mask, std::string& path) {
