@@ -102,7 +102,7 @@ bool LoadNativeImage(const std::string& path) {
         if (!tall) image->width = editor::kColumns;
         editor::TakeDocument(ImageDocument(*image, tall ? rows : editor::kRows));
         TakeSauceOf(path, true);
-        if (rows > editor::kRows && !tall) editor::NoteRowsOverPage(dos::LastComponent(path), rows);
+        if (rows > editor::kRows && !tall) editor::NoteRowsOverPage(path, rows);
         editor::NotePageLoaded();
         editor::pageLook = editor::PageLook{};
         return true;
