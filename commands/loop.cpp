@@ -20,6 +20,7 @@
 #include "editor/settings.h"
 #include "editor/startup.h"
 #include "editor/state.h"
+#include "editor/status.h"
 #include "editor/tools.h"
 #include "output/save.h"
 #include "ui/screen.h"
@@ -265,7 +266,9 @@ void EditStep() {
         if (state.quickLineSet != 0) ShowQuickLineHelp(state.col, state.row);
         if (state.gradientMode != 0) ShowGradientPalette(state.col, state.row);
     }
+    NoteEditingLoopReads(true);
     Key key = ReadCommandKey();
+    NoteEditingLoopReads(false);
     if (overlay) CopyScreenFrom(screenCopy);
     if (key.ascii == kEsc && key.scan == 0) {
         state.quickLineSet = 0;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "draw/largefonts.h"
 #include "draw/patterns.h"
+#include "draw/tdf.h"
 #include "editor/keys.h"
 #include "editor/loop.h"
 #include "editor/screen.h"
@@ -12,6 +14,7 @@
 #include "platform/dos.h"
 #include "platform/machine.h"
 #include "ui/picker.h"
+#include "ui/prompt.h"
 #include "ui/screen.h"
 
 namespace draw {
@@ -150,9 +153,11 @@ bool ParseFontSet(const std::vector<uint8_t>& bytes, FontSet& font) {
         return false;
     for (int i = 0; i < count; ++i) {
         const GlyphEntry& e = font.entries[i];
-        if (e.dataPos < 1 || e.dataPos - 1 + 2 * e.width * e.height > dataSize) return false;
+        if (e.dataPos < 1 || static_cast<int>(e.dataPos) - 1 + 2 * e.width * e.height > dataSize)
+            return false;
     }
-    std::copy_n(bytes.begin() + static_cast<long>(in.at), dataSize, font.data.begin());
+    font.data.assign(bytes.begin() + static_cast<long>(in.at),
+                     bytes.begin() + static_cast<long>(in.at) + dataSize);
     font.title = title;
     font.mode = mode;
     font.caseFlag = caseFlag;
@@ -225,6 +230,45 @@ void Redraw(Line& line) {
 
 int PickFontSet(std::string& path) { return PickTitledFile("*.SET", path); }
 
+constexpr const char* kOutlineStylePrompt = " Outline style (1-19) : ";
+constexpr int kOutlineStyleDigits = 2;
+constexpr uint8_t kPromptAttr = 0x1E, kFieldAttr = 0x1F;
+
+// The outline style question on the prompt row, which it leaves as it was; Esc keeps the style.
+void AskOutlineStyle() {
+    ui::SavedRect row;
+    if (!ui::SaveRect(1, editor::kRows, editor::kColumns, editor::kRows, false, row)) return;
+    ui::OpenPromptBar();
+    bool cancelled = false;
+    auto style = static_cast<uint16_t>(editor::state.outlineStyle);
+    ui::ReadWordNumber(kOutlineStylePrompt, editor::kRows, 1, kOutlineStyleDigits, kPromptAttr,
+                       kFieldAttr, 1, kOutlineStyles, cancelled, style);
+    if (!cancelled) editor::state.outlineStyle = style;
+    ui::RestoreRect(1, editor::kRows, editor::kColumns, editor::kRows, false, row);
+}
+
+// A chosen font name: a collection or FIGlet font is read at once and refused, with a message
+// saying why, when it cannot be used; an outline font asks for its style. Font set names are
+// taken as they are, to be read when a line starts.
+bool AcceptFontName(const std::string& name) {
+    if (SplitFontName(name).format == FontFormat::kSet) return true;
+    static FontSet probe;
+    std::string problem;
+    FontIdentity identity;
+    if (!LoadLargeFont(name, editor::state.outlineStyle, probe, problem, &identity)) {
+        ui::OpenPromptBar();
+        editor::ShowMessage(problem);
+        return false;
+    }
+    if (identity.outline) AskOutlineStyle();
+    return true;
+}
+
+bool LoadLineFont() {
+    std::string problem;
+    return LoadLargeFont(editor::state.font, editor::state.outlineStyle, loadedFont, problem);
+}
+
 void ChangeColour(int foregroundStep, int backgroundStep) {
     uint8_t c = editor::state.colour;
     int fg = (c + foregroundStep) & 0x0F;
@@ -245,14 +289,12 @@ bool HandleExtended(uint8_t scanCode) {
         case scan::kPgDn: ChangeColour(1, 0); return true;
         case scan::kHome: ChangeColour(0, -1); return true;
         case scan::kEnd: ChangeColour(0, 1); return true;
-        case scan::kAltA:
-            editor::SetColour(editor::PickColourFrom(s.colour));
-            return true;
+        case scan::kAltA: editor::SetColour(editor::PickColourFrom(s.colour)); return true;
         case scan::kAltT: {
             std::string path;
-            if (PickFontSet(path) == ui::kPickCancelled) return true;
+            if (PickFontSet(path) == ui::kPickCancelled || !AcceptFontName(path)) return true;
             s.font = path;
-            LoadFontSet(s.font, loadedFont);  // an unreadable set leaves the loaded one in use
+            LoadLineFont();  // an unreadable set leaves the loaded one in use
             return true;
         }
         default: return false;
@@ -309,9 +351,9 @@ void HandleKey(Line& line, editor::Key key) {
     editor::state.col = std::clamp(line.x, 1, editor::kColumns);
 }
 
-void ReportUnreadableFont() {
+void ReportUnreadableFont(const std::string& problem) {
     ui::OpenPromptBar();
-    editor::ShowMessage(kUnreadableMessage);
+    editor::ShowMessage(problem.empty() ? kUnreadableMessage : problem);
     editor::CopyScreenFrom(editor::screenCopy);
 }
 
@@ -328,14 +370,16 @@ void ToggleLargeText() {
     }
     CopyScreenTo(screenCopy);
     std::string path;
-    if (draw::PickFontSet(path) != ui::kPickCancelled) state.font = path;
+    if (draw::PickFontSet(path) != ui::kPickCancelled && draw::AcceptFontName(path))
+        state.font = path;
     CopyScreenFrom(screenCopy);
 }
 
 void TypeLargeText(uint8_t ch) {
     CopyScreenTo(screenCopy);
-    if (!draw::LoadFontSet(state.font, draw::loadedFont)) {
-        draw::ReportUnreadableFont();
+    std::string problem;
+    if (!draw::LoadLargeFont(state.font, state.outlineStyle, draw::loadedFont, problem)) {
+        draw::ReportUnreadableFont(problem);
         return;
     }
     draw::Line line;

@@ -25,7 +25,7 @@ struct GlyphEntry {
     int8_t xOffset = 0;    // columns left of the cursor where the glyph starts
     int8_t extraAdvance = 0;
     uint16_t dataSize = 0;
-    uint16_t dataPos = 1;  // 1-based into the glyph data
+    uint32_t dataPos = 1;  // 1-based into the glyph data
 };
 
 // A font set file: title, colour mode, case flag, line height, not used, glyph count (signed
@@ -37,8 +37,12 @@ struct FontSet {
     uint8_t lineHeight = 1;
     int count = 0;
     std::array<GlyphEntry, kMaxGlyphs> entries;
-    std::array<uint8_t, kMaxGlyphData> data;
+    std::vector<uint8_t> data;  // at most kMaxGlyphData in a font set file
 };
+
+// In a mono font a space cell with this attribute is drawn (a space in the current colour over
+// the page's background) where a space with a black background would be a hole.
+constexpr uint8_t kOpaqueSpaceAttr = 0x70;
 
 ColourMode ModeOfByte(uint8_t code);
 // False when the bytes are shorter than their fields claim, or hold more glyphs or glyph data

@@ -71,6 +71,7 @@ void TakePageAsDocument() {
     canvas.notice.clear();
     canvas.cutPath.clear();
     canvas.cutRows = 0;
+    canvas.fileRows = 0;
 }
 
 void TakeDocument(Document document) {
@@ -79,6 +80,7 @@ void TakeDocument(Document document) {
     canvas.notice.clear();
     canvas.cutPath.clear();
     canvas.cutRows = 0;
+    canvas.fileRows = 0;
     ShowPage(canvas.document, 1);
     // The rows of the snapshot belong to the document before: F6 must not put them in this one.
     if (TallDocument()) TakeUndoSnapshot();

@@ -22,6 +22,9 @@ struct Canvas {
     // The file the last load cut to the page, and the rows it had (0: the load kept them all).
     std::string cutPath;
     int cutRows = 0;
+    // The rows the file loaded last drew, when fewer than the page's (0: the page's or more):
+    // the picture of a conversion shows only those, as the renderer draws such a file.
+    int fileRows = 0;
 };
 extern Canvas& canvas;
 

@@ -9,6 +9,7 @@
 #include "editor/tools.h"
 #include "platform/machine.h"
 #include "platform/vga.h"
+#include "ui/dialog.h"
 #include "ui/screen.h"
 
 namespace editor {
@@ -21,8 +22,8 @@ using ui::ascii::kEsc;
 constexpr uint8_t kBlinkBit = 0x80;
 
 // Colour picker.
-constexpr int kForegrounds = 16;
-constexpr int kBackgrounds = 8;
+constexpr int kForegrounds = kGridForegrounds;
+constexpr int kBackgrounds = kGridBackgrounds;
 constexpr int kPickerWidth = 18, kPickerHeight = 10;  // the frame; one more column and row saved
 constexpr uint8_t kGridChar = 0xFE;
 constexpr uint8_t kPickerFrameAttr = 0x1F;
@@ -45,6 +46,9 @@ struct Picker {
     Selection at;
     int phase = 0;  // index into kMarkers
 };
+
+// The picker waiting for a key, for ShownColourGrid.
+const Picker* waitingPicker = nullptr;
 
 void DrawGridCell(const Picker& p, uint8_t ch) {
     int attr = p.at.back * 16 + p.at.fore;
@@ -173,13 +177,15 @@ constexpr int kChartPerRow = 12, kChartEntryWidth = 6;
 constexpr uint8_t kChartTitleAttr = 0x1F, kChartRuleAttr = 0x09, kChartEntryAttr = 0x0F;
 constexpr uint8_t kChartHintAttr = 0x09;
 constexpr int kChartHintCol = 50;
+constexpr int kChartCodes = 256;
+bool chartWaiting = false;  // for AsciiChartCodeAt
 
 void DrawChart() {
     for (int y = 1; y <= kRows; ++y)
         for (int x = 1; x <= kColumns; ++x) PutCell(x, y, state.colour, kBlank);
     ui::WriteAt(ui::PadCentre("ASCII Chart", kColumns, ' '), 1, 1, kChartTitleAttr);
     ui::WriteAt(ui::Replicate(kColumns, kUpperHalf), 2, 1, kChartRuleAttr);
-    for (int code = 0; code < 256; ++code) {
+    for (int code = 0; code < kChartCodes; ++code) {
         char number[4];
         std::snprintf(number, sizeof number, "%3d", code);
         std::string entry = std::string(number) + ' ' + static_cast<char>(code) + ' ';
@@ -224,6 +230,7 @@ uint8_t PickColourFrom(uint8_t colour) {
 }
 
 uint8_t PickColour(int col, int row, uint8_t colour) {
+    ui::NamedDialog named("colour picker");
     ui::SavedRect saved;
     int col2 = col + kPickerWidth, row2 = row + kPickerHeight;
     if (!ui::SaveRect(col, row, col2, row2, true, saved)) return colour;
@@ -235,8 +242,10 @@ uint8_t PickColour(int col, int row, uint8_t colour) {
     DrawGridCell(p, kMarkers[p.phase]);
     uint8_t result = colour;
     for (;;) {
+        waitingPicker = &p;
         TurnMarkerUntilKey(p);
         Key key = ReadPlainKey();
+        waitingPicker = nullptr;
         bool closes = key.ascii == kEnter || key.ascii == kEsc;
         if (key.ascii != 0 && !closes) continue;
         DrawGridCell(p, kGridChar);
@@ -258,12 +267,29 @@ void ToggleFlashMode() {
 }
 
 void ShowAsciiChart() {
+    ui::NamedDialog named("ASCII chart");
     PageCopy before;
     CopyScreenTo(before);
     DrawChart();
+    chartWaiting = true;
     while (ReadCommandKey().ascii != kEnter) {
     }
+    chartWaiting = false;
     CopyScreenFrom(before);
+}
+
+ColourGridView ShownColourGrid() {
+    const Picker* p = waitingPicker;
+    if (!p) return {};
+    return {true, p->col + 1, p->row + 1, p->at.fore, p->at.back};
+}
+
+int AsciiChartCodeAt(int col, int row) {
+    int line = row - kChartFirstRow, column = col - kChartFirstCol;
+    if (!chartWaiting || line < 0 || column < 0 || column / kChartEntryWidth >= kChartPerRow)
+        return -1;
+    int code = line * kChartPerRow + column / kChartEntryWidth;
+    return code < kChartCodes ? code : -1;
 }
 
 }  // namespace editor

@@ -7,6 +7,7 @@
 #include "editor/screen.h"
 #include "editor/state.h"
 #include "editor/tools.h"
+#include "ui/dialog.h"
 #include "ui/prompt.h"
 #include "ui/screen.h"
 
@@ -64,6 +65,7 @@ void BuildHelpScreen() {
 }
 
 void ShowHelp() {
+    ui::NamedDialog named("help");
     PageCopy saved;
     CopyScreenTo(saved);
     CopyScreenFrom(helpImage);
@@ -75,6 +77,7 @@ void ShowHelp() {
 void ConfirmQuit() {
     PageCopy saved;
     CopyScreenTo(saved);
+    ui::NamedDialog named("quit?");
     if (AskOnPromptBar("Are you sure you want to quit ? ")) {
         ui::console::Clear();
         state.quit = true;
@@ -86,6 +89,7 @@ void ConfirmQuit() {
 void ConfirmErase() {
     PageCopy saved;
     CopyScreenTo(saved);
+    ui::NamedDialog named("clear the screen?");
     if (!AskOnPromptBar("Are you sure you want to clear the screen ? ")) {
         CopyScreenFrom(saved);
         return;

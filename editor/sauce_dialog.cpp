@@ -6,6 +6,7 @@
 #include "editor/screen.h"
 #include "editor/state.h"
 #include "platform/machine.h"
+#include "ui/dialog.h"
 #include "ui/prompt.h"
 #include "ui/screen.h"
 
@@ -143,6 +144,7 @@ void ToggleIceColours() {
 
 // Every field in turn; Esc in any of them leaves the record as it was.
 void EditSauce() {
+    ui::NamedDialog named("SAUCE record");
     PageCopy local;
     CopyScreenTo(local);
     Sauce sauce = PageSauce().value_or(NewSauce());

@@ -6,6 +6,7 @@
 #include "editor/screen.h"
 #include "editor/state.h"
 #include "platform/dos.h"
+#include "ui/dialog.h"
 #include "ui/prompt.h"
 #include "ui/screen.h"
 
@@ -54,8 +55,7 @@ bool ApplyLine(std::string_view line) {
     if (equals == std::string_view::npos) return false;
     const Setting* setting = FindSetting(Trim(line.substr(0, equals)));
     if (setting == nullptr) return false;
-    if (std::optional<bool> flag = ParseFlag(Trim(line.substr(equals + 1))))
-        *setting->flag = *flag;
+    if (std::optional<bool> flag = ParseFlag(Trim(line.substr(equals + 1)))) *setting->flag = *flag;
     return true;
 }
 
@@ -114,6 +114,7 @@ void SaveSettings() {
 
 // The questions for the settings kept in KLIM.INI, one after another on the prompt row.
 void EditSettings() {
+    ui::NamedDialog named("settings");
     PageCopy local;
     CopyScreenTo(local);
     for (const Setting& setting : kSettings) {

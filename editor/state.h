@@ -47,6 +47,7 @@ struct EditorState {
     int flashState = 0;  // 0 normal, 1 bright plane, 2 dark plane
     std::string font;    // large-text font set, empty when off
     int letterSpacing = 0;
+    int outlineStyle = 1;  // 1..19, for outline lettering fonts
     bool textShadow = false;       // large text casts a shadow
     uint8_t textShadowColour = 0;  // 0..7
     Ellipse ellipse;

@@ -7,6 +7,7 @@
 #include "editor/state.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
+#include "ui/dialog.h"
 
 namespace editor {
 
@@ -18,15 +19,16 @@ struct StatusRecord {
     bool takeNextPage = true;  // the next page at rest becomes the compared one (start-up too)
     bool modified = false;
     bool waitingForCommand = false;
+    bool editingLoop = false;
     char saveLetter = 0;
     SaveOutcome save;
 };
 StatusRecord record;
 
-// The format's name as the save menu gives it.
+// The format's extension, its short name.
 const char* FormatNameOf(char letter) {
     const OutputFormat* format = FindOutputFormat(letter);
-    return format ? format->menuName : "?";
+    return format ? format->extension : "?";
 }
 
 // The working screen as the user sees it: without the cursor's borrowed cell, and without the
@@ -45,6 +47,7 @@ PageCopy PageAtRest() {
 }
 
 Mode CurrentMode() {
+    if (state.indicators.blockMarking) return Mode::Marking;
     if (state.tiny) return Mode::Tiny;
     if (state.indicators.lineDrawing) return Mode::LineDrawing;
     if (!state.font.empty()) return Mode::LargeText;
@@ -63,8 +66,13 @@ const char* ModeName(Mode mode) {
         case Mode::LargeText: return "large text";
         case Mode::Gradient: return "gradient";
         case Mode::FlashPlane: return "flash plane";
+        case Mode::Marking: return "marking";
     }
     return "normal";
+}
+
+const char* StateModeName(const StatusView& view) {
+    return view.recording != 0 ? "recording" : ModeName(view.mode);
 }
 
 StatusView ReadStatus() {
@@ -89,6 +97,8 @@ StatusView ReadStatus() {
     view.fileName = state.fileName;
     view.modified = record.modified;
     view.waitingForCommand = record.waitingForCommand;
+    view.editingLoop = record.editingLoop && record.waitingForCommand;
+    view.dialog = ui::DialogShown();
     view.save = record.save;
     return view;
 }
@@ -104,6 +114,8 @@ void NoteAtRest() {
 }
 
 void NoteCommandKeyRead() { record.waitingForCommand = false; }
+
+void NoteEditingLoopReads(bool reads) { record.editingLoop = reads; }
 
 void NotePageLoaded() { record.takeNextPage = true; }
 

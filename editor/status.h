@@ -9,13 +9,13 @@
 
 namespace editor {
 
-enum class Mode { Normal, Tiny, LineDrawing, LargeText, Gradient, FlashPlane };
+enum class Mode { Normal, Tiny, LineDrawing, LargeText, Gradient, FlashPlane, Marking };
 
 struct SaveOutcome {
     double at = -1;  // machine seconds of the save, -1 when none yet
     bool ok = false;
     std::string name;    // the file's name as written
-    std::string format;  // the format's name
+    std::string format;  // the format's extension
     long bytes = 0;
 };
 
@@ -33,6 +33,9 @@ struct StatusView {
     bool modified = false;
     // The editor waits for a command key with its cursor on the page: no dialog is open.
     bool waitingForCommand = false;
+    // The editing loop itself waits for its next command: no tool or dialog runs.
+    bool editingLoop = false;
+    std::string dialog;  // the dialog open over the page ("save: file name"), "" when none
     SaveOutcome save;
 };
 
@@ -40,12 +43,16 @@ struct StatusView {
 StatusView ReadStatus();
 // The name the status line and --state give the mode.
 const char* ModeName(Mode mode);
+// The mode as --state gives it: "recording" while a macro records, else the mode's name.
+const char* StateModeName(const StatusView& view);
 
 // Notes from the editor.
 // A command key is about to be read with the page at rest: the modified mark is brought up to
 // date (a page just saved or loaded becomes the one compared with).
 void NoteAtRest();
 void NoteCommandKeyRead();
+// The editing loop is about to read its next command key, or has read it.
+void NoteEditingLoopReads(bool reads);
 void NotePageLoaded();
 // The page shows other rows of the document: that alone changes nothing.
 void NoteWindowMoved();

@@ -19,8 +19,11 @@ constexpr int kPasteStartNumber = 200;
 // The mouse mode that reports pixels rather than cells (asked with DECRQM).
 constexpr int kPixelMouseMode = 1016;
 constexpr std::string_view kPasteEnd = "\x1b[201~";
-// A device control string ends with ST, "ESC \\" (or BEL).
+// A control string begins with ESC and one of these (OSC, DCS, APC, PM, SOS) and ends with ST,
+// "ESC \\" (or BEL). No answer a terminal sends is longer than this.
+constexpr std::string_view kStringIntroducers = "]P_^X";
 constexpr std::string_view kStringTerminator = "\x1b\\";
+constexpr size_t kLongestControlString = 64 << 10;
 constexpr uint16_t kEnterKey = 0x1C0D, kTabKey = 0x0F09;
 
 // Modifier bits of the xterm and kitty modifier parameter (its value minus one).
@@ -168,6 +171,21 @@ struct Csi {
 
 enum class Parse { Done, Incomplete, Malformed };
 
+// One value of an X10 mouse report at s[at], less the 32 it is sent with: a byte, or two as a
+// UTF-8 character; the bytes it takes, 0 when they have not all come.
+size_t X10Value(const std::string& s, size_t at, int& value) {
+    if (at >= s.size()) return 0;
+    auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+    bool utf8 = byte(at) >= 0xC2 && byte(at) <= 0xDF;
+    if (utf8 && at + 1 >= s.size()) return 0;
+    if (utf8 && (byte(at + 1) & 0xC0) == 0x80) {
+        value = ((byte(at) & 0x1F) << 6 | (byte(at + 1) & 0x3F)) - 32;
+        return 2;
+    }
+    value = byte(at) - 32;
+    return 1;
+}
+
 // Reads "ESC [" or "ESC O" and what follows; `at` points at the ESC.
 Parse ParseSequence(const std::string& s, size_t at, Csi& csi) {
     size_t i = at + 2;
@@ -215,10 +233,14 @@ Parse ParseSequence(const std::string& s, size_t at, Csi& csi) {
     }
     csi.length = i + 1 - at;
     if (ss3) csi.marker = 'O';
-    // An X10 mouse report carries three raw bytes after "ESC [ M".
+    // An X10 mouse report carries three raw bytes after "ESC [ M", each a UTF-8 character in
+    // the extended form that reports columns past 95.
     if (!csi.marker && csi.final == 'M' && csi.count == 0) {
-        if (at + csi.length + 3 > s.size()) return Parse::Incomplete;
-        csi.length += 3;
+        for (int k = 0; k < 3; ++k) {
+            size_t used = X10Value(s, at + csi.length, csi.params[k][0]);
+            if (used == 0) return Parse::Incomplete;
+            csi.length += used;
+        }
     }
     return Parse::Done;
 }
@@ -368,8 +390,7 @@ void MouseReport(KeyDecoder& decoder, int code, int col, int row, bool released,
     out.push_back(event);
 }
 
-void SequenceEvents(KeyDecoder& decoder, const std::string& s, size_t at, const Csi& csi,
-                    std::vector<InputEvent>& out) {
+void SequenceEvents(KeyDecoder& decoder, const Csi& csi, std::vector<InputEvent>& out) {
     auto add = [&out](std::optional<InputEvent> event) {
         if (event) out.push_back(*event);
     };
@@ -439,9 +460,7 @@ void SequenceEvents(KeyDecoder& decoder, const std::string& s, size_t at, const 
             return;
         case 'M': {
             if (csi.count != 0) return;  // only the bare "ESC [ M" carries the three bytes
-            auto byte = [&](size_t k) { return static_cast<unsigned char>(s[at + 3 + k]); };
-            int code = byte(0) - 32;
-            MouseReport(decoder, code, byte(1) - 32, byte(2) - 32, false, out);
+            MouseReport(decoder, csi.params[0][0], csi.params[1][0], csi.params[2][0], false, out);
             return;
         }
     }
@@ -479,6 +498,25 @@ std::optional<InputEvent> TypedEvent(char32_t cp, int mods) {
     return CharEvent(cp, mods);
 }
 
+// Adds paste text up to the cap; what is past it is dropped.
+void KeepPasted(KeyDecoder& decoder, const std::string& s, size_t at, size_t count) {
+    size_t room = kLongestPaste - std::min(kLongestPaste, decoder.pasteText.size());
+    decoder.pasteText.append(s, at, std::min(count, room));
+    decoder.pasteDropped += count - std::min(count, room);
+}
+
+// The paste is over: its text is typed.
+void FinishPaste(KeyDecoder& decoder, std::vector<InputEvent>& out) {
+    decoder.pasting = false;
+    InputEvent done{InputKind::Pasted};
+    for (uint16_t word : PasteKeyWords(decoder.pasteText, done.skipped))
+        out.push_back(KeyEvent(word, 0));
+    done.skipped += static_cast<int>(std::min<size_t>(decoder.pasteDropped, INT32_MAX));
+    out.push_back(done);
+    decoder.pasteText.clear();
+    decoder.pasteDropped = 0;
+}
+
 // Takes paste text up to the end marker; false when the paste goes on past these bytes.
 bool TakePaste(KeyDecoder& decoder, bool final, size_t& at, std::vector<InputEvent>& out) {
     const std::string& s = decoder.pending;
@@ -487,39 +525,76 @@ bool TakePaste(KeyDecoder& decoder, bool final, size_t& at, std::vector<InputEve
         // The end marker may have begun in the last bytes: they wait for the next read.
         size_t keep =
             final ? s.size() : std::max(at, s.size() - std::min(s.size(), kPasteEnd.size() - 1));
-        decoder.pasteText.append(s, at, keep - at);
+        KeepPasted(decoder, s, at, keep - at);
         at = keep;
         return false;
     }
-    decoder.pasteText.append(s, at, end - at);
+    KeepPasted(decoder, s, at, end - at);
     at = end + kPasteEnd.size();
-    decoder.pasting = false;
-    InputEvent done{InputKind::Pasted};
-    for (uint16_t word : PasteKeyWords(decoder.pasteText, done.skipped))
-        out.push_back(KeyEvent(word, 0));
-    out.push_back(done);
-    decoder.pasteText.clear();
+    FinishPaste(decoder, out);
     return true;
 }
 
-// "ESC P ... ST": the answer to the 24-bit colour query, which repeats the colour set when the
-// terminal has them ("ESC P 1 $ r 48:2::1:2:3 m"); false while it is not complete.
-bool TakeDeviceString(const std::string& s, size_t& at, bool final, std::vector<InputEvent>& out) {
-    size_t end = s.find(kStringTerminator, at);
-    size_t bel = s.find('\a', at);
-    size_t length = kStringTerminator.size();
+// Where the control string that goes on at from ends (ST or BEL) and the terminator's length;
+// npos when it has not ended yet.
+size_t StringEnd(const std::string& s, size_t from, size_t& length) {
+    size_t end = s.find(kStringTerminator, from);
+    size_t bel = s.find('\a', from);
+    length = kStringTerminator.size();
     if (bel < end) end = bel, length = 1;
-    if (end == std::string::npos) {
-        if (!final) return false;
-        end = s.size(), length = 0;
-    }
-    std::string body = s.substr(at + 2, end - at - 2);
+    return end;
+}
+
+// "ESC P ... ST": the answer to the 24-bit colour query, which repeats the colour set when the
+// terminal has them ("ESC P 1 $ r 48:2::1:2:3 m").
+InputEvent ColourReplyEvent(std::string_view body) {
     InputEvent reply{InputKind::ColourReply};
     reply.answer = body.compare(0, 3, "1$r") == 0 && (body.find("1:2:3") != std::string::npos ||
                                                       body.find("1;2;3") != std::string::npos);
-    out.push_back(reply);
+    return reply;
+}
+
+enum class Taken { Yes, Wait, No };
+
+// A control string from the terminal at s[at]: OSC "ESC ]", DCS "ESC P", APC "ESC _", PM
+// "ESC ^" or SOS "ESC X", up to ST or BEL. Terminals send them as answers, asked or not, and
+// none is a key: it is dropped (a DCS awaited at start-up is the colour query's answer). The
+// same two bytes alone are Alt with the key, and a string the pause cuts off with no end was
+// typed after such a key; one longer than any answer is dropped to its end whenever that comes.
+Taken TakeControlString(KeyDecoder& decoder, size_t& at, bool final, std::vector<InputEvent>& out) {
+    const std::string& s = decoder.pending;
+    bool reply = decoder.expectingReplies && s[at + 1] == 'P';
+    if (at + 2 >= s.size()) return reply && !final ? Taken::Wait : Taken::No;
+    size_t length = 0;
+    size_t end = StringEnd(s, at + 2, length);
+    if (end == std::string::npos) {
+        if (s.size() - at > kLongestControlString) {
+            decoder.inString = true;
+            at = s.size();
+            return Taken::Yes;
+        }
+        if (!final) return Taken::Wait;
+        if (!reply) return Taken::No;
+        end = s.size(), length = 0;
+    }
+    if (reply) out.push_back(ColourReplyEvent(std::string_view(s).substr(at + 2, end - at - 2)));
     at = end + length;
-    return true;
+    return Taken::Yes;
+}
+
+// Inside a control string too long to keep: dropped up to its end (or the pause).
+void SkipLongString(KeyDecoder& decoder, size_t& at, bool final) {
+    const std::string& s = decoder.pending;
+    size_t length = 0;
+    size_t end = StringEnd(s, at, length);
+    if (end != std::string::npos) {
+        at = end + length;
+        decoder.inString = false;
+    } else {
+        // A last ESC may begin the ST.
+        at = !final && s.back() == kEsc ? s.size() - 1 : s.size();
+        if (final) decoder.inString = false;
+    }
 }
 
 std::vector<InputEvent> Run(KeyDecoder& decoder, bool final) {
@@ -531,9 +606,16 @@ std::vector<InputEvent> Run(KeyDecoder& decoder, bool final) {
             if (!TakePaste(decoder, final, at, out)) break;
             continue;
         }
-        if (decoder.expectingReplies && s[at] == kEsc && at + 1 < s.size() && s[at + 1] == 'P') {
-            if (!TakeDeviceString(s, at, final, out)) break;
+        if (decoder.inString) {
+            SkipLongString(decoder, at, final);
+            if (decoder.inString) break;
             continue;
+        }
+        if (s[at] == kEsc && at + 1 < s.size() &&
+            kStringIntroducers.find(s[at + 1]) != std::string_view::npos) {
+            Taken taken = TakeControlString(decoder, at, final, out);
+            if (taken == Taken::Wait) break;
+            if (taken == Taken::Yes) continue;
         }
         if (s[at] == kEsc) {
             if (at + 1 >= s.size()) {
@@ -547,7 +629,7 @@ std::vector<InputEvent> Run(KeyDecoder& decoder, bool final) {
                 Csi csi;
                 Parse parse = ParseSequence(s, at, csi);
                 if (parse == Parse::Done) {
-                    SequenceEvents(decoder, s, at, csi, out);
+                    SequenceEvents(decoder, csi, out);
                     at += csi.length;
                     continue;
                 }
@@ -568,7 +650,7 @@ std::vector<InputEvent> Run(KeyDecoder& decoder, bool final) {
                     Parse parse = ParseSequence(s, at + 1, csi);
                     if (parse == Parse::Incomplete && !final) break;
                     if (parse == Parse::Done) {
-                        SequenceEvents(decoder, s, at + 1, csi, out);
+                        SequenceEvents(decoder, csi, out);
                         at += 1 + csi.length;
                         continue;
                     }
@@ -635,5 +717,19 @@ std::vector<InputEvent> Decode(KeyDecoder& decoder, std::string_view bytes) {
 }
 
 std::vector<InputEvent> FlushPending(KeyDecoder& decoder) { return Run(decoder, true); }
+
+std::vector<InputEvent> EndPaste(KeyDecoder& decoder) {
+    std::vector<InputEvent> out;
+    if (!decoder.pasting) return out;
+    KeepPasted(decoder, decoder.pending, 0, decoder.pending.size());
+    decoder.pending.clear();
+    // A broken end marker is no text of the paste.
+    std::string& text = decoder.pasteText;
+    size_t marker = text.rfind(kEsc);
+    if (marker != std::string::npos && kPasteEnd.starts_with(std::string_view(text).substr(marker)))
+        text.erase(marker);
+    FinishPaste(decoder, out);
+    return out;
+}
 
 }  // namespace frontend

@@ -47,9 +47,15 @@ struct KeyDecoder {
     // ESC P begins a reply (a device control string) rather than Alt-P while the front end
     // waits for its start-up queries.
     bool expectingReplies = false;
-    bool pasting = false;   // inside a bracketed paste
-    std::string pasteText;  // the paste so far
+    bool pasting = false;     // inside a bracketed paste
+    std::string pasteText;    // the paste so far
+    size_t pasteDropped = 0;  // bytes of it past the cap
+    bool inString = false;    // inside a control string too long to keep, dropped up to its end
 };
+
+// A paste keeps at most this many bytes (a whole tall document of text is less); the rest of it
+// is dropped and counted as skipped.
+constexpr size_t kLongestPaste = 2 << 20;
 
 // The key words a paste types: each character as its code page 437 key, glyphs below 32 as
 // glyph keys (scan code 0), a line end as Enter, a tab as Tab; counts the characters skipped
@@ -60,5 +66,7 @@ std::vector<uint16_t> PasteKeyWords(std::string_view text, int& skipped);
 std::vector<InputEvent> Decode(KeyDecoder& decoder, std::string_view bytes);
 // The input has paused: what is pending is taken as typed (a lone ESC is the Esc key).
 std::vector<InputEvent> FlushPending(KeyDecoder& decoder);
+// A paste whose end never came: what it held so far is typed as the paste.
+std::vector<InputEvent> EndPaste(KeyDecoder& decoder);
 
 }  // namespace frontend

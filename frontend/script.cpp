@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "blocks/buffers.h"
+#include "draw/largefonts.h"
 #include "editor/canvas.h"
 #include "editor/keys.h"
 #include "editor/state.h"
@@ -26,6 +27,7 @@ namespace {
 constexpr double kFrame = machine::kFrameSeconds;
 constexpr int kMouseStepX = 4 * 8;  // driver pixels: far enough for the picker to count
 constexpr int kMouseStepY = 2 * 8;
+constexpr int kDriverPixelsPerCell = 8;
 
 // Scan codes of the keys of a US keyboard, by the character they type (shifted or not).
 const std::map<char, uint8_t>& UsScanCodes() {
@@ -232,6 +234,59 @@ std::optional<ScriptEvent> OtherEvent(const std::string& token) {
     return event;
 }
 
+struct PointerToken {
+    const char* prefix;
+    int button;  // 0 left, 1 right
+    bool drag;
+};
+
+constexpr PointerToken kPointerTokens[] = {
+    {"click:", 0, false}, {"rclick:", 1, false}, {"drag:", 0, true}, {"rdrag:", 1, true}};
+constexpr unsigned long kLargestPointerNumber = 9999;
+
+// "COL,ROW", both from 1.
+bool ParseCell(const std::string& text, int& col, int& row) {
+    size_t comma = text.find(',');
+    unsigned long c = 0, r = 0;
+    if (comma == std::string::npos || !ParseNumber(text.substr(0, comma), 10, c) ||
+        !ParseNumber(text.substr(comma + 1), 10, r) || c < 1 || r < 1 ||
+        c > kLargestPointerNumber || r > kLargestPointerNumber)
+        return false;
+    col = static_cast<int>(c);
+    row = static_cast<int>(r);
+    return true;
+}
+
+// click:COL,ROW and rclick:COL,ROW press and let go at a cell; drag:COL,ROW-COL,ROW and
+// rdrag:COL,ROW-COL,ROW press at the first, move through the cells of the straight line to the
+// second and let go there.
+std::optional<ScriptEvent> PointerEvent(const std::string& token) {
+    for (const PointerToken& kind : kPointerTokens) {
+        size_t length = std::strlen(kind.prefix);
+        if (token.compare(0, length, kind.prefix) != 0) continue;
+        std::string body = token.substr(length);
+        size_t dash = body.find('-');
+        int col = 0, row = 0, toCol = 0, toRow = 0;
+        if (kind.drag ? dash == std::string::npos || !ParseCell(body.substr(0, dash), col, row) ||
+                            !ParseCell(body.substr(dash + 1), toCol, toRow)
+                      : !ParseCell(body, col, row))
+            return std::nullopt;
+        if (!kind.drag) toCol = col, toRow = row;
+        int button = 1 << kind.button;
+        ScriptEvent event;
+        event.kind = EventKind::Pointer;
+        event.pointer.push_back({col, row, button, kind.button});
+        for (const LineStep& step : LineSteps(col, row, toCol, toRow)) {
+            col += step.dc;
+            row += step.dr;
+            event.pointer.push_back({col, row, button, -1});
+        }
+        event.pointer.push_back({toCol, toRow, 0, -1});
+        return event;
+    }
+    return std::nullopt;
+}
+
 // Splits the script into tokens: blanks separate, "#" outside a quoted text comments to the
 // line end, and a quoted text runs to its closing quote.
 std::optional<std::vector<std::string>> Tokens(const std::string& text, std::string& error) {
@@ -363,6 +418,8 @@ std::optional<std::vector<ScriptEvent>> ParseScript(const std::string& text, std
             made.push_back({EventKind::Key, *word});
         } else if (auto other = OtherEvent(token)) {
             made.push_back(*other);
+        } else if (auto pointer = PointerEvent(token)) {
+            made.push_back(*pointer);
         } else {
             error = "unknown token: " + original;
             return std::nullopt;
@@ -434,7 +491,8 @@ std::string StateJson() {
     out << ",\"ellipse\":{\"rx\":" << s.ellipse.rx << ",\"ry\":" << s.ellipse.ry
         << ",\"angle\":" << s.ellipse.angle << "}";
     out << ",\"font\":";
-    AppendJsonString(out, s.font);
+    AppendJsonString(out, draw::FontStateName(s.font));
+    out << ",\"outlineStyle\":" << s.outlineStyle;
     out << ",\"shadow\":{\"kind\":" << s.shadowKind << ",\"colour\":" << int(s.shadowColour) << "}";
     const ui::PickerSettings& picker = ui::pickerSettings;
     out << ",\"picker\":{\"detail\":" << Bool(picker.detail)
@@ -460,7 +518,7 @@ std::string StateJson() {
     editor::StatusView status = editor::ReadStatus();
     out << ",\"modified\":" << Bool(status.modified);
     out << ",\"mode\":";
-    AppendJsonString(out, editor::ModeName(status.mode));
+    AppendJsonString(out, editor::StateModeName(status));
     out << ",\"document\":{\"rows\":" << editor::canvas.document.height
         << ",\"top\":" << editor::canvas.top << "}";
     out << ",\"notice\":";
@@ -541,6 +599,10 @@ void ScriptFrontEnd::LookAtEmptyQueue() {
     }
     machine::AdvanceTime(kFrame);
     ApplyHeapLimits();
+    if (nextReport_ < reports_.size()) {
+        DeliverPointer(reports_[nextReport_++]);
+        return;
+    }
     if (next_ >= events_.size()) {
         Finish();
         return;
@@ -575,7 +637,50 @@ void ScriptFrontEnd::LookAtEmptyQueue() {
             mouseMoved_ = true;
             break;
         case EventKind::Heap: break;
+        case EventKind::Pointer:
+            reports_ = event.pointer;
+            nextReport_ = 0;
+            DeliverPointer(reports_[nextReport_++]);
+            break;
     }
+}
+
+void ScriptFrontEnd::DeliverPointer(const ScriptPointer& report) {
+    PageSpot spot{report.col, report.row, false};
+    editor::StatusView view = editor::ReadStatus();
+    if (view.mode == editor::Mode::Tiny) {
+        // A pixel row of the document: the window shows its rows from the window's top.
+        int pixel = report.row - 2 * std::max(view.windowTop - 1, 0);
+        spot.row = pixel > 0 ? (pixel + 1) / 2 : 0;
+        spot.lowerHalf = pixel % 2 == 0;
+    }
+    if (!pickerMouse_) {
+        for (uint16_t key : pointer_.Report({spot, report.buttons, report.pressed}).keys)
+            machine::QueueKey(key);
+        return;
+    }
+    // The file picker: a click on an entry opens it; otherwise the driver's pointer follows the
+    // report's motion and its buttons are the report's.
+    machine::Mouse& mouse = machine::m.mouse;
+    if (pickerPointerKnown_) {
+        mouse.x += (spot.col - pickerCol_) * kDriverPixelsPerCell;
+        mouse.y += (spot.row - pickerRow_) * kDriverPixelsPerCell;
+    }
+    pickerPointerKnown_ = true;
+    pickerCol_ = spot.col;
+    pickerRow_ = spot.row;
+    if (report.pressed == 0) {
+        std::vector<uint16_t> keys = PickerClickKeys(ui::CurrentPickerLayout(), spot);
+        for (uint16_t key : keys) machine::QueueKey(key);
+        if (!keys.empty()) return;
+    }
+    if (report.pressed >= 0) ++mouse.presses[report.pressed];
+    mouse.buttons = report.buttons;
+}
+
+void ScriptFrontEnd::MouseReports(bool on) {
+    pickerMouse_ = on;
+    pickerPointerKnown_ = false;
 }
 
 void ScriptFrontEnd::Wait(double seconds) { machine::AdvanceTime(seconds); }

@@ -7,21 +7,30 @@
 #include <string>
 #include <vector>
 
+#include "frontend/pointer.h"
 #include "platform/machine.h"
 
 namespace frontend {
 
-enum class EventKind { Key, Break, Chord, Wait, Mouse, Heap };
+enum class EventKind { Key, Break, Chord, Wait, Mouse, Heap, Pointer };
+
+// One report of the pointer over the page as a script gives it: a cell (in tiny block mode ROW
+// is a pixel row), the buttons held after it and the button it pressed (-1 none).
+struct ScriptPointer {
+    int col = 0, row = 0;
+    int buttons = 0, pressed = -1;
+};
 
 struct ScriptEvent {
     EventKind kind = EventKind::Key;
     uint16_t keyWord = 0;
-    bool shift = false;    // Shift+: left Shift held while this key is queued
-    bool ahead = false;    // ahead: queued together with the key before it
+    bool shift = false;  // Shift+: left Shift held while this key is queued
+    bool ahead = false;  // ahead: queued together with the key before it
     uint8_t chordFlags = 0;
-    double seconds = 0;    // wait
+    double seconds = 0;  // wait
     int mouseDx = 0, mouseDy = 0, mouseButton = -1;
     size_t heapBytes = 0;
+    std::vector<ScriptPointer> pointer{};  // the reports of a click or a drag, in order
 };
 
 // Parses a script; on an unknown token sets error and returns nothing.
@@ -51,9 +60,12 @@ public:
     void Wait(double seconds) override;
     std::time_t StartTime() override;
     void EditorFinished() override;
+    void MouseReports(bool on) override;
 
 private:
     void QueueEvent(const ScriptEvent& event);
+    // One report of a click or drag, as a terminal's mouse report or the window's gives it.
+    void DeliverPointer(const ScriptPointer& report);
     void ApplyHeapLimits();
     void Finish();
 
@@ -64,6 +76,12 @@ private:
     bool mouseMoved_ = false;
     int mouseBackX_ = 0, mouseBackY_ = 0;  // where a moved pointer goes back to
     bool written_ = false;
+    std::vector<ScriptPointer> reports_;  // of the click or drag under way, one per look
+    size_t nextReport_ = 0;
+    PagePointer pointer_;
+    bool pickerMouse_ = false;  // the file picker has the mouse
+    bool pickerPointerKnown_ = false;
+    int pickerCol_ = 0, pickerRow_ = 0;
 };
 
 }  // namespace frontend

@@ -1,5 +1,8 @@
 #include "frontend/statusline.h"
 
+#include <strings.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -56,22 +59,25 @@ const ModeHints kModeHints[] = {
       {"Shift+5", "block fill"},
       {"Alt-H", "off"}}},
     {Mode::FlashPlane, {{"F4", "next plane"}}},
+    {Mode::Marking,
+     {{"arrows", "stretch"}, {"Tab", "corner"}, {"Enter", "done"}, {"Esc", "cancel"}}},
 };
 
 const Hint kRecordingHint = {"F8", "stop recording"};
 
 struct Writer {
-    StatusCells cells{};
+    StatusCells cells;
+    int columns;
     int col = 0;
 
-    Writer(uint8_t attr) {
-        for (int i = 0; i < machine::kColumns; ++i) {
-            cells[i * 2] = ' ';
-            cells[i * 2 + 1] = attr;
+    Writer(uint8_t attr, int width) : columns(std::max(width, machine::kColumns)) {
+        for (int i = 0; i < columns; ++i) {
+            cells.push_back(' ');
+            cells.push_back(attr);
         }
     }
     void Put(uint8_t ch, uint8_t attr) {
-        if (col >= machine::kColumns) return;
+        if (col >= columns) return;
         cells[col * 2] = ch;
         cells[col * 2 + 1] = attr;
         ++col;
@@ -97,43 +103,80 @@ std::string Format(const char* format, int a, int b = 0) {
 
 bool Shown(double at, double now) { return at >= 0 && now >= at && now < at + kNoticeSeconds; }
 
-std::string SaveText(const editor::SaveOutcome& save) {
-    if (!save.ok) return "save failed: " + save.name;
-    return "saved " + save.name + " (" + save.format + ", " + std::to_string(save.bytes) +
-           " bytes)";
+// The name with its middle given up for "..." so that it has at most room characters.
+std::string CutInTheMiddle(const std::string& name, int room) {
+    const std::string cut = "...";
+    int length = static_cast<int>(name.size());
+    if (length <= room) return name;
+    int kept = std::max(room - static_cast<int>(cut.size()), 2);
+    int tail = kept / 2, head = kept - tail;
+    return name.substr(0, head) + cut + name.substr(length - tail);
+}
+
+bool EndsWithExtension(const std::string& name, const std::string& extension) {
+    if (extension.empty() || name.size() <= extension.size()) return false;
+    size_t dot = name.size() - extension.size() - 1;
+    return name[dot] == '.' && strcasecmp(name.c_str() + dot + 1, extension.c_str()) == 0;
 }
 
 }  // namespace
 
-StatusCells StatusLine(const editor::StatusView& view, double now, const Notice& notice) {
-    Writer w(kLineAttr);
+std::string SaveText(const editor::SaveOutcome& save, int room) {
+    if (!save.ok) return "save failed: " + CutInTheMiddle(save.name, room - 13);
+    // The extension names the format; a name without it gets it said.
+    std::string tail = " (" + std::to_string(save.bytes) + " bytes)";
+    if (!EndsWithExtension(save.name, save.format))
+        tail = " (" + save.format + ", " + std::to_string(save.bytes) + " bytes)";
+    const std::string head = "saved ";
+    int nameRoom = room - static_cast<int>(head.size() + tail.size());
+    return head + CutInTheMiddle(save.name, nameRoom) + tail;
+}
+
+StatusCells StatusLine(const editor::StatusView& view, double now, const Notice& notice,
+                       int columns) {
+    Writer w(kLineAttr, columns);
     w.Text(" " + std::string(editor::ModeName(view.mode)) + " ", kModeAttr);
     if (view.recording) w.Text(Format(" recording macro %d ", view.recording), kRecordingAttr);
     w.Text(" ", kLineAttr);
     w.Text("Ab", view.colour & 0x7F);
     w.Text(Format(" %02X ", view.colour) + (view.colour & 0x80 ? "blink " : ""), kLineAttr);
     w.Text(" ", kLineAttr);
-    w.Put(view.ch, view.attr & 0x7F);
-    // Fields of fixed width, so that a change in one does not shift the rest along the line.
-    w.Text(Format(" %3d ", view.ch), kLineAttr);
+    if (!view.dialog.empty()) {
+        // The cell under a dialog's cursor says nothing; the dialog's name does.
+        w.Text(view.dialog + "  ", kLineAttr);
+    } else {
+        w.Put(view.ch, view.attr & 0x7F);
+        // Fields of fixed width, so that a change in one does not shift the rest along the line.
+        w.Text(Format(" %3d ", view.ch), kLineAttr);
+    }
     std::string where = Format(" %2d,%-2d", view.col, view.row);
     if (view.mode == Mode::Tiny) where += view.upperHalf ? " upper" : " lower";
     if (view.windowTop > 0) where += Format(" window %d", view.windowTop);
     if (view.documentRows > 0) where += Format(" of %d", view.documentRows);
     w.Text(where + "  ", kLineAttr);
-    std::string name = view.fileName.empty() ? "untitled" : view.fileName;
-    w.Text(name + (view.modified ? "*" : "") + "  ", kLineAttr);
     bool saveShown = Shown(view.save.at, now);
     bool noticeShown = Shown(notice.at, now);
-    if (noticeShown && (!saveShown || notice.at >= view.save.at))
-        w.Text(notice.text, kLineAttr);
-    else if (saveShown)
-        w.Text(SaveText(view.save), view.save.ok ? kLineAttr : kFailureAttr);
+    bool noticeFirst = noticeShown && (!saveShown || notice.at >= view.save.at);
+    std::string name = view.fileName.empty() ? "untitled" : view.fileName;
+    std::string mark = view.modified ? "*" : "";
+    constexpr int kGap = 2;
+    int room = w.columns - w.col;
+    if (saveShown && !noticeFirst) {
+        // The save's report whole (its name cut in the middle at worst), the file's name in what
+        // is left over.
+        std::string said = SaveText(view.save, std::max(room - kGap - 8, room / 2));
+        int nameRoom = room - kGap - static_cast<int>(said.size() + mark.size());
+        w.Text(CutInTheMiddle(name, std::max(nameRoom, 5)) + mark + "  ", kLineAttr);
+        w.Text(said, view.save.ok ? kLineAttr : kFailureAttr);
+    } else {
+        w.Text(name + mark + "  ", kLineAttr);
+        if (noticeFirst) w.Text(notice.text, kLineAttr);
+    }
     return w.cells;
 }
 
-StatusCells HintsLine(const editor::StatusView& view) {
-    Writer w(kHintTextAttr);
+StatusCells HintsLine(const editor::StatusView& view, int columns) {
+    Writer w(kHintTextAttr, columns);
     std::vector<Hint> hints;
     for (const ModeHints& row : kModeHints)
         if (row.mode == view.mode) hints = row.hints;
@@ -141,7 +184,7 @@ StatusCells HintsLine(const editor::StatusView& view) {
     for (const Hint& hint : hints) {
         int length =
             static_cast<int>(std::string(hint.key).size() + std::string(hint.what).size()) + 2;
-        if (w.col + length > machine::kColumns) break;
+        if (w.col + length > w.columns) break;
         w.Text(hint.key, kHintKeyAttr);
         w.Text(" " + std::string(hint.what) + " ", kHintTextAttr);
     }

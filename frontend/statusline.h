@@ -1,11 +1,12 @@
-// The two rows a terminal taller than the page shows below it: the status line (mode, colour,
-// the cell under the cursor, position, file and the last save) and the keys of the current mode.
+// The two rows a terminal taller than the page shows below it (and the window's bar): the status
+// line (mode, colour, the cell under the cursor or the dialog open, position, file and the last
+// save) and the keys of the current mode.
 // Built as cells of code page 437 characters and attribute bytes, as the page is.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "editor/status.h"
 #include "platform/machine.h"
@@ -15,7 +16,8 @@ namespace frontend {
 constexpr int kStatusRows = 2;  // the status line, then the key hints
 constexpr double kNoticeSeconds = 3.0;
 
-using StatusCells = std::array<uint8_t, machine::kColumns * 2>;
+// A row of cells (character, attribute), as wide as the front end shows it.
+using StatusCells = std::vector<uint8_t>;
 
 // A word the front end has for the user, shown for a few seconds (a paste's skipped characters).
 struct Notice {
@@ -23,8 +25,13 @@ struct Notice {
     std::string text;
 };
 
-StatusCells StatusLine(const editor::StatusView& view, double now, const Notice& notice);
-StatusCells HintsLine(const editor::StatusView& view);
+// The rows for a width of columns (at least the page's).
+StatusCells StatusLine(const editor::StatusView& view, double now, const Notice& notice,
+                       int columns = machine::kColumns);
+StatusCells HintsLine(const editor::StatusView& view, int columns = machine::kColumns);
+// The save's report as the status line gives it, its name cut in the middle to fit in room
+// characters.
+std::string SaveText(const editor::SaveOutcome& save, int room);
 // When the shown line next changes by itself (a notice running out); -1 never.
 double StatusLineChangesAt(const editor::StatusView& view, double now, const Notice& notice);
 

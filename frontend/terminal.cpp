@@ -31,6 +31,7 @@ WheelHook wheelHook = nullptr;
 namespace {
 
 constexpr double kEscTimeout = 0.03;          // a lone ESC is the Esc key after this pause
+constexpr double kPasteTimeout = 1.0;         // a paste whose end never comes ends after this
 constexpr double kRefreshSeconds = 1.0 / 60;  // at most one frame per display refresh
 constexpr double kBlinkPeriod = 32.0 / 70;    // the VGA blinks text every 32 frames at 70 Hz
 constexpr double kLongTone = 0.05;            // shorter tones are clicks, and stay silent
@@ -250,9 +251,7 @@ constexpr const char* kPixelMouseQuery = "\x1b[?1016$p";
 constexpr const char* kPixelMouseOn = "\x1b[?1016h";
 constexpr const char* kPixelMouseOff = "\x1b[?1016l";
 
-constexpr uint16_t kAltY = 0x1500, kEnterKey = 0x1C0D;
-constexpr uint16_t kLeftKey = 0x4B00, kRightKey = 0x4D00, kUpKey = 0x4800, kDownKey = 0x5000;
-constexpr uint16_t kPaintKey = 0x0635;  // "5": the pixel pen paints where the cursor is
+constexpr uint16_t kAltY = 0x1500;
 
 std::string Base64(const std::string& bytes) {
     static const char kDigits[] =
@@ -525,6 +524,9 @@ bool TerminalFrontEnd::TakeInput(double deadline) {
         if (!decoder_.pending.empty() && now >= pendingSince_ + kEscTimeout) ReadInput(queued);
         if (!decoder_.pending.empty() && now >= pendingSince_ + kEscTimeout)
             for (const InputEvent& event : FlushPending(decoder_)) queued |= Deliver(event);
+        if (decoder_.pasting && now >= pasteSince_ + kPasteTimeout) ReadInput(queued);
+        if (decoder_.pasting && now >= pasteSince_ + kPasteTimeout)
+            for (const InputEvent& event : EndPaste(decoder_)) queued |= Deliver(event);
         if (presentPending_ && now >= lastPresent_ + kRefreshSeconds) Present();
         // A new notice ends a sleep, whose end did not allow for the notice's.
         if (queued || now >= deadline || noticeMade_) {
@@ -533,6 +535,7 @@ bool TerminalFrontEnd::TakeInput(double deadline) {
         }
         double until = deadline;
         if (!decoder_.pending.empty()) until = std::min(until, pendingSince_ + kEscTimeout);
+        if (decoder_.pasting) until = std::min(until, pasteSince_ + kPasteTimeout);
         if (presentPending_) until = std::min(until, lastPresent_ + kRefreshSeconds);
         double wait = std::max(0.0, until - now);
         timespec timeout{static_cast<time_t>(wait),
@@ -565,6 +568,7 @@ bool TerminalFrontEnd::ReadInput(bool& queued) {
         // The pause is timed from the bytes of the sequence now unfinished.
         bool heldTaken = held + static_cast<size_t>(n) - decoder_.pending.size() >= held;
         if (!decoder_.pending.empty() && heldTaken) pendingSince_ = Now();
+        if (decoder_.pasting) pasteSince_ = Now();
     }
     return got;
 }
@@ -572,10 +576,11 @@ bool TerminalFrontEnd::ReadInput(bool& queued) {
 InputEvent TerminalFrontEnd::InCells(const InputEvent& report) const {
     InputEvent event = report;
     if (!pixelMouse_ || cellWidth_ <= 0 || cellHeight_ <= 0) return event;
-    int x = std::max(0, report.col - 1), y = std::max(0, report.row - 1);
-    event.col = x / cellWidth_ + 1;
-    event.row = y / cellHeight_ + 1;
-    event.lowerHalf = y % cellHeight_ >= cellHeight_ / 2;
+    PageSpot spot = SpotAtPixel(std::max(0, report.col - 1), std::max(0, report.row - 1),
+                                cellWidth_, cellHeight_);
+    event.col = spot.col;
+    event.row = spot.row;
+    event.lowerHalf = spot.lowerHalf;
     return event;
 }
 
@@ -607,7 +612,7 @@ bool TerminalFrontEnd::Deliver(const InputEvent& report) {
             mouseKnown_ = true;
             mouseCol_ = event.col;
             mouseRow_ = event.row;
-            if (event.pressed == 0 && OpenEntryAt(event.col, event.row)) return true;
+            if (event.pressed == 0 && OpenEntryAt({event.col, event.row})) return true;
             if (event.pressed >= 0) {
                 ++mouse.presses[event.pressed];
                 mousePressed_ |= 1 << event.pressed;
@@ -645,60 +650,17 @@ bool TerminalFrontEnd::Deliver(const InputEvent& report) {
 }
 
 bool TerminalFrontEnd::PageMouse(const InputEvent& event) {
-    editor::StatusView view = editor::ReadStatus();
-    bool left = event.buttons & 1;
-    if (!left) dragging_ = false;
-    bool inPage = event.col >= 1 && event.col <= machine::kColumns && event.row >= 1 &&
-                  event.row <= machine::kRows;
-    if (!view.waitingForCommand || !inPage) return false;
-    bool tiny = view.mode == editor::Mode::Tiny;
-    bool drag = event.pressed != 0;
-    if (event.pressed > 0 || (event.pressed < 0 && !(tiny && dragging_ && left))) return false;
-    // A cell of the page; in tiny block mode the upper pixel of it (a terminal reports cells).
-    int col = event.col, row = tiny ? event.row * 2 - (event.lowerHalf ? 0 : 1) : event.row;
-    if (drag && col == dragCol_ && row == dragRow_) return false;
-    int fromCol = drag ? dragCol_ : view.col, fromRow = drag ? dragRow_ : view.row;
-    // The cursor keys the editor knows take the cursor there, one cell or pixel at a time;
-    // a drag paints each pixel on the way.
-    auto step = [&](int dc, int dr) {
-        if (dc) machine::QueueKey(dc < 0 ? kLeftKey : kRightKey);
-        if (dr) machine::QueueKey(dr < 0 ? kUpKey : kDownKey);
-        fromCol += dc;
-        fromRow += dr;
-        if (tiny && dragging_) machine::QueueKey(kPaintKey);
-    };
-    if (event.pressed == 0) {
-        while (fromCol != col) step(col > fromCol ? 1 : -1, 0);
-        while (fromRow != row) step(0, row > fromRow ? 1 : -1);
-        dragging_ = tiny;
-    } else {
-        // The pen goes down where the drag began, then along the line, as a pen would go.
-        if (dragStart_) machine::QueueKey(kPaintKey);
-        int dx = std::abs(col - fromCol), dy = std::abs(row - fromRow);
-        int sx = col > fromCol ? 1 : -1, sy = row > fromRow ? 1 : -1;
-        int error = dx - dy;
-        while (fromCol != col || fromRow != row) {
-            int e2 = 2 * error, dc = 0, dr = 0;
-            if (e2 > -dy) error -= dy, dc = sx;
-            if (e2 < dx) error += dx, dr = sy;
-            step(dc, dr);
-        }
-    }
-    dragStart_ = event.pressed == 0;
-    dragCol_ = col;
-    dragRow_ = row;
-    machine::m.shiftFlags = 0;
-    return true;
+    PointerKeys made =
+        pointer_.Report({{event.col, event.row, event.lowerHalf}, event.buttons, event.pressed});
+    for (uint16_t key : made.keys) machine::QueueKey(key);
+    if (made.taken) machine::m.shiftFlags = 0;
+    return made.taken;
 }
 
-bool TerminalFrontEnd::OpenEntryAt(int col, int row) {
-    ui::PickerSpot spot = ui::PickerEntryAt(col, row);
-    if (spot.index == 0) return false;
-    // The highlight goes there a step at a time (all within the window), and Enter opens it.
-    for (int i = spot.current; i != spot.index; i += spot.index > i ? 1 : -1)
-        machine::QueueKey(spot.index > i ? kRightKey : kLeftKey);
-    machine::QueueKey(kEnterKey);
-    return true;
+bool TerminalFrontEnd::OpenEntryAt(const PageSpot& spot) {
+    std::vector<uint16_t> keys = PickerClickKeys(pickerDrawn_, spot);
+    for (uint16_t key : keys) machine::QueueKey(key);
+    return !keys.empty();
 }
 
 void TerminalFrontEnd::CopyBlockToClipboard() {
@@ -739,6 +701,7 @@ void TerminalFrontEnd::CheckSize() {
 
 void TerminalFrontEnd::Invalidate() {
     shown_.fill(-1);
+    statusShown_.assign(statusShown_.size(), -1);
     positionShown_.clear();
     termRow_ = termCol_ = -1;
     termColours_ = -1;
@@ -781,6 +744,7 @@ void TerminalFrontEnd::Present() {
     std::string& out = frame_;
     out.clear();
     int cells = DrawCells(out);
+    pickerDrawn_ = ui::CurrentPickerLayout();
     DrawWindowPosition(out);
     DrawCursor(out);
     lastFrameEmpty_ = out.empty();
@@ -819,6 +783,16 @@ void TerminalFrontEnd::AppendColours(std::string& out, int colours) {
     termColours_ = colours;
 }
 
+void TerminalFrontEnd::DrawCell(std::string& out, int row, int col, int lastCol, int cell) {
+    if (row != termRow_ || col != termCol_) AppendMove(out, row, col);
+    int colours = cell >> 8;
+    if (colours != termColours_) AppendColours(out, colours);
+    out += glyphs_[cell & 0xFF];
+    termRow_ = row;
+    // At the last column the terminal's cursor stays put (autowrap is off).
+    termCol_ = col + 1 < lastCol ? col + 1 : -1;
+}
+
 int TerminalFrontEnd::DrawCells(std::string& out) {
     // The displayed page, which may wrap round the end of video memory.
     const machine::Crtc& crtc = machine::m.crtc;
@@ -827,34 +801,38 @@ int TerminalFrontEnd::DrawCells(std::string& out) {
     size_t first = std::min<size_t>(machine::kScreenBytes, kVideoBytes - offset);
     std::memcpy(page_.data(), video + offset, first);
     std::memcpy(page_.data() + first, video, machine::kScreenBytes - first);
-    int statusRows = StatusRowsShown();
-    if (statusRows > 0) BuildStatusRows(page_.data() + machine::kScreenBytes);
     bool blinkVisible = std::fmod(Now() - start_, kBlinkPeriod) < kBlinkPeriod / 2;
     int drawn = 0;
     pageBlinks_ = false;
-    // The rows below the page first: the page's colours are then the ones left set, and the
-    // flashing cursor's next frame changes only what it changes.
-    int total = kCells + statusRows * machine::kColumns;
-    for (int n = 0; n < total; ++n) {
-        int i = (n + kCells) % total;
-        uint8_t ch = page_[i * 2], attr = page_[i * 2 + 1];
-        // With blink off (iCE colours), bit 7 of the page's cells is the background's brightness.
-        bool blinks = machine::m.blinkEnabled || i >= kCells;
+    // Blinking cells show their background in the hidden phase.
+    auto coloursOf = [&](uint8_t attr, bool blinks) {
         pageBlinks_ |= blinks && (attr & 0x80) != 0;
         int colours = blinks ? attr & 0x7F : attr;
         if (blinks && (attr & 0x80) && !blinkVisible) colours = (colours & 0x70) | (colours >> 4);
-        if (i >= kCells) colours |= kStatusColours;
-        int cell = ch | colours << 8;
+        return colours;
+    };
+    // The rows below the page first: the page's colours are then the ones left set, and the
+    // flashing cursor's next frame changes only what it changes.
+    int statusRows = StatusRowsShown();
+    if (statusRows > 0) {
+        BuildStatusRows(statusRows);
+        for (size_t i = 0; i < statusShown_.size(); ++i) {
+            int colours = coloursOf(status_[i * 2 + 1], true) | kStatusColours;
+            int cell = status_[i * 2] | colours << 8;
+            if (statusShown_[i] == cell) continue;
+            statusShown_[i] = cell;
+            ++drawn;
+            DrawCell(out, machine::kRows + static_cast<int>(i) / columns_,
+                     static_cast<int>(i) % columns_, columns_, cell);
+        }
+    }
+    for (int i = 0; i < kCells; ++i) {
+        // With blink off (iCE colours), bit 7 of the page's cells is the background's brightness.
+        int cell = page_[i * 2] | coloursOf(page_[i * 2 + 1], machine::m.blinkEnabled) << 8;
         if (shown_[i] == cell) continue;
         shown_[i] = cell;
         ++drawn;
-        int row = i / machine::kColumns, col = i % machine::kColumns;
-        if (row != termRow_ || col != termCol_) AppendMove(out, row, col);
-        if (colours != termColours_) AppendColours(out, colours);
-        out += glyphs_[ch];
-        termRow_ = row;
-        // At the last column the terminal's cursor stays put (autowrap is off).
-        termCol_ = col + 1 < machine::kColumns ? col + 1 : -1;
+        DrawCell(out, i / machine::kColumns, i % machine::kColumns, machine::kColumns, cell);
     }
     return drawn;
 }
@@ -864,7 +842,7 @@ int TerminalFrontEnd::StatusRowsShown() const {
     return std::clamp(rows_ - machine::kRows, 0, kStatusRows);
 }
 
-void TerminalFrontEnd::BuildStatusRows(uint8_t* cells) {
+void TerminalFrontEnd::BuildStatusRows(int rows) {
     editor::StatusView view = editor::ReadStatus();
     double now = machine::m.seconds;
     // What the editor said of the last load (rows a page could not hold) is a notice too.
@@ -872,12 +850,12 @@ void TerminalFrontEnd::BuildStatusRows(uint8_t* cells) {
         loadNoticeSeen_ = editor::canvas.notice;
         if (!loadNoticeSeen_.empty()) notice_ = {now, loadNoticeSeen_};
     }
-    StatusCells line = StatusLine(view, now, notice_);
-    std::memcpy(cells, line.data(), line.size());
-    if (StatusRowsShown() > 1) {
-        StatusCells hints = HintsLine(view);
-        std::memcpy(cells + line.size(), hints.data(), hints.size());
+    status_ = StatusLine(view, now, notice_, columns_);
+    if (rows > 1) {
+        StatusCells hints = HintsLine(view, columns_);
+        status_.insert(status_.end(), hints.begin(), hints.end());
     }
+    statusShown_.resize(status_.size() / 2, -1);
     statusChangesAt_ = StatusLineChangesAt(view, now, notice_);
 }
 

@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "frontend/keydecode.h"
+#include "frontend/pointer.h"
 #include "frontend/statusline.h"
 #include "platform/machine.h"
 
@@ -89,11 +91,12 @@ private:
     bool Deliver(const InputEvent& report);
     // A mouse report in cells, and the half of the cell, where the terminal reports pixels.
     InputEvent InCells(const InputEvent& report) const;
-    // A mouse report while the picker is not running: the page's cursor goes to the cell (in
-    // tiny block mode the pixel), and a drag in tiny block mode paints; true when keys were queued.
+    // A mouse report while the file picker is not running, for the page pointer; true when the
+    // page took it.
     bool PageMouse(const InputEvent& event);
-    // A click in the file picker: the entry under the pointer opens; false where there is none.
-    bool OpenEntryAt(int col, int row);
+    // A click in the file picker: the entry drawn under the pointer opens; false where there is
+    // none.
+    bool OpenEntryAt(const PageSpot& spot);
     // Alt-Y: the last marked block to the system clipboard (OSC 52).
     void CopyBlockToClipboard();
     // Asks whether 24-bit colour works and waits 100 ms at most for the answer.
@@ -109,7 +112,10 @@ private:
     int DrawCells(std::string& out);
     // The status line and key hints below the page, where the terminal has the rows.
     int StatusRowsShown() const;
-    void BuildStatusRows(uint8_t* cells);
+    // The status rows as wide as the terminal into status_.
+    void BuildStatusRows(int rows);
+    // One cell at a row and column of the terminal whose last column is lastCol.
+    void DrawCell(std::string& out, int row, int col, int lastCol, int cell);
     // The page and the rows below it may change by themselves (blinking, a notice running out).
     bool FrameMayChange() const;
     // Appends the SGR sequence that sets these colours, only the parts that change.
@@ -131,6 +137,7 @@ private:
     double start_ = 0;
     std::time_t wallStart_ = 0;
     double pendingSince_ = 0;  // when the decoder began holding an unfinished sequence
+    double pasteSince_ = 0;    // when the last bytes of a paste not yet ended came
     double lastPresent_ = -1;
     bool presentPending_ = false;
     bool lastFrameEmpty_ = false;  // the last frame had nothing to draw
@@ -149,21 +156,21 @@ private:
 
     // What the terminal shows: per cell the character and colours (-1 unknown), the position
     // the terminal's cursor is at, the colours set, and the hardware cursor drawn.
-    static constexpr int kDrawnRows = machine::kRows + kStatusRows;
-    std::array<int, machine::kColumns * kDrawnRows> shown_{};
-    // The displayed page being drawn, then the status rows.
-    std::array<uint8_t, machine::kColumns * kDrawnRows * 2> page_{};
+    std::array<int, machine::kColumns * machine::kRows> shown_{};
+    // The displayed page being drawn.
+    std::array<uint8_t, machine::kScreenBytes> page_{};
+    // The status rows, as wide as the terminal, and what of them the terminal shows.
+    std::vector<uint8_t> status_;
+    std::vector<int> statusShown_;
     Notice notice_;
     bool noticeMade_ = false;
     std::string loadNoticeSeen_;  // the editor's notice of the last load, once shown
     bool pageBlinks_ = false;     // the last frame had blinking cells
     double statusChangesAt_ = -1;
-    // Page mouse: the last cell (pixel row in tiny block mode) the pointer drew or moved to.
-    bool dragging_ = false;
-    bool dragStart_ = false;  // the drag has not moved from where it was pressed yet
-    int dragCol_ = 0, dragRow_ = 0;
-    bool pixelMouse_ = false;                 // mouse reports come in pixels
-    int cellWidth_ = 0, cellHeight_ = 0;      // a cell in pixels, 0 unknown
+    PagePointer pointer_;
+    ui::PickerLayout pickerDrawn_;        // the file picker's entries as the last frame drew them
+    bool pixelMouse_ = false;             // mouse reports come in pixels
+    int cellWidth_ = 0, cellHeight_ = 0;  // a cell in pixels, 0 unknown
     std::array<std::string, 16> foreground_;  // SGR parameters of the VGA colours
     std::array<std::string, 16> background_;
     std::array<std::string, 16> statusForeground_;  // the same for the rows below the page

@@ -14,6 +14,7 @@
 #include "frontend/wheel.h"
 #include "platform/cp437.h"
 #include "platform/geometry.h"
+#include "platform/glyphs.h"
 #include "platform/vga.h"
 #include "ui/picker.h"
 
@@ -21,23 +22,14 @@ namespace frontend {
 
 namespace {
 
-constexpr uint8_t kFont[256][16] = {
-#include "frontend/font_cp437.inc"
-};
-
 // The VGA's rates at its 70 Hz refresh: text blinks every 16 frames, the cursor every 8.
 constexpr double kBlinkPeriod = 32.0 / 70;
 constexpr double kCursorPeriod = 16.0 / 70;
 constexpr int kVideoBytes = machine::kPageBytes * machine::kPageCount;
 constexpr uint8_t kHiddenCursor = 0x20;
 constexpr int kCursorLines = 8;  // the program sets the cursor in the CGA's 8 scan lines
-// Line-drawing characters carry their 8th pixel column into the 9th.
-constexpr uint8_t kFirstLineGraphic = 0xC0, kLastLineGraphic = 0xDF;
 constexpr uint16_t kAltXKey = 0x2D00;  // closing the window asks to quit as Alt-X does
 constexpr int kDriverPixelsPerCell = 8;
-constexpr uint16_t kLeftKey = 0x4B00, kRightKey = 0x4D00, kUpKey = 0x4800, kDownKey = 0x5000;
-constexpr uint16_t kEnterKey = 0x1C0D;
-constexpr uint16_t kPaintKey = 0x0635;  // "5": the pixel pen paints where the cursor is
 
 constexpr int kSampleRate = 44100;
 constexpr int kLowestTone = 19;  // the timer cannot make slower tones
@@ -285,7 +277,7 @@ bool WindowFrontEnd::Text(const char* utf8) {
 
 void WindowFrontEnd::MouseMotion(const SDL_MouseMotionEvent& motion) {
     if (!mouseOn_) {
-        if (dragging_ && (mouseHeld_ & 1)) DragInPage(motion.x, motion.y);
+        if (mouseHeld_) PointAtPage(motion.x, motion.y, -1);
         return;
     }
     // The driver's pointer follows the host pointer's motion, 8 driver pixels to a cell.
@@ -304,11 +296,10 @@ bool WindowFrontEnd::MouseButton(const SDL_MouseButtonEvent& button, bool down) 
     if (index < 0) return false;
     if (!down) {
         mouseHeld_ &= ~(1 << index);
-        if (index == 0) dragging_ = false;
-        return false;
+        return !mouseOn_ && PointAtPage(button.x, button.y, -1);
     }
     mouseHeld_ |= 1 << index;
-    if (!mouseOn_) return index == 0 && ClickInPage(button.x, button.y);
+    if (!mouseOn_) return PointAtPage(button.x, button.y, index);
     if (index == 0 && ClickInPicker(button.x, button.y)) return true;
     machine::Mouse& mouse = machine::m.mouse;
     ++mouse.presses[index];
@@ -317,75 +308,27 @@ bool WindowFrontEnd::MouseButton(const SDL_MouseButtonEvent& button, bool down) 
     return true;
 }
 
-bool WindowFrontEnd::CellAt(int x, int y, PageSpot& spot) const {
-    int cellWidth = options_.cellWidth * scale_, cellHeight = kCellHeight * scale_;
-    x -= left_;
-    y -= top_;
-    if (x < 0 || y < 0 || x >= cellWidth * geometry::kColumns || y >= cellHeight * geometry::kRows)
-        return false;
-    spot = {x / cellWidth + 1, y / cellHeight + 1, y % cellHeight >= cellHeight / 2};
-    return true;
+PageSpot WindowFrontEnd::SpotAt(int x, int y) const {
+    return SpotAtPixel(x - left_, y - top_, options_.cellWidth * scale_, kCellHeight * scale_);
 }
 
-// While the editor waits for a command (no dialog open), a click moves the cursor to the cell
-// clicked (in tiny block mode to the pixel) with the arrow keys, as the user would.
-bool WindowFrontEnd::ClickInPage(int x, int y) {
-    editor::StatusView view = editor::ReadStatus();
-    PageSpot spot;
-    if (!view.waitingForCommand || !CellAt(x, y, spot)) return false;
-    int row = view.mode == editor::Mode::Tiny ? spot.row * 2 - (spot.lowerHalf ? 0 : 1) : spot.row;
-    for (int col = view.col; col != spot.col; col += spot.col > col ? 1 : -1)
-        Queue(spot.col > col ? kRightKey : kLeftKey);
-    for (int at = view.row; at != row; at += row > at ? 1 : -1) Queue(row > at ? kDownKey : kUpKey);
-    dragging_ = view.mode == editor::Mode::Tiny;
-    dragStart_ = true;
-    dragCol_ = spot.col;
-    dragRow_ = row;
-    return true;
-}
-
-// In tiny block mode a drag paints the pixels it passes with the pen: the pen goes down where
-// the drag began, then along the line, one pixel at a time.
-void WindowFrontEnd::DragInPage(int x, int y) {
-    editor::StatusView view = editor::ReadStatus();
-    PageSpot spot;
-    if (!view.waitingForCommand || view.mode != editor::Mode::Tiny || !CellAt(x, y, spot)) return;
-    int col = spot.col, row = spot.row * 2 - (spot.lowerHalf ? 0 : 1);
-    if (col == dragCol_ && row == dragRow_) return;
-    // Digits with Shift held shift the screen: the pen's key goes without it.
-    heldFlags_ = keyFlags_ = machine::m.shiftFlags = 0;
-    if (dragStart_) machine::QueueKey(kPaintKey);
-    int dx = std::abs(col - dragCol_), dy = std::abs(row - dragRow_);
-    int sx = col > dragCol_ ? 1 : -1, sy = row > dragRow_ ? 1 : -1;
-    int error = dx - dy;
-    while (dragCol_ != col || dragRow_ != row) {
-        int twice = 2 * error;
-        if (twice > -dy) {
-            error -= dy;
-            dragCol_ += sx;
-            machine::QueueKey(sx > 0 ? kRightKey : kLeftKey);
+bool WindowFrontEnd::PointAtPage(int x, int y, int pressed) {
+    PointerKeys made = pointer_.Report({SpotAt(x, y), mouseHeld_, pressed});
+    for (uint16_t key : made.keys) {
+        if (!made.withoutShift) {
+            Queue(key);
+            continue;
         }
-        if (twice < dx) {
-            error += dx;
-            dragRow_ += sy;
-            machine::QueueKey(sy > 0 ? kDownKey : kUpKey);
-        }
-        machine::QueueKey(kPaintKey);
+        heldFlags_ = keyFlags_ = machine::m.shiftFlags = 0;
+        machine::QueueKey(key);
     }
-    dragStart_ = false;
+    return made.taken;
 }
 
-// A click on an entry of the file picker opens it: the highlight goes there a step at a time
-// and Enter opens it. Elsewhere the button is the picker's own.
 bool WindowFrontEnd::ClickInPicker(int x, int y) {
-    PageSpot spot;
-    if (!CellAt(x, y, spot)) return false;
-    ui::PickerSpot entry = ui::PickerEntryAt(spot.col, spot.row);
-    if (entry.index == 0) return false;
-    for (int i = entry.current; i != entry.index; i += entry.index > i ? 1 : -1)
-        Queue(entry.index > i ? kRightKey : kLeftKey);
-    Queue(kEnterKey);
-    return true;
+    std::vector<uint16_t> keys = PickerClickKeys(pickerDrawn_, SpotAt(x, y));
+    for (uint16_t key : keys) Queue(key);
+    return !keys.empty();
 }
 
 void WindowFrontEnd::MouseWheel(const SDL_MouseWheelEvent& wheel) {
@@ -430,14 +373,13 @@ void WindowFrontEnd::DrawCell(int index, uint32_t look) {
     int cursorFrom = static_cast<int>((look >> 16) & 0xFF) - 1;
     int cursorTo = static_cast<int>(look >> 24) - 1;
     int width = options_.cellWidth;
-    bool extend = ch >= kFirstLineGraphic && ch <= kLastLineGraphic;
     SDL_Rect rect{col * width * scale_, row * kCellHeight * scale_, width * scale_,
                   kCellHeight * scale_};
     for (int y = 0; y < kCellHeight; ++y) {
-        uint8_t bits = kFont[ch][y];
+        unsigned bits = glyphs::RowBits(glyphs::StandardFont(), ch, y, width);
         bool cursor = y >= cursorFrom && y <= cursorTo;
         for (int x = 0; x < width; ++x) {
-            bool on = x < 8 ? (bits & (0x80 >> x)) != 0 : extend && (bits & 1);
+            bool on = (bits >> (width - 1 - x) & 1) != 0;
             uint32_t colour = on || cursor ? fg : bg;
             for (int sy = 0; sy < scale_; ++sy) {
                 auto* line = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(page_->pixels) +
@@ -486,6 +428,7 @@ void WindowFrontEnd::Present() {
         shown_[i] = look;
         DrawCell(i, look);
     }
+    pickerDrawn_ = ui::CurrentPickerLayout();
     if (dirty_.empty()) return;
     for (SDL_Rect& rect : dirty_) {
         SDL_Rect source{rect.x - left_, rect.y - top_, rect.w, rect.h};

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/pointer.h"
 #include "frontend/script.h"
 #include "frontend/speaker.h"
 #include "platform/geometry.h"
@@ -53,15 +54,14 @@ private:
     bool Text(const char* utf8);
     bool MouseButton(const SDL_MouseButtonEvent& button, bool down);
     void MouseMotion(const SDL_MouseMotionEvent& motion);
-    // A cell of the page (1-based) under a window pixel, and the half of it.
-    struct PageSpot {
-        int col = 0, row = 0;
-        bool lowerHalf = false;
-    };
-    bool CellAt(int x, int y, PageSpot& spot) const;
-    bool ClickInPage(int x, int y);
+    // The cell of the page under a window pixel.
+    PageSpot SpotAt(int x, int y) const;
+    // A press (of button pressed), a release or a move at a window pixel, for the page pointer;
+    // true when the page took it.
+    bool PointAtPage(int x, int y, int pressed);
+    // A click on an entry of the file picker as the last frame drew it opens it; false where
+    // none is drawn there.
     bool ClickInPicker(int x, int y);
-    void DragInPage(int x, int y);
     void MouseWheel(const SDL_MouseWheelEvent& wheel);
     void Queue(uint16_t keyWord);
     void HoldModifiers(uint16_t modifiers);
@@ -97,9 +97,8 @@ private:
     int mousePressed_ = 0;  // buttons pressed since the program last found the queue empty
     int mouseHeld_ = 0;
     double mouseDx_ = 0, mouseDy_ = 0;  // motion not yet a whole driver pixel
-    bool dragging_ = false;             // the left button went down in tiny block mode
-    bool dragStart_ = false;            // the drag has not moved from where it was pressed yet
-    int dragCol_ = 0, dragRow_ = 0;     // the pixel the pen has reached
+    PagePointer pointer_;
+    ui::PickerLayout pickerDrawn_;  // the file picker's entries as the last frame drew them
 
     // Per cell what the page surface shows: character, colours and cursor lines.
     std::array<uint32_t, geometry::kCells> shown_{};

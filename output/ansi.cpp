@@ -8,6 +8,7 @@
 #include "editor/startup.h"
 #include "platform/geometry.h"
 #include "platform/vga.h"
+#include "ui/dialog.h"
 #include "ui/prompt.h"
 #include "ui/screen.h"
 
@@ -433,6 +434,7 @@ void PutPromptLength(std::string& bytes) {
 bool AskStart(bool unattended, AnsiJob& job) {
     if (unattended) return true;  // a clear to black
     constexpr uint8_t kAttr = 0x1E;
+    ui::NamedDialog named("save: ANSI start");
     ui::OpenPromptBar();
     uint8_t answer = ui::ChooseKey(" Save with [C]learscreen, [H]ome command, [N]one",
                                    geometry::kPromptRow, 1, kAttr, ui::Chars("\033CHN"));

@@ -14,6 +14,7 @@
 #include "editor/tools.h"
 #include "output/png.h"
 #include "platform/geometry.h"
+#include "ui/dialog.h"
 #include "ui/prompt.h"
 #include "ui/screen.h"
 
@@ -55,6 +56,7 @@ bool AllowOverwrite(const std::string& path, bool unattended) {
     if (unattended || !dos::Open(path, probe)) return true;
     dos::Close(probe);
     ui::OpenPromptBar();
+    ui::NamedDialog named("save: overwrite?");
     return ui::AskYesNo("  This file already exists.  Overwrite it ? ", kPromptRow, 1, kPromptAttr,
                         'N');
 }
@@ -284,6 +286,7 @@ void SaveScreen(const std::string& name, char letter) {
         text = name;
     } else {
         bool cancelled = false;
+        ui::NamedDialog named("save: file name");
         ui::EditField(" Enter Filename : ", kPromptRow, 1, kNameFieldLength, kPromptAttr,
                       kFieldAttr, kPromptAttr, cancelled, text);
         if (cancelled) return RestoreSaveCopy(job);
@@ -297,6 +300,7 @@ void SaveScreen(const std::string& name, char letter) {
     job.name = text;
     ShowFormatMenu();
     if (!job.unattended) {
+        ui::NamedDialog named("save: format");
         letter = static_cast<char>(ui::ChooseKey(" Consult menu.  Save as : ", kPromptRow, 1,
                                                  kPromptAttr, ui::Chars(editor::AllOutputKeys())));
     }
@@ -329,6 +333,8 @@ OutputOptions OptionsNow() {
         if (spacing == editor::LetterSpacing::kNine) options.sauceSpacing = 9;
     }
     options.png = pngSettings;
+    if (editor::conversion.unattended && !editor::TallDocument())
+        options.fileRows = editor::canvas.fileRows;
     return options;
 }
 
@@ -403,6 +409,7 @@ void SelectOutputArea(SaveJob& job, bool columnsAdjustable) {
 void EditOutputOptions() {
     editor::PageCopy local;
     editor::CopyScreenTo(local);
+    ui::NamedDialog named("save: output options");
     editor::OutputOptions& options = editor::state.options;
     options.crAfterLastLine =
         AskOption("Carriage return after last line ? ", options.crAfterLastLine);

@@ -30,7 +30,7 @@ constexpr std::string_view kTempSuffix = ".klim-XXXXXX";
 constexpr size_t kTempRandom = 6;     // the X characters mkostemp fills in
 constexpr size_t kTempStemMax = 200;  // keeps the temporary name within the host's name limit
 // Shipped data files copied into a new program directory.
-constexpr const char* kShippedMasks[] = {"*.SET", "*.PAT"};
+constexpr const char* kShippedMasks[] = {"*.SET", "*.TDF", "*.PAT"};
 constexpr const char* kExamplesFolder = "examples";
 // Where the shipped data lies beside the running program, tried in order: an installed
 // PREFIX/bin/klim has it in PREFIX/share/klim; a build folder links it as data.

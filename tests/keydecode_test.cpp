@@ -315,6 +315,17 @@ TEST(KeyDecode, MouseReportsGiveCellsAndButtons) {
     EXPECT_EQ(x10[0].row, 8);
 }
 
+// The extended form of the X10 report sends a column past 95 as a UTF-8 character.
+TEST(KeyDecode, X10ReportsWithUtf8Coordinates) {
+    KeyDecoder decoder;
+    auto events = DecodeAll(decoder, "\x1b[M#\xc2\x84%x");  // column 100, row 5, then "x"
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].kind, InputKind::Mouse);
+    EXPECT_EQ(events[0].col, 100);
+    EXPECT_EQ(events[0].row, 5);
+    EXPECT_EQ(events[1].keyWord, 0x2D78);
+}
+
 // "ESC [ M" with parameters is no X10 report: there are no raw bytes after it to read. Text
 // before the sequence puts it at the end of a buffer of its own on the heap.
 TEST(KeyDecode, MouseFinalWithParametersCarriesNoRawBytes) {

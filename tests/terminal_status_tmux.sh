@@ -82,7 +82,7 @@ tmux_ send-keys -t klim N
 poll_until "the ANSI question" row_has 25 "Save with"
 tmux_ send-keys -t klim N
 tmux_ send-keys -t klim Enter
-poll_until "the save's report" row_has 26 "saved LOGO.ANS (Ansi Text File, "
+poll_until "the save's report" row_has 26 "saved LOGO.ANS ("
 row_has 26 " LOGO " && ! row_has 26 "LOGO*"
 [[ -s "$run/LOGO.ANS" ]]
 size=$(stat -c %s "$run/LOGO.ANS")

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Builds the shipped font sets (.SET) and fill patterns (.PAT) in data/ from the readable
-sources in data/sources/: sets.ini with the glyph files it names, and patterns.ini with the
-tile routine tile.asm, which NASM assembles.
+"""Builds the shipped font sets (.SET), font collections (.TDF) and fill patterns (.PAT) in data/
+from the readable sources in data/sources/: sets.ini and collections.ini with the glyph files
+they name, and patterns.ini with the tile routine tile.asm, which NASM assembles.
 
 Usage: tools/mkdata.py [DATA_DIR]   (default: the data folder beside tools/)
 """
@@ -153,6 +153,82 @@ def build_font(section, source_dir):
     return title_bytes(section["title"]) + header + bytes(entries) + bytes(data)
 
 
+# Font collections: the signature, then per font a mark, its header, a table of 94 glyph
+# offsets ('!'..'~', 0xFFFF for none) and the glyph data.
+TDF_SIGNATURE = b"\x13TheDraw FONTS file\x1a"
+TDF_FONT_MARK = b"\x55\xaa\x00\xff"
+TDF_KINDS = {"outline": 0, "block": 1, "colour": 2}
+TDF_NAME_FIELD = 12
+TDF_FIRST, TDF_CHARS = 0x21, 94
+TDF_NO_GLYPH = 0xFFFF
+TDF_END_OF_ROW, TDF_END_OF_GLYPH = 0x0D, 0x00
+# Outline codes of the line characters: edges, corners, joins and the crossing.
+OUTLINE_CODES = {"─": "A", "═": "A", "│": "C", "┌": "E", "┐": "F", "└": "G", "┘": "H",
+                 "┬": "I", "┴": "J", "├": "K", "┤": "L", "┼": "M"}
+
+
+def tdf_glyph(cells, kind):
+    """Width, height, then the rows (without trailing holes) joined by 0x0D, and a 0."""
+    out = bytearray([len(cells[0]), len(cells)])
+    for r, row in enumerate(cells):
+        while row and row[-1][0] == 0x20:
+            row = row[:-1]
+        for ch, attr in row:
+            out.append(ch)
+            if kind == "colour":
+                out.append(attr if ch != 0x20 else 0x00)
+        out.append(TDF_END_OF_ROW if r + 1 < len(cells) else TDF_END_OF_GLYPH)
+    return bytes(out)
+
+
+def outline_cells(rows):
+    """Drawn line letters as outline codes; other characters stay as they are."""
+    cells = [[(ord(OUTLINE_CODES[ch]) if ch in OUTLINE_CODES else cp437(ch)[0], None)
+              for ch in row[1:-1]] for row in rows]
+    width = max(len(row) for row in cells)
+    return [row + [(0x20, None)] * (width - len(row)) for row in cells]
+
+
+def tdf_font(section, source_dir):
+    kind = section["kind"]
+    row_attrs = [int(a, 16) for a in section.get("rows", "").split()]
+    glyphs = read_glyph_source(os.path.join(source_dir, section["glyphs"]))
+    render = section["render"]
+    table, data = [], bytearray()
+    for code in range(TDF_FIRST, TDF_FIRST + TDF_CHARS):
+        if code not in glyphs:
+            table.append(TDF_NO_GLYPH)
+            continue
+        rows = glyphs[code]
+        if render == "outline":
+            cells = outline_cells(rows)
+        else:
+            cells = art_cells(rows) if render == "art" else pixel_cells(rows, render)
+        cells = [[(ch, attr if attr is not None else
+                   (row_attrs[r % len(row_attrs)] if row_attrs else MONO_ATTR))
+                  for ch, attr in row] for r, row in enumerate(cells)]
+        table.append(len(data))
+        data += tdf_glyph(cells, kind)
+    name = cp437(section.name)
+    if len(name) > TDF_NAME_FIELD:
+        raise ValueError("font name longer than 12: " + section.name)
+    header = (TDF_FONT_MARK + bytes([len(name)]) + name.ljust(TDF_NAME_FIELD, b"\0") +
+              bytes(4) + bytes([TDF_KINDS[kind], int(section["spacing"])]) +
+              struct.pack("<H", len(data)))
+    return header + struct.pack("<%dH" % TDF_CHARS, *table) + bytes(data)
+
+
+def build_collections(path, source_dir):
+    """{file name: bytes} of the collections whose fonts the sections describe in order."""
+    collections = {}
+    for section in read_ini(path).values():
+        if section.name != "DEFAULT":
+            name = section["collection"]
+            collections[name] = collections.get(name, TDF_SIGNATURE) + tdf_font(section,
+                                                                                 source_dir)
+    return collections
+
+
 def legend(section):
     table = {}
     for item in section.get("legend", "").split():
@@ -221,6 +297,7 @@ def main():
     for section in read_ini(os.path.join(source_dir, "sets.ini")).values():
         if section.name != "DEFAULT":
             outputs[section.name] = build_font(section, source_dir)
+    outputs.update(build_collections(os.path.join(source_dir, "collections.ini"), source_dir))
     routine = assemble_tile_routine(source_dir)
     for section in read_ini(os.path.join(source_dir, "patterns.ini")).values():
         if section.name != "DEFAULT":

@@ -9,6 +9,7 @@
 #include "platform/dos.h"
 #include "platform/geometry.h"
 #include "platform/machine.h"
+#include "ui/dialog.h"
 #include "ui/screen.h"
 
 namespace ui {
@@ -288,8 +289,11 @@ struct Picker {
     bool done = false;
 };
 
-// The picker waiting in its key loop, for PickerEntryAt.
+// The picker waiting in its key loop, for CurrentPickerLayout.
 const Picker* waitingPicker = nullptr;
+// Counts the times the list was shown from the top: a listing read again, sorted or reversed
+// puts other entries where the earlier ones were drawn.
+int listingsShown = 0;
 
 int Count(const Picker& p) { return static_cast<int>(p.entries.size()); }
 
@@ -392,6 +396,7 @@ void DrawList(const Picker& p) {
 }
 
 void ShowFromTop(Picker& p) {
+    ++listingsShown;
     p.first = p.current = 1;
     SetLast(p);
     DrawList(p);
@@ -932,18 +937,34 @@ uint8_t ReadPickerKey() {
     }
 }
 
-PickerSpot PickerEntryAt(int col, int row) {
+PickerLayout CurrentPickerLayout() {
     const Picker* p = waitingPicker;
     if (!p) return {};
-    int width = pickerSettings.detail ? kDetailWidth - 1 : kColumnWidth;
-    int line = row - (p->separator + 1), column = (col - (p->left + 1)) / width;
-    if (line < 0 || line >= p->rows || col < p->left + 1 || column >= p->cols)
-        return {0, p->current};
-    int index = p->first + line * p->cols + column;
-    return {index <= p->last ? index : 0, p->current};
+    return {true,
+            listingsShown,
+            p->first,
+            p->last,
+            p->current,
+            p->cols,
+            p->rows,
+            p->left + 1,
+            p->separator + 1,
+            pickerSettings.detail ? kDetailWidth - 1 : kColumnWidth};
+}
+
+PickerSpot PickerEntryAt(const PickerLayout& drawn, int col, int row) {
+    PickerLayout now = CurrentPickerLayout();
+    if (!now.shown) return {};
+    const PickerLayout& at = drawn.shown && drawn.listing == now.listing ? drawn : now;
+    int line = row - at.listTop, column = (col - at.listLeft) / at.entryWidth;
+    if (line < 0 || line >= at.rows || col < at.listLeft || column >= at.cols)
+        return {0, now.current};
+    int index = at.first + line * at.cols + column;
+    return {index <= at.last ? index : 0, now.current};
 }
 
 int PickFile(const std::string& mask, std::string& path) {
+    NamedDialog named("file picker");
     path.clear();
     if (!machine::HeapTake(geometry::kScreenBytes)) return kPickNoMemory;
     // A sort key from a damaged configuration file would name no sort.

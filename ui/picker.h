@@ -38,14 +38,27 @@ extern PickerSettings pickerSettings;
 // the chosen file's full path; otherwise it is empty.
 int PickFile(const std::string& mask, std::string& path);
 
-// The entry of the open picker shown at a cell (1-based column and row), for a front end that
-// points at entries: index is 0 where no entry is shown there or no picker waits for a key;
-// current is the highlighted entry's index.
+// Where the picker waiting for a key shows its entries, for a front end that points at them.
+// A front end keeps the layout of the frame it last drew: a click then opens the entry the user
+// saw under the pointer, even where the list has moved since (the pointer's motion moves the
+// highlight, which scrolls the list).
+struct PickerLayout {
+    bool shown = false;  // a picker waits for a key
+    int listing = 0;     // which showing of the list from its top
+    int first = 0, last = 0, current = 0;
+    int cols = 1, rows = 0;
+    int listLeft = 0, listTop = 0, entryWidth = 1;  // the first entry's cell, the column width
+};
+PickerLayout CurrentPickerLayout();
+
+// The entry a drawn layout shows at a cell (1-based column and row): index is 0 where none is
+// shown there or no picker waits for a key; current is the highlighted entry's index now. A
+// layout of another listing (or none) counts as the one shown now.
 struct PickerSpot {
     int index = 0;
     int current = 0;
 };
-PickerSpot PickerEntryAt(int col, int row);
+PickerSpot PickerEntryAt(const PickerLayout& drawn, int col, int row);
 
 // One listed name.
 struct FileEntry {

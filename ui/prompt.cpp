@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/machine.h"
+#include "ui/dialog.h"
 #include "ui/screen.h"
 
 namespace ui {
@@ -243,6 +244,7 @@ uint16_t ReadKeyWord() {
 
 void EditField(const std::string& prompt, int row, int col, int maxLength, uint8_t promptAttr,
                uint8_t textAttr, uint8_t controlAttr, bool& cancelled, std::string& text) {
+    PromptDialog named(prompt);
     Field f;
     f.maxLength = std::clamp(maxLength, 1, 255);
     f.visible = inputSettings.visibleWidth != 0 && inputSettings.visibleWidth < f.maxLength
@@ -382,6 +384,7 @@ CharSet Chars(const std::string& members) {
 
 uint8_t ChooseKey(const std::string& prompt, int row, int col, uint8_t attr,
                   const CharSet& allowed) {
+    PromptDialog named(prompt);
     CursorState savedCursor = GetCursor();
     bool breakChecking = SetBreakChecking(false);
     int answerCol = col + Length(prompt);
@@ -409,6 +412,7 @@ uint8_t ChooseKey(const std::string& prompt, int row, int col, uint8_t attr,
 }
 
 bool AskYesNo(const std::string& prompt, int row, int col, uint8_t attr, char defaultAnswer) {
+    PromptDialog named(prompt);
     bool echoChoice = inputSettings.echoChoice;
     inputSettings.echoChoice = false;
     uint8_t standing = UpperCase(static_cast<uint8_t>(defaultAnswer));

@@ -1,0 +1,200 @@
+#include "draw/figlet.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
+
+#include "platform/cp437.h"
+
+namespace draw {
+
+namespace {
+
+// The header line: the signature, the hardblank right after it, then the letter height, the
+// baseline, the longest line, the old layout and the number of comment lines that follow.
+constexpr const char* kFigletSignature = "flf2a";
+constexpr const char* kToiletSignature = "tlf2a";  // the same layout, letters in UTF-8
+constexpr size_t kSignatureLength = 5;
+constexpr int kMaxHeight = 25;  // a taller letter could never be drawn on the page
+constexpr int kMaxWidth = 255;
+constexpr int kFirstRequired = 32, kLastRequired = 126;
+// The German letters that follow the required ones, as code points.
+constexpr char32_t kGermanLetters[] = {0xC4, 0xD6, 0xDC, 0xE4, 0xF6, 0xFC, 0xDF};
+constexpr uint8_t kSpace = 0x20, kInkAttr = 0x0F, kUnknownChar = '?';
+
+using Line = std::u32string;
+
+std::vector<std::string> SplitLines(const std::vector<uint8_t>& bytes) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (uint8_t b : bytes) {
+        if (b == '\n') {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            lines.push_back(line);
+            line.clear();
+        } else {
+            line += static_cast<char>(b);
+        }
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+// A line as characters: UTF-8 in a .tlf font, one byte each (Latin-1) otherwise.
+Line Decode(const std::string& text, bool utf8) {
+    Line out;
+    for (size_t at = 0; at < text.size();) {
+        char32_t cp = static_cast<uint8_t>(text[at]);
+        size_t length = utf8 ? cp437::DecodeUtf8(text, at, cp) : 1;
+        if (length == 0) {
+            cp = static_cast<uint8_t>(text[at]);
+            length = 1;
+        }
+        out += cp;
+        at += length;
+    }
+    return out;
+}
+
+bool IsBlank(char32_t cp) { return cp == ' ' || (cp >= '\t' && cp <= '\r'); }
+
+// A letter row without its trailing blanks and end marks.
+Line StripRow(Line row) {
+    while (!row.empty() && IsBlank(row.back())) row.pop_back();
+    if (!row.empty()) {
+        char32_t mark = row.back();
+        while (!row.empty() && row.back() == mark) row.pop_back();
+    }
+    return row;
+}
+
+uint8_t CellChar(char32_t cp) {
+    if (cp < 0x80) return static_cast<uint8_t>(cp);
+    int byte = cp437::FromUnicode(cp);
+    return byte < 0 ? kUnknownChar : static_cast<uint8_t>(byte);
+}
+
+struct Reading {
+    const std::vector<std::string>& lines;
+    bool utf8;
+    char32_t hardblank;
+    int height;
+    size_t next;  // the line the next letter starts on
+    FontSet& set;
+};
+
+bool Defined(const FontSet& set, uint8_t ch) {
+    return std::any_of(set.entries.begin(), set.entries.begin() + set.count,
+                       [ch](const GlyphEntry& e) { return e.ch == ch; });
+}
+
+// Reads the next letter's rows; false when the file ends first. The letter is added as ch
+// unless keep is false (a character code page 437 cannot show) or there is no room.
+bool ReadLetter(Reading& r, uint8_t ch, bool keep, std::string& problem) {
+    if (r.next + r.height > r.lines.size()) return false;
+    std::vector<Line> rows;
+    size_t width = 0;
+    for (int i = 0; i < r.height; ++i) {
+        rows.push_back(StripRow(Decode(r.lines[r.next + i], r.utf8)));
+        width = std::max(width, rows.back().size());
+    }
+    r.next += r.height;
+    if (width > kMaxWidth) {
+        problem = "a letter wider than 255 columns";
+        return false;
+    }
+    if (!keep || r.set.count >= kMaxGlyphs || Defined(r.set, ch)) return true;
+    GlyphEntry& e = r.set.entries[r.set.count++];
+    e.ch = ch;
+    e.width = static_cast<uint8_t>(width);
+    e.height = static_cast<uint8_t>(r.height);
+    e.dataSize = static_cast<uint16_t>(2 * width * r.height);
+    e.dataPos = static_cast<uint32_t>(r.set.data.size() + 1);
+    for (const Line& row : rows) {
+        for (size_t k = 0; k < width; ++k) {
+            char32_t cp = k < row.size() ? row[k] : U' ';
+            if (cp == r.hardblank) {
+                r.set.data.insert(r.set.data.end(), {kSpace, kOpaqueSpaceAttr});
+            } else if (cp == U' ') {
+                r.set.data.insert(r.set.data.end(), {kSpace, 0});
+            } else {
+                r.set.data.insert(r.set.data.end(), {CellChar(cp), kInkAttr});
+            }
+        }
+    }
+    return true;
+}
+
+// The code of a code-tagged letter's first line (decimal, 0x hex or 0 octal), if it has one.
+bool TagCode(const std::string& line, long& code) {
+    const char* start = line.c_str();
+    char* end = nullptr;
+    code = std::strtol(start, &end, 0);
+    return end != start;
+}
+
+}  // namespace
+
+bool ReadFiglet(const std::vector<uint8_t>& bytes, FontSet& set, std::string& problem) {
+    std::vector<std::string> lines = SplitLines(bytes);
+    const std::string header = lines.empty() ? "" : lines.front();
+    bool toilet = header.rfind(kToiletSignature, 0) == 0;
+    if (!toilet && header.rfind(kFigletSignature, 0) != 0) {
+        problem = "not a FIGlet font (wrong signature)";
+        return false;
+    }
+    if (header.size() <= kSignatureLength) {
+        problem = "no hardblank in the header";
+        return false;
+    }
+    // The numbers follow the hardblank, which in a .tlf font may take several bytes.
+    char32_t hardblank = static_cast<uint8_t>(header[kSignatureLength]);
+    size_t blankBytes = 1;
+    if (toilet) {
+        size_t length = cp437::DecodeUtf8(header, kSignatureLength, hardblank);
+        if (length > 0)
+            blankBytes = length;
+        else
+            hardblank = static_cast<uint8_t>(header[kSignatureLength]);
+    }
+    std::istringstream fields(header.substr(kSignatureLength + blankBytes));
+    int height = 0, baseline = 0, maxLength = 0, oldLayout = 0, comments = -1;
+    if (!(fields >> height >> baseline >> maxLength >> oldLayout >> comments) || comments < 0) {
+        problem = "a header without its five numbers";
+        return false;
+    }
+    if (height < 1 || height > kMaxHeight) {
+        problem = "a letter height of " + std::to_string(height) + " (1 to 25 can be drawn)";
+        return false;
+    }
+    static FontSet read;
+    read = FontSet{};
+    read.title = lines.size() > 1 ? lines[1].substr(0, 80) : "";
+    read.mode = ColourMode::kMono;
+    read.caseFlag = 1;
+    read.lineHeight = static_cast<uint8_t>(height);
+    Reading r{lines, toilet, hardblank, height, 1 + static_cast<size_t>(comments), read};
+    for (int ch = kFirstRequired; ch <= kLastRequired; ++ch) {
+        if (!ReadLetter(r, static_cast<uint8_t>(ch), true, problem)) {
+            if (problem.empty())
+                problem = "the file ends before the letter of character " + std::to_string(ch);
+            return false;
+        }
+    }
+    bool more = true;
+    for (char32_t german : kGermanLetters) {
+        more = more && ReadLetter(r, CellChar(german), true, problem);
+        if (!problem.empty()) return false;
+    }
+    long code = 0;
+    while (more && r.next < lines.size() && TagCode(lines[r.next], code)) {
+        ++r.next;
+        int byte = code >= 0x80 && code <= 0x10FFFF ? cp437::FromUnicode(char32_t(code)) : -1;
+        more = ReadLetter(r, static_cast<uint8_t>(std::max(byte, 0)), byte >= 0x80, problem);
+        if (!problem.empty()) return false;
+    }
+    set = read;
+    return true;
+}
+
+}  // namespace draw

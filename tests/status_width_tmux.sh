@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# The status line in tmux at 80 and at 100 columns: as wide as the terminal, the save's report
+# whole ("saved NAME.EXT (N bytes)"), the dialog open named instead of the cell under its cursor,
+# and "marking" while a block is marked.
+# Usage: status_width_tmux.sh PATH-TO-KLIM
+set -euo pipefail
+klim=$(realpath "$1")
+here=$(cd "$(dirname "$0")" && pwd)
+socket_name=klim-width-test
+# shellcheck source=peers/tmux_server.sh
+source "$here/peers/tmux_server.sh"
+
+poll_until() {  # poll_until DESCRIPTION COMMAND...: the command succeeds within 20 s
+    local what=$1; shift
+    for _ in $(seq 200); do
+        "$@" >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    echo "timed out waiting for: $what" >&2
+    tmux_ capture-pane -p -t klim >&2
+    return 1
+}
+row() { tmux_ capture-pane -p -t klim | sed -n "${1}p"; }
+row_has() { row "$1" | grep -qF -- "$2"; }
+
+# One run at a width: save NAME in the format of the save menu's letter, then the dialog and
+# marking fields.
+check_width() {
+    local columns=$1 name=$2 letter=$3 extension=$4
+    local run="$work/run$columns"
+    mkdir -p "$run"
+    tmux_ new-session -d -s klim -x "$columns" -y 27 -c "$run" \
+        "env KLIM='$run' COLORTERM= TERM=screen '$klim'; sleep 60"
+    poll_until "the status line at $columns" row_has 26 " normal "
+
+    tmux_ send-keys -t klim -l "x"
+    tmux_ send-keys -t klim M-s
+    poll_until "the name prompt" row_has 25 "Enter Filename"
+    poll_until "the dialog's name" row_has 26 "save: file name"
+    tmux_ send-keys -t klim -l "$name"
+    tmux_ send-keys -t klim Enter
+    poll_until "the format menu's name" row_has 26 "save: format"
+    tmux_ send-keys -t klim "$letter"
+    if [[ $extension == ANS ]]; then
+        poll_until "the ANSI question" row_has 25 "Save with"
+        tmux_ send-keys -t klim N
+    fi
+    tmux_ send-keys -t klim Enter
+    local file
+    poll_until "the saved file" sh -c "ls '$run' | grep -qi '^$name.$extension\$'"
+    file=$(ls "$run" | grep -i "^$name.$extension\$")
+    poll_until "the save's report" row_has 26 "saved $file ($(stat -c %s "$run/$file") bytes)"
+
+    tmux_ send-keys -t klim M-c
+    poll_until "marking" row_has 26 " marking "
+    poll_until "the marking keys" row_has 27 "Tab corner"
+    tmux_ send-keys -t klim Escape
+    poll_until "normal again" row_has 26 " normal "
+    tmux_ kill-server 2>/dev/null || true
+}
+
+check_width 80 ZEBRA D BIN
+# A report that fits only in the 100 columns' line.
+check_width 100 bs-alove-and-friends N ANS
+echo "status_width_tmux: passed"
