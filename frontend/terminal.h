@@ -74,6 +74,8 @@ public:
     void ToneOff() override;
     void Bell() override;
     void MouseReports(bool on) override;
+    // Alt-Y: through the terminal (OSC 52), with a notice on the status line.
+    void CopyToClipboard(const std::string& text) override;
 
     ColourMode Colours() const { return kind_.colours; }
 
@@ -97,8 +99,6 @@ private:
     // A click in the file picker: the entry drawn under the pointer opens; false where there is
     // none.
     bool OpenEntryAt(const PageSpot& spot);
-    // Alt-Y: the last marked block to the system clipboard (OSC 52).
-    void CopyBlockToClipboard();
     // Asks whether 24-bit colour works and waits 100 ms at most for the answer.
     bool AskForTrueColour();
     // The bytes that take the terminal over and put it back, kept where the signal handlers
@@ -110,6 +110,7 @@ private:
     void Present();
     // Appends the cells that changed since the last frame; gives their number.
     int DrawCells(std::string& out);
+    void ScrollToWanted(std::string& out);
     // The status line and key hints below the page, where the terminal has the rows.
     int StatusRowsShown() const;
     // The status rows as wide as the terminal into status_.
@@ -157,6 +158,7 @@ private:
     // What the terminal shows: per cell the character and colours (-1 unknown), the position
     // the terminal's cursor is at, the colours set, and the hardware cursor drawn.
     std::array<int, machine::kColumns * machine::kRows> shown_{};
+    std::array<int, machine::kColumns * machine::kRows> wanted_{};  // what this frame shows there
     // The displayed page being drawn.
     std::array<uint8_t, machine::kScreenBytes> page_{};
     // The status rows, as wide as the terminal, and what of them the terminal shows.
