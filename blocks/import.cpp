@@ -122,6 +122,7 @@ void ClearDocument(AnsiDecoder& d) {
     d.document.cells.resize(static_cast<size_t>(d.startHeight) * d.document.width);
     FillBlanks(d, d.document.cells.data(), d.document.cells.size());
     d.pen.col = d.pen.row = 1;
+    d.glyphRows = 0;
 }
 
 void NextRow(AnsiDecoder& d) {
@@ -396,10 +397,12 @@ const uint8_t* PlayText(AnsiDecoder& d, const uint8_t* p, const uint8_t* end) {
     uint8_t colour = d.pen.colour;
     const uint8_t blinkBit = d.blink ? vga::kBlinkBit : 0;
     editor::Cell* at = &editor::CellAt(d.document, col, row);
+    int glyphRow = 0;  // rows only grow within a run of text
     for (; p != end; ++p) {
         if (end - p >= kGlyphBlock && col + kGlyphBlock <= width) {
             // A block that ends before the row does: no wrap to think of.
             if (int glyphs = WriteGlyphBlock(at, p, colour | blinkBit)) {
+                glyphRow = row;
                 colour |= blinkBit;
                 col += glyphs;
                 at += glyphs;
@@ -414,6 +417,7 @@ const uint8_t* PlayText(AnsiDecoder& d, const uint8_t* p, const uint8_t* end) {
         if (kind == TextByte::kGlyph ||
             (kind >= TextByte::kBell && col == width && row == lastRow)) {
             *at = editor::Cell{byte, colour};
+            glyphRow = row;
             if (col < width) {
                 ++col;
                 ++at;
@@ -447,6 +451,7 @@ const uint8_t* PlayText(AnsiDecoder& d, const uint8_t* p, const uint8_t* end) {
     d.pen.col = col;
     d.pen.row = row;
     d.pen.colour = colour;
+    d.glyphRows = std::max(d.glyphRows, glyphRow);
     return p;
 }
 
@@ -704,6 +709,7 @@ bool ImportTextFile(const std::string& path) {
         }
     }
     ShowDecoded(decoder);
+    if (decoder.glyphRows < editor::kRows) editor::canvas.fileRows = decoder.glyphRows;
     if (rows > editor::kRows && !tall) editor::NoteRowsOverPage(dos::LastComponent(path), rows);
     if (in.failed && editor::conversion.unattended)
         editor::ConversionFailed("cannot read " + path + ": " + dos::FailureText(in.file));

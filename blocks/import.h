@@ -84,6 +84,7 @@ struct AnsiDecoder {
     Stage stage = Stage::kText;
     ParameterReader sequence;  // after ESC "["
     int bells = 0;             // BEL characters met, for the step that shows the result
+    int glyphRows = 0;         // the last row a glyph was written on since the last clear
 };
 
 AnsiDecoder StartAnsi(AnsiDecodeOptions options);

@@ -103,6 +103,11 @@ bool LoadNativeImage(const std::string& path) {
         editor::TakeDocument(ImageDocument(*image, tall ? rows : editor::kRows));
         TakeSauceOf(path, true);
         if (rows > editor::kRows && !tall) editor::NoteRowsOverPage(dos::LastComponent(path), rows);
+        // The renderer draws the whole rows of an image.
+        size_t wholeRows =
+            image->bytes.size() / (static_cast<size_t>(image->width) * sizeof(editor::Cell));
+        if (wholeRows < editor::kRows)
+            editor::canvas.fileRows = std::max<int>(1, static_cast<int>(wholeRows));
         editor::NotePageLoaded();
         editor::pageLook = editor::PageLook{};
         return true;

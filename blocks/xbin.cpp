@@ -218,6 +218,7 @@ bool LoadXBin(const std::string& path) {
     bool tall = rows > editor::kRows && editor::TallCanvasOn();
     ShowRows(*xbin, tall ? rows : editor::kRows);
     TakeSauceOf(path, false);
+    if (xbin->height < editor::kRows) editor::canvas.fileRows = xbin->height;
     editor::pageLook = editor::PageLook{true, xbin->look};
     // The file's own flag says how bit 7 is shown, whatever a SAUCE record behind it says.
     editor::state.iceColours = xbin->iceColours;

@@ -136,7 +136,7 @@ constexpr OutputFormat kUnlistedOutputs[] = {
      .menuName = "PNG picture",
      .fromCommandLine = true,
      .write = output::EncodePngFile,
-     .cells = Cells::kPage},
+     .cells = Cells::kDocument},
 };
 
 }  // namespace

@@ -68,12 +68,14 @@ void TakePageAsDocument() {
     canvas.document = PageDocument();
     canvas.top = 1;
     canvas.notice.clear();
+    canvas.fileRows = 0;
 }
 
 void TakeDocument(Document document) {
     canvas.document = std::move(document);
     canvas.top = 1;
     canvas.notice.clear();
+    canvas.fileRows = 0;
     ShowPage(canvas.document, 1);
     // The rows of the snapshot belong to the document before: F6 must not put them in this one.
     if (TallDocument()) TakeUndoSnapshot();

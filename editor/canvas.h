@@ -19,6 +19,9 @@ struct Canvas {
     int top = 1;  // the document row on the page's row 1
     // What the editor has to say about the last load, for a front end to show beside the page.
     std::string notice;
+    // The rows the file loaded last drew, when fewer than the page's (0: the page's or more):
+    // the picture of a conversion shows only those, as the renderer draws such a file.
+    int fileRows = 0;
 };
 extern Canvas& canvas;
 

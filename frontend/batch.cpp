@@ -4,7 +4,6 @@
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
-#include <strings.h>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
@@ -21,7 +20,6 @@
 
 #include "editor/formats.h"
 #include "editor/startup.h"
-#include "output/png.h"
 #include "platform/cp437.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
@@ -362,9 +360,6 @@ int RunBatch(const BatchRequest& request, ConvertOne convert) {
         jobs.push_back(
             Job{input, BatchOutputName(input, request.extension, request.outDir), {}, {}});
     CheckJobs(jobs, request.force);
-    // Every child then starts with the renderer in place instead of loading it again.
-    if (strcasecmp(request.extension.c_str(), output::kPngExtension) == 0)
-        output::PreparePictures();
 
     Progress progress;
     progress.total = jobs.size();

@@ -14,6 +14,7 @@
 #include "frontend/wheel.h"
 #include "platform/cp437.h"
 #include "platform/geometry.h"
+#include "platform/glyphs.h"
 #include "platform/vga.h"
 #include "ui/picker.h"
 
@@ -21,18 +22,12 @@ namespace frontend {
 
 namespace {
 
-constexpr uint8_t kFont[256][16] = {
-#include "frontend/font_cp437.inc"
-};
-
 // The VGA's rates at its 70 Hz refresh: text blinks every 16 frames, the cursor every 8.
 constexpr double kBlinkPeriod = 32.0 / 70;
 constexpr double kCursorPeriod = 16.0 / 70;
 constexpr int kVideoBytes = machine::kPageBytes * machine::kPageCount;
 constexpr uint8_t kHiddenCursor = 0x20;
 constexpr int kCursorLines = 8;  // the program sets the cursor in the CGA's 8 scan lines
-// Line-drawing characters carry their 8th pixel column into the 9th.
-constexpr uint8_t kFirstLineGraphic = 0xC0, kLastLineGraphic = 0xDF;
 constexpr uint16_t kAltXKey = 0x2D00;  // closing the window asks to quit as Alt-X does
 constexpr int kDriverPixelsPerCell = 8;
 
@@ -378,14 +373,13 @@ void WindowFrontEnd::DrawCell(int index, uint32_t look) {
     int cursorFrom = static_cast<int>((look >> 16) & 0xFF) - 1;
     int cursorTo = static_cast<int>(look >> 24) - 1;
     int width = options_.cellWidth;
-    bool extend = ch >= kFirstLineGraphic && ch <= kLastLineGraphic;
     SDL_Rect rect{col * width * scale_, row * kCellHeight * scale_, width * scale_,
                   kCellHeight * scale_};
     for (int y = 0; y < kCellHeight; ++y) {
-        uint8_t bits = kFont[ch][y];
+        unsigned bits = glyphs::RowBits(glyphs::StandardFont(), ch, y, width);
         bool cursor = y >= cursorFrom && y <= cursorTo;
         for (int x = 0; x < width; ++x) {
-            bool on = x < 8 ? (bits & (0x80 >> x)) != 0 : extend && (bits & 1);
+            bool on = (bits >> (width - 1 - x) & 1) != 0;
             uint32_t colour = on || cursor ? fg : bg;
             for (int sy = 0; sy < scale_; ++sy) {
                 auto* line = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(page_->pixels) +

@@ -37,7 +37,7 @@ struct LineNumbering {
 
 // What the user chose for pictures (the command line's --png-spacing and --png-scale).
 struct PngSettings {
-    int spacing = 0;  // 8 or 9; 0: the page's SAUCE letter spacing, else 9
+    int spacing = 0;  // 8 or 9; 0: the page's SAUCE letter spacing, else 8
     int scale = 1;
 };
 
@@ -52,6 +52,9 @@ struct OutputOptions {
     editor::PageLook look;
     int sauceSpacing = 0;  // the SAUCE record's letter spacing: 8 or 9; 0 when it says nothing
     PngSettings png;
+    // The rows the file loaded for a conversion drew, when fewer than the page's: its picture
+    // shows only those, as the renderer draws such a file; 0 otherwise.
+    int fileRows = 0;
     // Shows a long encoder's progress line on the prompt row; may be empty.
     std::function<void(const std::string& line)> showProgress;
 };

@@ -294,6 +294,8 @@ OutputOptions OptionsNow() {
         if (spacing == editor::LetterSpacing::kNine) options.sauceSpacing = 9;
     }
     options.png = pngSettings;
+    if (editor::conversion.unattended && !editor::TallDocument())
+        options.fileRows = editor::canvas.fileRows;
     return options;
 }
 

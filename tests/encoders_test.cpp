@@ -52,14 +52,11 @@ std::vector<const OutputFormat*> EveryFormat() {
     return formats;
 }
 
-bool PicturesAvailable() { return PreparePictures(); }
-
 TEST(Encoders, EveryRowEncodesWithoutTouchingTheScreen) {
     testing_support::FreshMachine();
     std::vector<uint8_t> before(editor::Screen(), editor::Screen() + editor::kScreenBytes);
     Document document = TallDocument();
     for (const OutputFormat* format : EveryFormat()) {
-        if (format->letter == 'I' && !PicturesAvailable()) continue;
         OutputArea area = AllRows(document);
         if (format->cells != editor::SavedCells::kDocument &&
             format->cells != editor::SavedCells::kRows)
@@ -128,7 +125,6 @@ TEST(Encoders, ALongEncoderShowsItsProgressThroughTheOptions) {
 }
 
 TEST(Encoders, APictureIsDrawnFromTheDocument) {
-    if (!PicturesAvailable()) GTEST_SKIP() << "no renderer";
     Document document = TallDocument();
     OutputOptions options;
     Encoded png = EncodePngFile(document, AllRows(document), options);

@@ -16,10 +16,13 @@ failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 cores=$(nproc)
 
-mkdir screens
+mkdir screens steady
 $pixels bins "$here/golden" screens || exit 1
 count=$(ls screens | wc -l)
 [[ $count -gt 50 ]] || fail "only $count golden screens"
+# Without iCE colours a picture shows what the editor shows while blinking text is lit: the
+# renderer is given the cells with the blink bit dropped.
+$pixels steady steady screens/*.BIN || exit 1
 
 # Pairs "klim's picture, ansilove's picture" for png_pixels.py.
 pairs() { for f in screens/*.BIN; do n=$(basename "$f" .BIN); echo "$1/$n.PNG $2/$n.PNG"; done; }
@@ -32,16 +35,17 @@ for spacing in 8 9; do
     timeout 120 "$klim" --to PNG --png-spacing $spacing --png-scale $scale --out-dir "$out" \
       screens/*.BIN 2>stderr || fail "spacing $spacing scale $scale: $(tail -3 stderr)"
     ls screens | sed 's/\.BIN$//' | xargs -P "$cores" -I{} \
-      ansilove -q -c 80 -b $spacing "${retina[@]}" screens/{}.BIN -o "$ref/{}.PNG"
+      ansilove -q -c 80 -b $spacing "${retina[@]}" steady/{}.BIN -o "$ref/{}.PNG"
     $pixels same $(pairs "$out" "$ref") || fail "spacing $spacing scale $scale: pictures differ"
   done
 done
 
-# A SAUCE record behind the image gives the defaults: its iCE colours flag, its letter spacing.
-for flags in 1 3; do
+# A SAUCE record behind the image gives the defaults: its iCE colours flag, its letter spacing
+# (none is eight pixels, as the renderer draws).
+for flags in 1 3 5; do
   mkdir sauce_$flags ref_sauce_$flags
   $pixels sauce $flags sauce_$flags screens/*.BIN || exit 1
-  bits=9; [[ $flags == 3 ]] && bits=8
+  bits=8; [[ $flags == 5 ]] && bits=9
   timeout 120 "$klim" --to PNG --out-dir klim_sauce_$flags sauce_$flags/*.BIN 2>stderr ||
     fail "SAUCE flags $flags: $(tail -3 stderr)"
   ls screens | sed 's/\.BIN$//' | xargs -P "$cores" -I{} \

@@ -3,6 +3,8 @@
 
   png_pixels.py bins GOLDEN_DIR OUT_DIR     native images of every golden screen
   png_pixels.py same A.png B.png [...]      pairs of pictures hold the same pixels (exit 1 if not)
+  png_pixels.py steady OUT_DIR IN...        each native image IN into OUT_DIR with the blink bit
+                                            of every attribute dropped
   png_pixels.py sauce FLAGS OUT_DIR IN...   each native image IN into OUT_DIR with a SAUCE record
                                             whose text flags are FLAGS (bit 0 iCE colours, bits
                                             1-2 letter spacing: 1 eight pixels, 2 nine)
@@ -65,6 +67,12 @@ def with_sauce(image, flags):
 
 
 def main():
+    if sys.argv[1] == "steady":
+        for name in sys.argv[3:]:
+            image = bytearray(pathlib.Path(name).read_bytes())
+            image[1::2] = bytes(attr & 0x7F for attr in image[1::2])
+            (pathlib.Path(sys.argv[2]) / pathlib.Path(name).name).write_bytes(bytes(image))
+        return 0
     if sys.argv[1] == "sauce":
         for name in sys.argv[4:]:
             image = pathlib.Path(name).read_bytes()

@@ -1,6 +1,7 @@
 // Pictures in process: the page drawn with and without iCE colours is the ansilove program's
-// picture with the same options, a page from an XBin is drawn as that XBin, and an XBin that
-// fails to load on row 25 leaves the page as it was.
+// picture with the same options (without them, of the cells with the blink bit dropped), a page
+// from an XBin is drawn as that XBin, and an XBin that fails to load on row 25 leaves the page as
+// it was.
 #include "output/png.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,24 @@ std::string Text(const std::vector<uint8_t>& bytes) {
     return std::string(bytes.begin(), bytes.end());
 }
 
+// Whether klim's picture holds the same pixels as the ansilove program's (the files differ: klim
+// compresses for speed).
+bool SamePixels(const std::string& dir, const std::vector<uint8_t>& png,
+                const std::string& reference) {
+    WriteFile(dir + "/klim.png", Text(png));
+    WriteFile(dir + "/reference.png", reference);
+    std::string command = "python3 '" KLIM_SOURCE_DIR "/tests/png_pixels.py' same '" + dir +
+                          "/klim.png' '" + dir + "/reference.png'";
+    return std::system(command.c_str()) == 0;
+}
+
+// What the renderer is given for a page shown without iCE colours: the blink bit drops, as in
+// the editor's lit phase.
+editor::Document WithoutBlink(editor::Document page) {
+    for (editor::Cell& cell : page.cells) cell.attr &= 0x7F;
+    return page;
+}
+
 struct OptionCase {
     PngSettings settings;
     bool ice;
@@ -54,7 +73,7 @@ struct OptionCase {
 };
 
 const OptionCase kOptionCases[] = {
-    {{0, 1}, false, "-c 80 -b 9"},  // the default spacing without a SAUCE record
+    {{0, 1}, false, "-c 80 -b 8"},  // the default spacing without a SAUCE record
     {{8, 1}, false, "-c 80 -b 8"},
     {{9, 2}, true, "-c 80 -b 9 -i -r"},
     {{8, 1}, true, "-c 80 -b 8 -i"},
@@ -64,13 +83,15 @@ TEST(PngPicture, IsAnsilovesPictureOfTheSameCellsAndOptions) {
     std::string dir = FreshTempDir();
     editor::Document page = EveryCell();
     WriteFile(dir + "/page.bin", Bytes(page));
+    WriteFile(dir + "/steady.bin", Bytes(WithoutBlink(page)));
     for (const OptionCase& c : kOptionCases) {
         PageStyle style;
         style.iceColours = c.ice;
         std::vector<uint8_t> png;
         std::string error;
         ASSERT_TRUE(RenderDocumentPng(page, style, c.settings, png, error)) << error;
-        EXPECT_EQ(Text(png), Ansilove(dir, "page.bin", c.ansilove)) << c.ansilove;
+        std::string reference = Ansilove(dir, c.ice ? "page.bin" : "steady.bin", c.ansilove);
+        EXPECT_TRUE(SamePixels(dir, png, reference)) << c.ansilove;
     }
 }
 
@@ -90,7 +111,8 @@ TEST(PngPicture, APageFromAnXBinIsDrawnAsThatXBin) {
         ASSERT_TRUE(
             RenderDocumentPng(page, PageStyle{look, false, 0}, PngSettings{9, scale}, png, error))
             << error;
-        EXPECT_EQ(Text(png), Ansilove(dir, "page.xb", scale == 2 ? "-r" : "")) << scale;
+        EXPECT_TRUE(SamePixels(dir, png, Ansilove(dir, "page.xb", scale == 2 ? "-r" : "")))
+            << scale;
     }
 }
 
