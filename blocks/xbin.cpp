@@ -52,9 +52,11 @@ void PutWord(std::vector<uint8_t>& out, int value) {
     out.push_back(static_cast<uint8_t>(value >> 8 & 0xFF));
 }
 
-// Reads the compressed cells; false with a message when a run is cut short or overruns.
-bool Decompress(const uint8_t* data, size_t size, std::vector<uint8_t>& cells, std::string& error) {
-    size_t at = 0, cell = 0, total = cells.size() / 2;
+// Reads total compressed cells, keeping those that fit in cells; false with a message when a run
+// is cut short or overruns.
+bool Decompress(const uint8_t* data, size_t size, size_t total, std::vector<uint8_t>& cells,
+                std::string& error) {
+    size_t at = 0, cell = 0, kept = cells.size() / 2;
     auto take = [&](uint8_t& byte) {
         if (at >= size) return false;
         byte = data[at++];
@@ -80,6 +82,7 @@ bool Decompress(const uint8_t* data, size_t size, std::vector<uint8_t>& cells, s
         for (size_t i = 0; ok && i < length; ++i, ++cell) {
             if (kind == kLiteral || kind == kSameAttr) ok = take(ch);
             if (kind == kLiteral || kind == kSameChar) ok = ok && take(attr);
+            if (cell >= kept) continue;
             cells[2 * cell] = ch;
             cells[2 * cell + 1] = attr;
         }
@@ -180,13 +183,28 @@ void Tell(const std::string& message, bool failure) {
     editor::CopyScreenFrom(page);
 }
 
-std::optional<XBin> ReadXBin(const std::string& path, std::string& error) {
+// The width the header gives, 0 when the bytes are no XBin.
+int HeaderWidth(const std::vector<uint8_t>& bytes) {
+    if (bytes.size() < kHeaderBytes || std::memcmp(bytes.data(), kMagic, kMagicBytes) != 0)
+        return 0;
+    return Word(bytes.data() + 5);
+}
+
+// The XBin as the editor takes it: 80 columns, and only the rows it keeps (the page's, or a tall
+// document's), so that a header of huge sizes costs nothing before it is refused.
+std::optional<XBin> ReadXBin(const std::string& path, int keepRows, std::string& error) {
     std::vector<uint8_t> bytes;
     if (!dos::ReadWholeFile(dos::ResolveName(path), bytes)) {
         error = "cannot read " + path;
         return std::nullopt;
     }
-    std::optional<XBin> xbin = ParseXBin(bytes.data(), bytes.size(), error);
+    int width = HeaderWidth(bytes);
+    if (width != 0 && width != editor::kColumns) {
+        error = path + " is " + std::to_string(width) + " columns wide; only " +
+                std::to_string(editor::kColumns) + " can be edited";
+        return std::nullopt;
+    }
+    std::optional<XBin> xbin = ParseXBin(bytes.data(), bytes.size(), error, keepRows);
     if (!xbin) error = path + ": " + error;
     return xbin;
 }
@@ -203,12 +221,8 @@ void ShowRows(const XBin& xbin, int rows) {
 
 bool LoadXBin(const std::string& path) {
     std::string error;
-    std::optional<XBin> xbin = ReadXBin(path, error);
-    if (xbin && xbin->width != editor::kColumns) {
-        error = path + " is " + std::to_string(xbin->width) + " columns wide; only " +
-                std::to_string(editor::kColumns) + " can be edited";
-        xbin.reset();
-    }
+    int keepRows = editor::TallCanvasOn() ? editor::kMaxDocumentRows : editor::kRows;
+    std::optional<XBin> xbin = ReadXBin(path, keepRows, error);
     if (!xbin) {
         Tell(error, true);
         return false;
@@ -240,7 +254,7 @@ void ReadXBin(const std::string& name, const editor::InputFormat& format) {
     LoadXBin(path);
 }
 
-std::optional<XBin> ParseXBin(const uint8_t* data, size_t size, std::string& error) {
+std::optional<XBin> ParseXBin(const uint8_t* data, size_t size, std::string& error, int keepRows) {
     if (size < kHeaderBytes || std::memcmp(data, kMagic, kMagicBytes) != 0) {
         error = "not an XBin file";
         return std::nullopt;
@@ -289,10 +303,12 @@ std::optional<XBin> ParseXBin(const uint8_t* data, size_t size, std::string& err
                 std::to_string(xbin.height) + " cells, more than the file holds";
         return std::nullopt;
     }
-    xbin.cells.assign(static_cast<size_t>(cellCount) * 2, 0);
+    uint64_t keptCells =
+        static_cast<uint64_t>(xbin.width) * static_cast<uint64_t>(std::min(xbin.height, keepRows));
+    xbin.cells.assign(static_cast<size_t>(keptCells) * 2, 0);
     if (!compressed) {
         std::copy(data + at, data + at + xbin.cells.size(), xbin.cells.begin());
-    } else if (!Decompress(data + at, size - at, xbin.cells, error)) {
+    } else if (!Decompress(data + at, size - at, cellCount, xbin.cells, error)) {
         return std::nullopt;
     }
     return xbin;

@@ -27,8 +27,10 @@ struct XBin {
 };
 
 // Reads an XBin; nothing and a message for the user when the file is not one or is damaged.
-// Bytes after the cells (a SAUCE record) are ignored.
-std::optional<XBin> ParseXBin(const uint8_t* data, size_t size, std::string& error);
+// Bytes after the cells (a SAUCE record) are ignored. Only the first keepRows rows' cells are
+// kept (height still says how many the file has); the rest are checked and dropped.
+std::optional<XBin> ParseXBin(const uint8_t* data, size_t size, std::string& error,
+                              int keepRows = 0xFFFF);
 
 // Writes an XBin with compressed cells.
 std::vector<uint8_t> EncodeXBin(const XBin& xbin);

@@ -585,6 +585,11 @@ InputEvent TerminalFrontEnd::InCells(const InputEvent& report) const {
 }
 
 bool TerminalFrontEnd::Deliver(const InputEvent& report) {
+    // The page cannot be seen: keys, pastes and the mouse would act on it unseen. Ctrl-Break
+    // still stops the program.
+    bool acts = report.kind == InputKind::Key || report.kind == InputKind::Mouse ||
+                report.kind == InputKind::Wheel || report.kind == InputKind::Pasted;
+    if (tooSmall_ && acts) return false;
     machine::Mouse& mouse = machine::m.mouse;
     bool pointer = report.kind == InputKind::Mouse || report.kind == InputKind::Wheel;
     const InputEvent event = pointer ? InCells(report) : report;
