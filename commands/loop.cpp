@@ -6,6 +6,7 @@
 #include "blocks/justify.h"
 #include "blocks/load.h"
 #include "commands/session.h"
+#include "commands/table.h"
 #include "draw/boxes.h"
 #include "draw/colours.h"
 #include "draw/frames.h"
@@ -34,111 +35,19 @@ using ui::ascii::kEnter;
 using ui::ascii::kEsc;
 using ui::ascii::kTab;
 
-constexpr uint8_t kCtrlA = 1;
-constexpr uint8_t kCtrlF = 6;
-
 uint8_t UpperCase(uint8_t ch) { return ch >= 'a' && ch <= 'z' ? ch - 'a' + 'A' : ch; }
-
-void SetCursorCol(int col) { state.col = std::clamp(col, 1, kColumns); }
-void SetCursorRow(int row) { state.row = std::clamp(row, 1, kRows); }
-
-void SetGradientFromColour() {
-    if (state.gradientMode != 0) state.gradientMode = state.colour | 0x80;
-}
-
-void PickCurrentColour() {
-    SetColour(PickColourFrom(state.colour));
-    SetGradientFromColour();
-}
 
 void PickShadeColours() {
     for (uint8_t& shade : state.shades) shade = PickColourFrom(shade);
 }
-
-void PatternKey() {
-    if (ui::ShiftHeld())
-        LoadPattern();
-    else
-        PatternFill(state.col, state.row);
-}
-
-void ToggleGradientMode() { state.gradientMode = state.gradientMode ? 0 : (state.colour | 0x80); }
-
-// Extended keys in normal mode; keys not listed do nothing.
-const KeyAction kExtendedKeys[] = {
-    {scan::kAltQ, [] { PlaceBlock(true); }},
-    {scan::kAltW, WipeOut},
-    {scan::kAltE, ConfirmErase},
-    {scan::kAltR, [] { ReplaceColour(GetAttr(state.col, state.row), state.colour); }},
-    {scan::kAltT, ToggleLargeText},
-    {scan::kAltU, UseColourBelowCursor},
-    {scan::kAltI, ShadeBorderKey},
-    {scan::kAltP, [] { PlaceBlock(false); }},
-    {scan::kAltA, PickCurrentColour},
-    {scan::kAltS, [] { output::SaveScreen("", 0); }},
-    {scan::kAltD, RunLineDrawing},
-    {scan::kAltF, ChooseFrame},
-    {scan::kAltG, [] { LoadScreen("", 0); }},
-    {scan::kAltH, ToggleGradientMode},
-    {scan::kAltJ, ChooseJustification},
-    {scan::kAltK, ToggleBorderFormatKey},
-    {scan::kAltL, PatternKey},
-    {scan::kAltZ, [] { CycleColours(state.colour); }},
-    {scan::kAltX, ConfirmQuit},
-    {scan::kAltC, CopyBlock},
-    {scan::kAltB, DrawBox},
-    {scan::kAltM, MoveBlock},
-    {scan::kF1, ShowHelp},
-    {scan::kF2, ShowAsciiChart},
-    {scan::kF3, RedefineSpacebar},
-    {scan::kF4, ToggleFlashMode},
-    {scan::kF5, DosShell},
-    {scan::kF6, Undo},
-    {scan::kF7, output::EditOutputOptions},
-    {scan::kF8, ToggleRecording},
-    {scan::kF9, StartTinyMode},
-    {scan::kF10, RejustifyLine},
-    {scan::kHome, [] { state.col = 1; }},
-    {scan::kUp,
-     [] {
-         if (state.row > 1 || !ScrollAtTopEdge()) SetCursorRow(state.row - 1);
-     }},
-    {scan::kPgUp, [] { state.row = 1; }},
-    {scan::kLeft, [] { SetCursorCol(state.col - 1); }},
-    {scan::kRight, [] { SetCursorCol(state.col + 1); }},
-    {scan::kEnd, [] { state.col = kColumns; }},
-    {scan::kDown,
-     [] {
-         if (state.row < kRows || !ScrollAtBottomEdge()) SetCursorRow(state.row + 1);
-     }},
-    {scan::kPgDn, [] { state.row = kRows; }},
-    {scan::kIns, [] { InsertAt(state.col, state.row, GroupEnd(state.col, state.row)); }},
-    {scan::kDel, [] { DeleteAt(state.col, state.row, GroupEnd(state.col, state.row)); }},
-    {scan::kCtrlF10, [] { state.quickLineSet = 0; }},
-    {scan::kCtrlLeft, [] { DeleteAt(state.col, state.row, kColumns); }},
-    {scan::kCtrlRight, [] { InsertAt(state.col, state.row, kColumns); }},
-    {scan::kAltEquals, ToggleBlink},
-    {scan::kAltN, EditSauce},
-    {scan::kAltO, EditSettings},
-    {scan::kAltV, ToggleIceColours},
-};
 
 void DispatchExtended(uint8_t scanCode) {
     if (scanCode >= scan::kCtrlF1 && scanCode <= scan::kCtrlF5) {
         state.quickLineSet = scanCode - scan::kCtrlF1 + 1;
         return;
     }
-    if (!RunWindowKey(scanCode)) RunKeyAction(kExtendedKeys, scanCode);
+    RunCommand({0, scanCode}, false);
 }
-
-// The window keys: the page moves over the document, the cursor stays where it is on the page.
-const KeyAction kWindowKeys[] = {
-    {scan::kCtrlPgUp, [] { MoveWindowBy(-kRows); }},
-    {scan::kCtrlPgDn, [] { MoveWindowBy(kRows); }},
-    {scan::kCtrlUp, [] { MoveWindowBy(-1); }},
-    {scan::kCtrlDown, [] { MoveWindowBy(1); }},
-    {scan::kCtrlEnd, AddRowAtBottom},
-};
 
 // Shift with a digit while gradient mode is on: range changes and gradient fills.
 void GradientCommand(int digit) {
@@ -156,16 +65,7 @@ void GradientCommand(int digit) {
     }
 }
 
-void DispatchControl(uint8_t ch) {
-    switch (ch) {
-        case kBackspace: Backspace(); break;
-        case kEnter: Enter(); break;
-        case kTab: Tab(); break;
-        case kCtrlF: WordRight(); break;
-        case kCtrlA: WordLeft(); break;
-        default: break;
-    }
-}
+void DispatchControl(uint8_t ch) { RunCommand({ch, 0}, false); }
 
 void DispatchTyping(uint8_t ch) {
     bool shiftedDigit = ch >= '1' && ch <= '9' && ui::ShiftHeld();
@@ -192,18 +92,15 @@ void DispatchTyping(uint8_t ch) {
 
 }  // namespace
 
-bool RunKeyAction(std::span<const KeyAction> table, uint8_t scanCode) {
-    if (scanCode >= scan::kShiftF1 && scanCode <= scan::kShiftF10) {
-        PlayMacroKey(scanCode);
+bool RunCommand(Key key, bool tiny) {
+    if (key.ascii == 0 && key.scan >= scan::kShiftF1 && key.scan <= scan::kShiftF10) {
+        PlayMacroKey(key.scan);
         return true;
     }
-    for (const KeyAction& key : table) {
-        if (key.scan == scanCode) {
-            key.action();
-            return true;
-        }
-    }
-    return false;
+    const commands::Command* command = commands::FindCommand(key, tiny);
+    if (command == nullptr || command->action == nullptr) return false;
+    command->action();
+    return true;
 }
 
 void PlayMacroKey(uint8_t scanCode) {
@@ -222,41 +119,11 @@ void ToggleRecording() {
         StartRecording(state.tiny);
 }
 
-bool RunWindowKey(uint8_t scanCode) {
-    for (const KeyAction& key : kWindowKeys) {
-        if (key.scan == scanCode) {
-            key.action();
-            return true;
-        }
-    }
-    return false;
-}
-
+// A key without the snapshot in one mode goes without it in both, as it always did.
 bool SkipsUndoSnapshot(Key key) {
-    if (key.ascii == kEsc && key.scan == 0) return true;
-    if (key.ascii != 0) return false;
-    switch (key.scan) {
-        case scan::kF1:
-        case scan::kF6:
-        case scan::kF7:
-        case scan::kAltN:
-        case scan::kAltO:
-        case scan::kAltV:
-        case scan::kHome:
-        case scan::kUp:
-        case scan::kPgUp:
-        case scan::kLeft:
-        case scan::kRight:
-        case scan::kEnd:
-        case scan::kDown:
-        case scan::kPgDn:
-        case scan::kCtrlPgUp:
-        case scan::kCtrlPgDn:
-        case scan::kCtrlUp:
-        case scan::kCtrlDown:
-        case scan::kCtrlEnd: return true;
-        default: return false;
-    }
+    for (const commands::Command& command : commands::CommandTable())
+        if (command.code == key && (command.flags & commands::kNoSnapshot)) return true;
+    return false;
 }
 
 void EditStep() {
@@ -282,6 +149,10 @@ void EditStep() {
     } else {
         DispatchControl(key.ascii);
     }
+}
+
+void SetGradientFromColour() {
+    if (state.gradientMode != 0) state.gradientMode = state.colour | 0x80;
 }
 
 void UseColourBelowCursor() {

@@ -9,23 +9,13 @@
 
 namespace editor {
 
-using Action = void (*)();
-
-struct KeyAction {
-    uint8_t scan;
-    Action action;
-};
-
-// Runs what an extended key does by the table, Shift-F1..F10 playing their macros; false
-// when the key does nothing.
-bool RunKeyAction(std::span<const KeyAction> table, uint8_t scanCode);
+// Runs what the key does in the mode by the command table, Shift-F1..F10 playing their macros;
+// false when the key does nothing.
+bool RunCommand(Key key, bool tiny);
 // Plays macro 1..10 for Shift-F1..F10, first switching to the mode it was recorded in.
 void PlayMacroKey(uint8_t scanCode);
 // F8: stops the recording, or starts one marked with the mode it is made in.
 void ToggleRecording();
-
-// The keys that move the window onto the document, in both editing loops; false for any other.
-bool RunWindowKey(uint8_t scanCode);
 
 // Keys that take no undo snapshot.
 bool SkipsUndoSnapshot(Key key);
@@ -33,6 +23,8 @@ bool SkipsUndoSnapshot(Key key);
 void EditStep();
 void TinyEditStep();
 
+// A gradient palette in use takes the current colour as its base.
+void SetGradientFromColour();
 // Alt-U, Alt-I and Alt-K: the commands that look at the cell under the cursor first.
 void UseColourBelowCursor();
 void ShadeBorderKey();

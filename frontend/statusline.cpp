@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "commands/table.h"
 #include "platform/cp437.h"
 
 namespace frontend {
@@ -32,25 +33,8 @@ struct ModeHints {
     std::vector<Hint> hints;
 };
 
+// The keys of the two editing loops come from the command table; these are the tools' own.
 const ModeHints kModeHints[] = {
-    {Mode::Normal,
-     {{"F1", "help"},
-      {"Alt-S", "save"},
-      {"Alt-G", "load"},
-      {"Alt-N", "SAUCE"},
-      {"Alt-O", "setup"},
-      {"Alt-Y", "clipboard"},
-      {"Alt-V", "iCE"},
-      {"F9", "tiny"},
-      {"Alt-X", "quit"}}},
-    {Mode::Tiny,
-     {{"1-9", "paint+step"},
-      {"Space", "paint"},
-      {"F9", "cells"},
-      {"Alt-L", "line"},
-      {"Alt-O", "ellipse"},
-      {"Alt-F", "fill"},
-      {"Alt-C", "copy"}}},
     {Mode::LineDrawing, {{"arrows", "draw"}, {"Enter", "done"}}},
     {Mode::LargeText, {{"type", "large letters"}, {"Alt-T", "font off"}}},
     {Mode::Gradient,
@@ -64,6 +48,13 @@ const ModeHints kModeHints[] = {
 };
 
 const Hint kRecordingHint = {"F8", "stop recording"};
+
+std::vector<Hint> CommandHints(uint8_t mode) {
+    std::vector<Hint> hints;
+    for (const commands::Command& command : commands::CommandTable())
+        if (command.hintModes & mode) hints.push_back({command.key, command.name});
+    return hints;
+}
 
 struct Writer {
     StatusCells cells;
@@ -178,6 +169,8 @@ StatusCells StatusLine(const editor::StatusView& view, double now, const Notice&
 StatusCells HintsLine(const editor::StatusView& view, int columns) {
     Writer w(kHintTextAttr, columns);
     std::vector<Hint> hints;
+    if (view.mode == Mode::Normal) hints = CommandHints(commands::kNormal);
+    if (view.mode == Mode::Tiny) hints = CommandHints(commands::kTiny);
     for (const ModeHints& row : kModeHints)
         if (row.mode == view.mode) hints = row.hints;
     if (view.recording) hints.insert(hints.begin(), kRecordingHint);

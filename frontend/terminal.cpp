@@ -15,7 +15,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "blocks/buffers.h"
 #include "editor/canvas.h"
 #include "editor/status.h"
 #include "frontend/terminfo.h"
@@ -250,8 +249,6 @@ constexpr const char* kPasteOff = "\x1b[?2004l";
 constexpr const char* kPixelMouseQuery = "\x1b[?1016$p";
 constexpr const char* kPixelMouseOn = "\x1b[?1016h";
 constexpr const char* kPixelMouseOff = "\x1b[?1016l";
-
-constexpr uint16_t kAltY = 0x1500;
 
 std::string Base64(const std::string& bytes) {
     static const char kDigits[] =
@@ -595,10 +592,6 @@ bool TerminalFrontEnd::Deliver(const InputEvent& report) {
     const InputEvent event = pointer ? InCells(report) : report;
     switch (event.kind) {
         case InputKind::Key:
-            if (event.keyWord == kAltY && editor::ReadStatus().waitingForCommand) {
-                CopyBlockToClipboard();
-                return false;
-            }
             keyFlags_ = event.flags;
             machine::m.shiftFlags = decoder_.kittyModifiers | keyFlags_;
             machine::QueueKey(event.keyWord);
@@ -668,8 +661,7 @@ bool TerminalFrontEnd::OpenEntryAt(const PageSpot& spot) {
     return !keys.empty();
 }
 
-void TerminalFrontEnd::CopyBlockToClipboard() {
-    std::string text = blocks::BlockText(blocks::LastFilledBuffer());
+void TerminalFrontEnd::CopyToClipboard(const std::string& text) {
     if (text.empty()) {
         notice_ = {machine::m.seconds, "clipboard: no marked block (Alt-C marks one)"};
     } else {

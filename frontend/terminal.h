@@ -74,6 +74,8 @@ public:
     void ToneOff() override;
     void Bell() override;
     void MouseReports(bool on) override;
+    // Alt-Y: through the terminal (OSC 52), with a notice on the status line.
+    void CopyToClipboard(const std::string& text) override;
 
     ColourMode Colours() const { return kind_.colours; }
 
@@ -97,8 +99,6 @@ private:
     // A click in the file picker: the entry drawn under the pointer opens; false where there is
     // none.
     bool OpenEntryAt(const PageSpot& spot);
-    // Alt-Y: the last marked block to the system clipboard (OSC 52).
-    void CopyBlockToClipboard();
     // Asks whether 24-bit colour works and waits 100 ms at most for the answer.
     bool AskForTrueColour();
     // The bytes that take the terminal over and put it back, kept where the signal handlers

@@ -340,6 +340,10 @@ void WindowFrontEnd::MouseReports(bool on) {
     mouseDx_ = mouseDy_ = 0;
 }
 
+void WindowFrontEnd::CopyToClipboard(const std::string& text) {
+    if (!text.empty()) SDL_SetClipboardText(text.c_str());
+}
+
 int WindowFrontEnd::LargestScale(int width, int height) const {
     return std::max(1, std::min(width / PageWidth(), height / PageHeight()));
 }

@@ -41,6 +41,8 @@ public:
     void ToneOff() override;
     void Bell() override;
     void MouseReports(bool on) override;
+    // Alt-Y: onto the SDL clipboard.
+    void CopyToClipboard(const std::string& text) override;
     void EditorFinished() override;
 
 private:

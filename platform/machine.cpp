@@ -100,6 +100,10 @@ bool HeapTake(size_t bytes) {
 
 void HeapGive(size_t bytes) { m.heapUsed -= std::min(bytes, m.heapUsed); }
 
+void CopyToClipboard(const std::string& text) {
+    if (m.frontEnd) m.frontEnd->CopyToClipboard(text);
+}
+
 void ToneOn(int hz) {
     if (m.frontEnd) m.frontEnd->ToneOn(hz);
 }

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <deque>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/geometry.h"
@@ -121,6 +122,9 @@ public:
     virtual void ToneOff() {}
     virtual void Bell() {}
     virtual void MouseReports(bool on) { (void)on; }
+    // UTF-8 text for the host's clipboard, and a word to the user about it; empty when there
+    // was nothing to copy.
+    virtual void CopyToClipboard(const std::string& text) { (void)text; }
     // The editing loop has ended, or a conversion was done instead; the shutdown is about to
     // clear the screen.
     virtual void EditorFinished() {}
@@ -159,6 +163,7 @@ bool HeapTake(size_t bytes);
 void HeapGive(size_t bytes);
 
 void ToneOn(int hz);
+void CopyToClipboard(const std::string& text);
 void ToneOff();
 void Bell();
 

@@ -1,6 +1,6 @@
 // The terminal front end's own keys and the mouse in the page, on a pseudo-terminal: a click
 // takes the cursor to the cell by the cursor keys, the wheel reaches its hook, and Alt-Y sends
-// the last block to the clipboard (OSC 52).
+// the last block to the clipboard (OSC 52) when its command runs.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -13,6 +13,7 @@
 #include <string>
 
 #include "blocks/buffers.h"
+#include "commands/loop.h"
 #include "editor/state.h"
 #include "editor/status.h"
 #include "frontend/terminal.h"
@@ -132,10 +133,13 @@ TEST_F(TerminalPageTest, AltYSendsTheLastBlockToTheClipboard) {
     b.cells = true;
     b.x1 = 1, b.y1 = 1, b.x2 = 3, b.y2 = 2;
     b.data = {'H', 7, 'i', 7, ' ', 7, 0x01, 7, 0xDB, 7, '!', 7};  // "Hi " and "☺█!"
+    // Alt-Y reaches the editor as a key (so a macro keeps it), and its command hands the text
+    // to the terminal.
     Type("\x1by");
+    EXPECT_EQ(TakeKeys(), std::deque<uint16_t>{0x1500});
+    editor::RunCommand({0, 0x15}, false);
     // "Hi\n☺█!\n" in base64.
     EXPECT_NE(Output().find("\x1b]52;c;SGkK4pi64paIIQo=\a"), std::string::npos);
-    EXPECT_TRUE(TakeKeys().empty());
     blocks::ResetBlockBuffers();
 }
 
