@@ -25,6 +25,7 @@ namespace {
 // The VGA's rates at its 70 Hz refresh: text blinks every 16 frames, the cursor every 8.
 constexpr double kBlinkPeriod = 32.0 / 70;
 constexpr double kCursorPeriod = 16.0 / 70;
+constexpr double kLongestSleep = 3600;  // waiting for a key with nothing on the page moving
 constexpr int kVideoBytes = machine::kPageBytes * machine::kPageCount;
 constexpr uint8_t kHiddenCursor = 0x20;
 constexpr int kCursorLines = 8;  // the program sets the cursor in the CGA's 8 scan lines
@@ -143,16 +144,47 @@ void WindowFrontEnd::SyncClock() {
 
 std::time_t WindowFrontEnd::StartTime() { return wallStart_; }
 
-void WindowFrontEnd::LookAtEmptyQueue() {
+void WindowFrontEnd::StartLook() {
     // A key's shift keys and a click's button count as held until the queue is empty again.
     keyFlags_ = 0;
     machine::m.shiftFlags = heldFlags_;
     mousePressed_ = 0;
     machine::m.mouse.buttons = mouseHeld_;
+}
+
+void WindowFrontEnd::LookAtEmptyQueue() {
+    StartLook();
     Present();
     double now = Now();
     if (!TakeEvents(now)) TakeEvents(now + machine::kFrameSeconds);
     SyncClock();
+}
+
+// The next half period of each blink that shows on the page.
+double WindowFrontEnd::NextChangeAt(double now) const {
+    double t = now - start_, next = now + kLongestSleep;
+    for (auto [moves, period] :
+         {std::pair{cursorShown_, kCursorPeriod}, {textBlinks_, kBlinkPeriod}}) {
+        double half = period / 2;
+        if (moves) next = std::min(next, start_ + (std::floor(t / half) + 1) * half);
+    }
+    return next;
+}
+
+// Sleeps until an event queues a key, waking only to draw the page where it changes by itself
+// (the blinks) and at the program's timer deadline.
+void WindowFrontEnd::WaitForKey() {
+    StartLook();
+    for (;;) {
+        Present();
+        double now = Now(), deadline = NextChangeAt(now);
+        double timer = machine::m.timerDeadline;
+        bool timed = timer >= 0;
+        if (timed) deadline = std::min(deadline, now + std::max(0.0, timer - machine::m.seconds));
+        bool queued = TakeEvents(deadline);
+        SyncClock();
+        if (queued || (timed && machine::m.seconds >= timer)) return;
+    }
 }
 
 void WindowFrontEnd::Wait(double seconds) {
@@ -405,8 +437,10 @@ void WindowFrontEnd::Present() {
     double t = Now() - start_;
     bool blinkVisible = std::fmod(t, kBlinkPeriod) < kBlinkPeriod / 2;
     bool cursorVisible = std::fmod(t, kCursorPeriod) < kCursorPeriod / 2;
-    int cursorIndex = crtc.cursorAddress - crtc.startAddress;
-    if ((crtc.cursorStart & kHiddenCursor) || !cursorVisible) cursorIndex = -1;
+    int cursorAt = crtc.cursorAddress - crtc.startAddress;
+    cursorShown_ =
+        !(crtc.cursorStart & kHiddenCursor) && cursorAt >= 0 && cursorAt < geometry::kCells;
+    int cursorIndex = cursorShown_ && cursorVisible ? cursorAt : -1;
     // The CGA's cursor lines on the 16 lines of a cell, as the VGA's cursor emulation puts them
     // (the underline 6-7 on lines 13-14); one that wraps round fills the cell.
     int start = std::min(crtc.cursorStart & 0x1F, kCursorLines - 1);
@@ -417,6 +451,7 @@ void WindowFrontEnd::Present() {
     // the cells it changes.
     bool iceColours = !machine::m.blinkEnabled;
     dirty_.clear();
+    textBlinks_ = false;
     size_t first = (crtc.startAddress * 2u) % kVideoBytes;
     for (int i = 0; i < geometry::kCells; ++i) {
         size_t at = (first + i * 2u) % kVideoBytes;
@@ -424,6 +459,7 @@ void WindowFrontEnd::Present() {
         int fg = vga::Foreground(attr), bg = attr >> 4;
         if (!iceColours) {
             bg = vga::Background(attr);
+            textBlinks_ |= vga::Blinks(attr);
             if (vga::Blinks(attr) && !blinkVisible) fg = bg;
         }
         bool cursor = i == cursorIndex;

@@ -35,6 +35,7 @@ public:
     bool Opened() const { return window_ != nullptr; }
 
     void LookAtEmptyQueue() override;
+    void WaitForKey() override;
     void Wait(double seconds) override;
     std::time_t StartTime() override;
     void ToneOn(int hz) override;
@@ -48,6 +49,10 @@ public:
 private:
     double Now() const;
     void SyncClock();
+    void StartLook();
+    // When the page next changes by itself (the cursor's or the text's blink), from what
+    // Present last drew; a long way off when nothing there moves.
+    double NextChangeAt(double now) const;
     // Handles events until a key reached the queue or the deadline passed; true for a key.
     bool TakeEvents(double deadline);
     bool Handle(const SDL_Event& event);
@@ -105,6 +110,8 @@ private:
     // Per cell what the page surface shows: character, colours and cursor lines.
     std::array<uint32_t, geometry::kCells> shown_{};
     std::vector<SDL_Rect> dirty_;
+    bool cursorShown_ = false;  // the page has a cursor that flashes
+    bool textBlinks_ = false;   // a cell on the page blinks
 
     SDL_AudioDeviceID audio_ = 0;
     std::unique_ptr<Speaker> speaker_;  // read by the audio thread while the device is open
