@@ -164,7 +164,7 @@ std::vector<FontChoice> ListFonts() {
         if (!seen.insert(UpperCased(file)).second) return;
         if (format == FontFormat::kSet) {
             static FontSet set;
-            if (LoadFontSet(path, set)) choices.push_back({path, set.title, "set", file});
+            if (LoadFontSet(path, set)) choices.push_back({path, set.title, "set", file, 0});
             return;
         }
         std::string problem;
@@ -172,14 +172,14 @@ std::vector<FontChoice> ListFonts() {
             static FontSet figlet;
             std::vector<uint8_t> bytes;
             if (dos::ReadWholeFile(path, bytes) && ReadFiglet(bytes, figlet, problem))
-                choices.push_back({path, figlet.title, "figlet", file});
+                choices.push_back({path, figlet.title, "figlet", file, 0});
             return;
         }
         TdfCollection collection;
         if (!ReadCollection(path, collection, problem)) return;
         for (const TdfFont& f : collection.fonts)
-            choices.push_back(
-                {path + ":" + std::to_string(f.position), f.name, TdfKindName(f.kind), file});
+            choices.push_back({path + ":" + std::to_string(f.position), f.name, TdfKindName(f.kind),
+                               file, f.position});
     };
     std::vector<std::string> folders = FontFolders(FontFormat::kFiglet);
     for (const std::string& folder : folders) {

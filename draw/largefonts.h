@@ -47,6 +47,7 @@ struct FontChoice {
     std::string title;  // the font's name or title from inside its file
     std::string kind;   // set, block, colour, outline, figlet
     std::string file;   // the file's own name
+    int index = 0;      // a collection's font: its position in the file
 };
 // Every font in the places font names are looked up, each file once (the first place wins).
 std::vector<FontChoice> ListFonts();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "draw/fontbrowser.h"
 #include "draw/largefonts.h"
 #include "draw/patterns.h"
 #include "draw/tdf.h"
@@ -228,7 +229,14 @@ void Redraw(Line& line) {
         DrawGlyph(loadedFont, static_cast<uint8_t>(ch), line.x, editor::state.row);
 }
 
-int PickFontSet(std::string& path) { return PickTitledFile("*.SET", path); }
+// The font set picker, where F2 opens the font browser.
+int PickFontSet(std::string& path) {
+    ui::pickerExtraKey = {static_cast<uint8_t>(ui::kPickerExtendedBase + kFontBrowserScan),
+                          BrowseFonts};
+    int code = PickTitledFile("*.SET", path);
+    ui::pickerExtraKey = {};
+    return code;
+}
 
 constexpr const char* kOutlineStylePrompt = " Outline style (1-19) : ";
 constexpr int kOutlineStyleDigits = 2;
@@ -251,6 +259,7 @@ void AskOutlineStyle() {
 // saying why, when it cannot be used; an outline font asks for its style. Font set names are
 // taken as they are, to be read when a line starts.
 bool AcceptFontName(const std::string& name) {
+    bool styleChosen = TakeStyleChosenInBrowser();
     if (SplitFontName(name).format == FontFormat::kSet) return true;
     static FontSet probe;
     std::string problem;
@@ -260,7 +269,7 @@ bool AcceptFontName(const std::string& name) {
         editor::ShowMessage(problem);
         return false;
     }
-    if (identity.outline) AskOutlineStyle();
+    if (identity.outline && !styleChosen) AskOutlineStyle();
     return true;
 }
 

@@ -16,6 +16,7 @@
 #include "editor/state.h"
 #include "editor/status.h"
 #include "frontend/keydecode.h"
+#include "frontend/paste.h"
 #include "platform/child.h"
 #include "platform/cp437.h"
 #include "platform/geometry.h"
@@ -411,12 +412,11 @@ std::optional<std::vector<ScriptEvent>> ParseScript(const std::string& text, std
                 error = "bad paste token: " + original;
                 return std::nullopt;
             }
-            // A paste arrives at once, as keys typed ahead of the program.
-            int skipped = 0;
-            size_t first = made.size();
-            for (uint16_t word : PasteKeyWords(*text, skipped))
-                made.push_back({EventKind::Key, word, false, !made.empty()});
-            if (made.size() > first) made[first].pasted = true;
+            // A paste arrives at once, as keys typed ahead of the program, fitted to the rows
+            // below the cursor then.
+            ScriptEvent paste{EventKind::Paste};
+            paste.text = *text;
+            made.push_back(paste);
         } else if (auto word = SingleKey(token)) {
             made.push_back({EventKind::Key, *word});
         } else if (auto other = OtherEvent(token)) {
@@ -616,10 +616,8 @@ void ScriptFrontEnd::LookAtEmptyQueue() {
     switch (event.kind) {
         case EventKind::Key:
         case EventKind::Break:
-            if (event.pasted) editor::BeginHistoryStep();
             QueueEvent(event);
             while (next_ < events_.size() && events_[next_].ahead) QueueEvent(events_[next_++]);
-            if (event.pasted) editor::EndHistoryStep();
             break;
         case EventKind::Chord: {
             uint8_t before = machine::m.shiftFlags;
@@ -648,6 +646,11 @@ void ScriptFrontEnd::LookAtEmptyQueue() {
             reports_ = event.pointer;
             nextReport_ = 0;
             DeliverPointer(reports_[nextReport_++]);
+            break;
+        case EventKind::Paste:
+            editor::BeginHistoryStep();  // the paste is one step of the undo history
+            for (uint16_t word : PasteNow(event.text).words) machine::QueueKey(word);
+            editor::EndHistoryStep();
             break;
     }
 }

@@ -393,3 +393,58 @@ TEST(LargeFontScripts, NamesAreLookedUpInOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- the font browser
+
+ScriptRun RunWithThreeFonts(const std::string& keys) {
+    return RunScript(keys, {}, [](const std::string& dir) {
+        WriteFile(dir + "/THREE.TDF", TdfFrom(kThreeFonts));
+    });
+}
+
+TEST(FontBrowserScripts, ListsFontsWithASample) {
+    // The current directory's collection first; its third font, an outline one, in style 2.
+    ScriptRun run = RunWithThreeFonts("Alt-T F2 Down Down \"+\"");
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    ExpectGolden("fonts_browser", run.text);
+    EXPECT_NE(run.Row(2).find("Blocky"), std::string::npos);
+    EXPECT_NE(run.Row(4).find("Lined"), std::string::npos);
+    EXPECT_NE(run.Row(4).find("outline"), std::string::npos);
+    EXPECT_NE(run.Row(4).find("THREE.TDF:3"), std::string::npos);
+    EXPECT_EQ(run.Attr(3, 4), 0x30);   // the highlighted entry
+    EXPECT_EQ(run.Char(5, 13), 0xC9);  // the sample's A in style 2, after a spaced gap
+    EXPECT_EQ(run.StateValue("outlineStyle"), 2);
+}
+
+TEST(FontBrowserScripts, ChoosingTakesTheFont) {
+    struct Case {
+        const char* keys;  // then "A" Enter at (1, 1)
+        const char* font;  // the end of the state's font, "" for off
+        uint8_t ch;        // the cell at (1, 1)
+    };
+    const Case kCases[] = {
+        {"Alt-T F2 Down Enter", "/THREE.TDF:2 Painted", 0xDB},
+        {"Alt-T F2 mouse:down mouse:click-left", "/THREE.TDF:2 Painted", 0xDB},
+        {"Alt-T F2 click:10,3", "/THREE.TDF:2 Painted", 0xDB},
+        {"Alt-T F2 Down Down click:10,2", "/THREE.TDF:1 Blocky", 0xDC},
+        {"Alt-T F2 End Home Enter", "/THREE.TDF:1 Blocky", 0xDC},
+        // No style question after the browser: the style chosen there is the one.
+        {"Alt-T F2 Down Down \"-\" Enter", "/THREE.TDF:3 Lined", '*'},
+        {"Alt-T F2 Esc Esc", "", 'A'},  // large text stays off: an A typed
+        {"Alt-T F2 mouse:click-right Esc", "", 'A'},
+    };
+    for (const Case& c : kCases) {
+        ScriptRun run = RunWithThreeFonts(std::string(c.keys) + " \"A\" Enter");
+        ASSERT_EQ(run.exitCode, 0) << c.keys << run.errors;
+        std::string font = run.state.substr(run.state.find("\"font\":"));
+        if (c.font[0])
+            EXPECT_NE(font.find(std::string(c.font) + "\""), std::string::npos) << font;
+        else
+            EXPECT_EQ(font.rfind("\"font\":\"\"", 0), 0u) << c.keys << font;
+        EXPECT_EQ(run.Char(1, 1), c.ch) << c.keys;
+    }
+}
+
+}  // namespace

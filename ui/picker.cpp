@@ -15,6 +15,8 @@
 namespace ui {
 
 PickerSettings pickerSettings;
+PickerLayout (*otherListLayout)() = nullptr;
+PickerExtraKey pickerExtraKey;
 
 namespace {
 
@@ -767,6 +769,14 @@ void HandleKey(Picker& p, uint8_t k) {
             break;
         case key::kF1: ShowHelp(p); break;
         default:
+            if (k == pickerExtraKey.code && pickerExtraKey.choose) {
+                std::string chosen = pickerExtraKey.choose();
+                if (chosen.empty()) break;
+                p.result = chosen;
+                p.code = kPickChosen;
+                p.done = true;
+                break;
+            }
             if (k >= 33 && k <= 126) FilenamePrompt(p, k);
             break;
     }
@@ -939,7 +949,7 @@ uint8_t ReadPickerKey() {
 
 PickerLayout CurrentPickerLayout() {
     const Picker* p = waitingPicker;
-    if (!p) return {};
+    if (!p) return otherListLayout ? otherListLayout() : PickerLayout{};
     return {true,
             listingsShown,
             p->first,

@@ -59,6 +59,17 @@ struct PickerSpot {
     int current = 0;
 };
 PickerSpot PickerEntryAt(const PickerLayout& drawn, int col, int row);
+// Another list that waits for keys the picker's way (the large-text font browser) gives
+// CurrentPickerLayout while no picker waits.
+extern PickerLayout (*otherListLayout)();
+
+// A key a caller lends the picker for its calls (code 0: none): typed in the picker it runs
+// choose, and a name that gives back becomes the picker's choice.
+struct PickerExtraKey {
+    uint8_t code = 0;
+    std::string (*choose)() = nullptr;
+};
+extern PickerExtraKey pickerExtraKey;
 
 // One listed name.
 struct FileEntry {
@@ -96,6 +107,8 @@ void SplitMask(const std::string& text, const std::string& currentDir, std::stri
 // The picker's own key reader: one byte per key, with the mouse as extra codes.
 constexpr uint8_t kMouseUp = 128, kMouseDown = 129, kMouseLeft = 130, kMouseRight = 131;
 constexpr uint8_t kMouseRightButton = 132, kMouseLeftButton = 133;
+// Most extended keys read as this plus their scan code (F1 as 128 + 59).
+constexpr uint8_t kPickerExtendedBase = 128;
 uint8_t ReadPickerKey();
 
 }  // namespace ui
