@@ -576,13 +576,16 @@ void ShowDecoded(AnsiDecoder& d) {
     for (int i = 0; i < d.bells; ++i) machine::Bell();
 }
 
-// Shows how far a long load has come; true when the user stops it there.
+}  // namespace
+
 bool LoadStopped(long done, long total) {
     std::string line = "  Loading ... " + std::to_string(done * 100 / total) + "%   Esc stops";
     line.resize(geometry::kColumns, ' ');
     ui::WriteAt(line, geometry::kPromptRow, 1, kPromptAttr);
     return ui::StopKeyTyped();
 }
+
+namespace {
 
 // Plays the rest of the file; a long play shows its progress and may be stopped (false).
 bool PlayFile(ReadBuffer& in, AnsiDecoder& d) {
@@ -807,7 +810,7 @@ bool ImportTextFile(const std::string& path) {
     }
     ShowDecoded(decoder);
     if (decoder.glyphRows < editor::kRows) editor::canvas.fileRows = decoder.glyphRows;
-    if (rows > editor::kRows && !tall) editor::NoteRowsOverPage(dos::LastComponent(path), rows);
+    if (rows > editor::kRows && !tall) editor::NoteRowsOverPage(path, rows);
     if (in.failed && editor::conversion.unattended)
         editor::ConversionFailed("cannot read " + path + ": " + dos::FailureText(in.file));
     dos::Close(in.file);

@@ -28,7 +28,8 @@ constexpr double kCursorPeriod = 16.0 / 70;
 constexpr double kLongestSleep = 3600;  // waiting for a key with nothing on the page moving
 constexpr int kVideoBytes = machine::kPageBytes * machine::kPageCount;
 constexpr uint8_t kHiddenCursor = 0x20;
-constexpr int kCursorLines = 8;  // the program sets the cursor in the CGA's 8 scan lines
+constexpr int kCursorLines = 8;        // the program sets the cursor in the CGA's 8 scan lines
+constexpr int kVgaCellHeight = 16;     // the scan lines the VGA puts them on
 constexpr uint16_t kAltXKey = 0x2D00;  // closing the window asks to quit as Alt-X does
 constexpr int kDriverPixelsPerCell = 8;
 
@@ -85,6 +86,7 @@ WindowFrontEnd::WindowFrontEnd(WindowOptions options, std::string& error)
         SDL_Quit();
         return;
     }
+    TakePageDrawing(output::PageStyleNow());
     SDL_Rect usable{0, 0, PageWidth(), PageHeight()};
     SDL_GetDisplayUsableBounds(0, &usable);
     scale_ = LargestScale(usable.w, usable.h);
@@ -314,8 +316,8 @@ void WindowFrontEnd::MouseMotion(const SDL_MouseMotionEvent& motion) {
     }
     // The driver's pointer follows the host pointer's motion, 8 driver pixels to a cell.
     machine::Mouse& mouse = machine::m.mouse;
-    mouseDx_ += motion.xrel * kDriverPixelsPerCell / double(options_.cellWidth * scale_);
-    mouseDy_ += motion.yrel * kDriverPixelsPerCell / double(kCellHeight * scale_);
+    mouseDx_ += motion.xrel * kDriverPixelsPerCell / double(cellWidth_ * scale_);
+    mouseDy_ += motion.yrel * kDriverPixelsPerCell / double(cellHeight_ * scale_);
     int dx = static_cast<int>(mouseDx_), dy = static_cast<int>(mouseDy_);
     mouse.x += dx;
     mouse.y += dy;
@@ -341,7 +343,7 @@ bool WindowFrontEnd::MouseButton(const SDL_MouseButtonEvent& button, bool down) 
 }
 
 PageSpot WindowFrontEnd::SpotAt(int x, int y) const {
-    return SpotAtPixel(x - left_, y - top_, options_.cellWidth * scale_, kCellHeight * scale_);
+    return SpotAtPixel(x - left_, y - top_, cellWidth_ * scale_, cellHeight_ * scale_);
 }
 
 bool WindowFrontEnd::PointAtPage(int x, int y, int pressed) {
@@ -394,9 +396,10 @@ void WindowFrontEnd::Layout() {
     SDL_FreeSurface(page_);
     page_ = SDL_CreateRGBSurfaceWithFormat(0, PageWidth() * scale_, PageHeight() * scale_, 32,
                                            SDL_PIXELFORMAT_RGB888);
-    for (int i = 0; i < 16; ++i)
-        colours_[i] = SDL_MapRGB(page_->format, vga::kRgb[i] >> 16, (vga::kRgb[i] >> 8) & 0xFF,
-                                 vga::kRgb[i] & 0xFF);
+    for (int i = 0; i < 16; ++i) {
+        uint32_t rgb = drawing_.palette[i];
+        colours_[i] = SDL_MapRGB(page_->format, rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF);
+    }
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     SDL_UpdateWindowSurface(window_);
     shown_.fill(~0u);
@@ -408,11 +411,11 @@ void WindowFrontEnd::DrawCell(int index, uint32_t look) {
     uint32_t fg = colours_[(look >> 8) & 15], bg = colours_[(look >> 12) & 15];
     int cursorFrom = static_cast<int>((look >> 16) & 0xFF) - 1;
     int cursorTo = static_cast<int>(look >> 24) - 1;
-    int width = options_.cellWidth;
-    SDL_Rect rect{col * width * scale_, row * kCellHeight * scale_, width * scale_,
-                  kCellHeight * scale_};
-    for (int y = 0; y < kCellHeight; ++y) {
-        unsigned bits = glyphs::RowBits(glyphs::StandardFont(), ch, y, width);
+    int width = cellWidth_;
+    SDL_Rect rect{col * width * scale_, row * cellHeight_ * scale_, width * scale_,
+                  cellHeight_ * scale_};
+    for (int y = 0; y < cellHeight_; ++y) {
+        unsigned bits = glyphs::RowBits(drawing_.glyphBits, drawing_.glyphHeight, ch, y, width);
         bool cursor = y >= cursorFrom && y <= cursorTo;
         for (int x = 0; x < width; ++x) {
             bool on = (bits >> (width - 1 - x) & 1) != 0;
@@ -429,7 +432,36 @@ void WindowFrontEnd::DrawCell(int index, uint32_t look) {
     dirty_.push_back(rect);
 }
 
+void WindowFrontEnd::TakePageDrawing(output::PageStyle style) {
+    style_ = std::move(style);
+    // The window's own default is the VGA's nine pixels, where the page says nothing.
+    output::PngSettings settings{options_.cellWidth, 1};
+    if (settings.spacing == 0 && style_.spacing == 0) settings.spacing = glyphs::kWideSpacing;
+    drawing_ = output::DrawingOf(style_, settings);
+    if (options_.cellWidth != 0) drawing_.spacing = options_.cellWidth;
+    cellWidth_ = drawing_.spacing;
+    cellHeight_ = drawing_.glyphHeight;
+}
+
+void WindowFrontEnd::FollowPageDrawing() {
+    output::PageStyle style = output::PageStyleNow();
+    const editor::XBinLook &now = style.look.xbin, &was = style_.look.xbin;
+    if (style.look.fromXBin == style_.look.fromXBin && now.font == was.font &&
+        now.fontHeight == was.fontHeight && now.palette == was.palette &&
+        style.font == style_.font && style.spacing == style_.spacing)
+        return;
+    int width = cellWidth_, height = cellHeight_;
+    TakePageDrawing(std::move(style));
+    if (cellWidth_ != width || cellHeight_ != height) {
+        SDL_SetWindowMinimumSize(window_, PageWidth(), PageHeight());
+        SetScale(scale_);
+    } else {
+        Layout();
+    }
+}
+
 void WindowFrontEnd::Present() {
+    FollowPageDrawing();
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface || !page_) return;
     const machine::Crtc& crtc = machine::m.crtc;
@@ -446,7 +478,10 @@ void WindowFrontEnd::Present() {
     int start = std::min(crtc.cursorStart & 0x1F, kCursorLines - 1);
     int end = std::min(crtc.cursorEnd & 0x1F, kCursorLines - 1);
     int from = start == 0 ? 0 : start * 2 + 1, to = end * 2;
-    if (end < start) from = 0, to = kCellHeight - 1;
+    if (end < start) from = 0, to = kVgaCellHeight - 1;
+    // A font of other height has them at the same height in the cell.
+    from = from * cellHeight_ / kVgaCellHeight;
+    to = (to + 1) * cellHeight_ / kVgaCellHeight - 1;
     // The page's iCE colours (Alt-V, SAUCE); a cell's look holds its colours, so a switch redraws
     // the cells it changes.
     bool iceColours = !machine::m.blinkEnabled;

@@ -15,13 +15,14 @@
 #include "frontend/pointer.h"
 #include "frontend/script.h"
 #include "frontend/speaker.h"
+#include "output/png.h"
 #include "platform/geometry.h"
 #include "platform/machine.h"
 
 namespace frontend {
 
 struct WindowOptions {
-    int cellWidth = 9;  // 9 as the VGA shows text, or 8
+    int cellWidth = 0;  // 9 as the VGA shows text, or 8; 0: the page's (SAUCE, an XBin's 8, else 9)
     DumpRequest dumps;  // written when the editing loop ends
 };
 
@@ -74,8 +75,8 @@ private:
     void HoldModifiers(uint16_t modifiers);
     void OpenSpeaker();
 
-    int PageWidth() const { return options_.cellWidth * geometry::kColumns; }
-    int PageHeight() const { return kCellHeight * geometry::kRows; }
+    int PageWidth() const { return cellWidth_ * geometry::kColumns; }
+    int PageHeight() const { return cellHeight_ * geometry::kRows; }
     int LargestScale(int width, int height) const;
     void SetScale(int scale);
     // The window's size changed: the page is scaled to fit it and drawn again.
@@ -83,12 +84,18 @@ private:
     void Present();
     void DrawCell(int index, uint32_t look);
 
-    static constexpr int kCellHeight = 16;
+    // The page's font, palette and spacing, as its pictures draw them: a change resizes the
+    // window at its scale and draws every cell again.
+    void FollowPageDrawing();
+    void TakePageDrawing(output::PageStyle style);
 
     WindowOptions options_;
     SDL_Window* window_ = nullptr;
     SDL_Surface* page_ = nullptr;  // the page at its scale, in the window's own pixel format
     std::array<uint32_t, 16> colours_{};
+    output::PageStyle style_;  // what drawing_ points into
+    output::Drawing drawing_;
+    int cellWidth_ = glyphs::kWideSpacing, cellHeight_ = glyphs::StandardFont().height;
     int scale_ = 1, left_ = 0, top_ = 0;
     bool fullscreen_ = false;
 
