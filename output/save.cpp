@@ -129,10 +129,9 @@ std::string TargetPath(const SaveJob& job) {
 void RestoreSaveCopy(const SaveJob& job) { editor::ShowPage(job.page); }
 
 std::string SauceTrailer(const editor::Document& page, editor::SauceFile kind, size_t dataBytes,
-                         int rows) {
+                         int rows, int width) {
     if (!page.sauce || (kind == editor::SauceFile::kBinary && !page.sauceInImage)) return {};
-    return editor::EncodeSauce(editor::SauceForSave(*page.sauce, kind, page.width, rows),
-                               dataBytes);
+    return editor::EncodeSauce(editor::SauceForSave(*page.sauce, kind, width, rows), dataBytes);
 }
 
 // A command-line save has nobody to tell: the conversion fails instead, saying why.
@@ -229,15 +228,32 @@ editor::Document SavedDocument(SaveJob& job, editor::SavedCells cells) {
     return document;
 }
 
-std::string Trailer(const SaveJob& job, editor::SauceTrailerKind kind, size_t dataBytes) {
+// The width a text file's record gives: the record's own when every cell that shows anything
+// lies within it (a 44-column picture stays 44 columns wide for a renderer), else the page's.
+int TextWidth(const editor::Document& saved, const OutputArea& area,
+              const std::optional<editor::Sauce>& sauce) {
+    int width = sauce ? sauce->info[0] : 0;
+    if (width <= 0 || width >= saved.width) return saved.width;
+    for (int y = area.top; y < area.end; ++y)
+        for (int x = width + 1; x <= saved.width; ++x) {
+            const editor::Cell& cell = editor::CellAt(saved, x, y);
+            if (!editor::BlankForSaving(cell.ch, cell.attr)) return saved.width;
+        }
+    return width;
+}
+
+std::string Trailer(const SaveJob& job, const editor::Document& saved,
+                    editor::SauceTrailerKind kind, size_t dataBytes) {
     int rows = job.area.end - job.area.top;
+    int width = TextWidth(saved, job.area, job.page.sauce);
     switch (kind) {
         case editor::SauceTrailerKind::kAnsi:
-            return SauceTrailer(job.page, editor::SauceFile::kAnsi, dataBytes, rows);
+            return SauceTrailer(job.page, editor::SauceFile::kAnsi, dataBytes, rows, width);
         case editor::SauceTrailerKind::kAscii:
-            return SauceTrailer(job.page, editor::SauceFile::kAscii, dataBytes, rows);
+            return SauceTrailer(job.page, editor::SauceFile::kAscii, dataBytes, rows, width);
         case editor::SauceTrailerKind::kBinary:
-            return SauceTrailer(job.page, editor::SauceFile::kBinary, dataBytes, rows);
+            return SauceTrailer(job.page, editor::SauceFile::kBinary, dataBytes, rows,
+                                job.page.width);
         default: return {};
     }
 }
@@ -360,7 +376,7 @@ void Save(SaveJob& job, const editor::OutputFormat& format) {
         ReportWriteFailure(job, TargetPath(job), dos::File{});
         return RestoreSaveCopy(job);
     }
-    encoded.bytes += Trailer(job, format.sauce, encoded.bytes.size());
+    encoded.bytes += Trailer(job, saved, format.sauce, encoded.bytes.size());
     if (format.afterEncoding != nullptr) format.afterEncoding(job);
     WriteOutputFile(job, encoded.bytes);
     DropScratch(job);

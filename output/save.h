@@ -53,10 +53,10 @@ Encoded EncodeNativeImage(const editor::Document& document, const OutputArea& ar
                           const OutputOptions& options);
 
 // What follows a saved file's data of dataBytes: the page's SAUCE record for a file of that kind
-// holding rows rows, or nothing when the page has none (or, for a native image, keeps it to text
-// files).
+// holding rows rows of width columns, or nothing when the page has none (or, for a native image,
+// keeps it to text files).
 std::string SauceTrailer(const editor::Document& page, editor::SauceFile kind, size_t dataBytes,
-                         int rows);
+                         int rows, int width);
 
 // Writers put the working screen back as the save found it after their prompts.
 void RestoreSaveCopy(const SaveJob& job);
