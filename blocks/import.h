@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "editor/document.h"
 #include "editor/formats.h"
@@ -57,6 +58,10 @@ void TakeSauceOf(const std::string& path, bool nativeImage);
 // The name a loaded page goes by: the last path component, cut at its first ".".
 std::string BaseName(const std::string& path);
 
+// Shows on the prompt row how far a long load has come (done of total); true when the user
+// stops it there with Esc or Ctrl-Break.
+bool LoadStopped(long done, long total);
+
 // Where the next byte goes and in which colour.
 struct AnsiPen {
     int col = 1, row = 1;
@@ -78,7 +83,8 @@ struct AnsiDecoder {
     AnsiPen pen;
     int lastRow = 0;        // the last row the pen may reach
     int startHeight = 0;    // the canvas's rows before it grew
-    editor::Cell clearing;  // what rows the canvas grows by hold: the last clear's blanks
+    // What rows the canvas grows by hold: a row of the last clear's blanks.
+    std::vector<editor::Cell> clearingRow;
     bool bold = false, blink = false;
     int savedCol = 1, savedRow = 1;
     Stage stage = Stage::kText;
