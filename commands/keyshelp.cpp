@@ -1,6 +1,8 @@
 #include "commands/keyshelp.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "commands/table.h"
 #include "editor/loop.h"
@@ -21,38 +23,54 @@ constexpr int kRowsOfKeys = kLastRow - kFirstRow + 1;
 constexpr int kKeyWidth = 14;   // "Shift-F1..F10" and a blank
 constexpr int kNameWidth = 13;  // "delete in row"
 
-const char* const kTitles[] = {" klim's keys  -  normal mode", " klim's keys  -  tiny block mode"};
+constexpr int kColumnsOfKeys = 3;
+constexpr int kColumnWidth = 26;
+constexpr int kPerPage = kRowsOfKeys * kColumnsOfKeys;
+
 const char* const kFooter =
-    " F1: the help screen    PgDn, PgUp: the other mode    other keys: back";
+    " F1: the help screen    PgDn, PgUp: the other pages    other keys: back";
 
 std::string Padded(std::string text, int width) {
     text.resize(static_cast<size_t>(width), ' ');
     return text;
 }
 
-// The rows of the mode, in table order.
-std::vector<const Command*> RowsOf(bool tiny) {
+// One page: some of the rows of a mode, in table order.
+struct Page {
+    bool tiny;
     std::vector<const Command*> rows;
-    for (const Command& command : CommandTable())
-        if (command.modes & (tiny ? kTiny : kNormal)) rows.push_back(&command);
-    return rows;
+    int number, of;  // of the mode's pages
+};
+
+std::vector<Page> Pages() {
+    std::vector<Page> pages;
+    for (bool tiny : {false, true}) {
+        std::vector<const Command*> rows;
+        for (const Command& command : CommandTable())
+            if (command.modes & (tiny ? kTiny : kNormal)) rows.push_back(&command);
+        int count = std::max(1, (static_cast<int>(rows.size()) + kPerPage - 1) / kPerPage);
+        for (int n = 0; n < count; ++n) {
+            auto from = rows.begin() + std::min<size_t>(rows.size(), n * size_t{kPerPage});
+            auto to = rows.begin() + std::min<size_t>(rows.size(), (n + 1) * size_t{kPerPage});
+            pages.push_back({tiny, std::vector<const Command*>(from, to), n + 1, count});
+        }
+    }
+    return pages;
 }
 
-void DrawPage(bool tiny) {
+void DrawPage(const Page& page) {
+    std::string title =
+        page.tiny ? " klim's keys  -  tiny block mode" : " klim's keys  -  normal mode";
+    if (page.of > 1)
+        title += " (" + std::to_string(page.number) + " of " + std::to_string(page.of) + ")";
+    ui::WriteAt(Padded(title, editor::kColumns), 1, 1, kTitleAttr);
     const std::string blank(editor::kColumns, ' ');
     for (int row = 2; row < editor::kRows; ++row) ui::WriteAt(blank, row, 1, kNameAttr);
-    ui::WriteAt(Padded(kTitles[tiny], editor::kColumns), 1, 1, kTitleAttr);
-    std::vector<const Command*> rows = RowsOf(tiny);
-    // As many columns as the keys need, as wide as the page allows.
-    int columns = std::max(1, (static_cast<int>(rows.size()) + kRowsOfKeys - 1) / kRowsOfKeys);
-    int width = editor::kColumns / columns;
-    int keyWidth = std::min(kKeyWidth, width / 2 + 1);
-    int nameWidth = std::min(kNameWidth, width - keyWidth - 1);
-    for (size_t i = 0; i < rows.size(); ++i) {
+    for (size_t i = 0; i < page.rows.size(); ++i) {
         int row = kFirstRow + static_cast<int>(i) % kRowsOfKeys;
-        int col = 2 + static_cast<int>(i) / kRowsOfKeys * width;
-        ui::WriteAt(Padded(rows[i]->key, keyWidth), row, col, kKeyAttr);
-        ui::WriteAt(Padded(rows[i]->name, nameWidth), row, col + keyWidth, kNameAttr);
+        int col = 2 + static_cast<int>(i) / kRowsOfKeys * kColumnWidth;
+        ui::WriteAt(Padded(page.rows[i]->key, kKeyWidth), row, col, kKeyAttr);
+        ui::WriteAt(Padded(page.rows[i]->name, kNameWidth), row, col + kKeyWidth, kNameAttr);
     }
     ui::WriteAt(Padded(kFooter, editor::kColumns), editor::kRows, 1, kTitleAttr);
 }
@@ -63,15 +81,21 @@ void ShowKeysHelp() {
     ui::NamedDialog named("klim's keys");
     editor::PageCopy saved;
     editor::CopyScreenTo(saved);
-    bool tiny = editor::state.tiny;
-    DrawPage(tiny);
+    std::vector<Page> pages = Pages();
+    // The first page of the mode the editor is in.
+    size_t at = 0;
+    while (at + 1 < pages.size() && pages[at].tiny != editor::state.tiny) ++at;
+    DrawPage(pages[at]);
     while (ui::KeyWaiting()) editor::ReadPlainKey();  // type-ahead is thrown away, as for F1
     for (;;) {
         editor::Key key = editor::ReadPlainKey();
-        if (key.ascii != 0 || (key.scan != editor::scan::kPgDn && key.scan != editor::scan::kPgUp))
+        if (key.ascii == 0 && key.scan == editor::scan::kPgDn)
+            at = (at + 1) % pages.size();
+        else if (key.ascii == 0 && key.scan == editor::scan::kPgUp)
+            at = (at + pages.size() - 1) % pages.size();
+        else
             break;
-        tiny = !tiny;
-        DrawPage(tiny);
+        DrawPage(pages[at]);
     }
     editor::CopyScreenFrom(saved);
 }

@@ -1,6 +1,6 @@
 // Alt-F1: a second help screen beside the F1 one, of klim's own keys as the command table has
-// them: one page for normal mode and one for tiny block mode, each key with its name. Drawn and
-// removed as the F1 screen is; PgDn and PgUp turn to the other mode's page.
+// them: the pages of normal mode, then those of tiny block mode, each key with its name. Drawn
+// and removed as the F1 screen is; PgDn and PgUp turn the pages.
 #pragma once
 
 namespace commands {

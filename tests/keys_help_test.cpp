@@ -21,17 +21,29 @@ void ExpectEveryKeyOf(uint8_t mode, const std::string& screen) {
     }
 }
 
-TEST(KeysHelp, EveryKeyOfTheCommandTableIsOnItsModesPage) {
+// The pages shown from the first through PgDn, the mode's in title order.
+std::string PagesOf(const std::string& start, const char* mode) {
+    std::string pages;
+    for (int turns = 0; turns < 6; ++turns) {
+        auto run = RunScript(start + testing_support::RepeatKeys("PgDn", turns));
+        EXPECT_EQ(run.exitCode, 0) << run.errors;
+        std::string page = run.text.substr(0, 81 * 25);
+        if (page.find(mode) != std::string::npos) pages += page;
+    }
+    return pages;
+}
+
+TEST(KeysHelp, EveryKeyOfTheCommandTableIsOnItsModesPages) {
     auto normal = RunScript("\"abc\" Alt-F1");
     ASSERT_EQ(normal.exitCode, 0) << normal.errors;
     EXPECT_EQ(normal.Row(1, 1, 28), " klim's keys  -  normal mode");
-    ExpectEveryKeyOf(commands::kNormal, normal.text.substr(0, 81 * 25));
-    for (const char* keys : {"Alt-F1 PgDn", "F9 Alt-F1", "F9 Alt-F1 PgDn PgUp"}) {
-        auto tiny = RunScript(keys);
-        ASSERT_EQ(tiny.exitCode, 0) << tiny.errors;
-        EXPECT_EQ(tiny.Row(1, 1, 32), " klim's keys  -  tiny block mode") << keys;
-        ExpectEveryKeyOf(commands::kTiny, tiny.text.substr(0, 81 * 25));
-    }
+    ExpectEveryKeyOf(commands::kNormal, PagesOf("Alt-F1 ", "normal mode"));
+    ExpectEveryKeyOf(commands::kTiny, PagesOf("Alt-F1 ", "tiny block mode"));
+    // In tiny block mode it opens on tiny block mode's keys; PgUp from the first page wraps.
+    auto tiny = RunScript("F9 Alt-F1");
+    EXPECT_EQ(tiny.Row(1, 1, 32), " klim's keys  -  tiny block mode");
+    auto back = RunScript("Alt-F1 PgUp");
+    EXPECT_EQ(back.Row(1, 1, 32), " klim's keys  -  tiny block mode");
 }
 
 TEST(KeysHelp, AnyOtherKeyRemovesItAndIsNotTyped) {
