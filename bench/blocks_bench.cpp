@@ -58,6 +58,10 @@ void BM_PlacePixelBlockWithHoleFilling(benchmark::State& state) {
         feed.keys = keys;
         feed.next = 0;
         editor::PlacePixelBlock(false);
+        if (feed.next != keys.size()) {
+            state.SkipWithError("the block was not placed by the keys given");
+            break;
+        }
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(keys.size()));
     machine::m.frontEnd = nullptr;

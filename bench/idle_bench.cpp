@@ -24,6 +24,7 @@ namespace {
 
 using bench::CpuSeconds;
 using bench::Now;
+using bench::Wakeups;
 
 constexpr double kSettleSeconds = 1.0;
 constexpr double kIdleSeconds = 10.0;
@@ -72,15 +73,8 @@ size_t Drain(const Editor& editor, double seconds) {
     return bytes;
 }
 
-// The times the process has gone to sleep and been woken so far (its voluntary context
-// switches: the editor has one thread).
-long Wakeups(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.compare(0, 24, "voluntary_ctxt_switches:") == 0) return std::stol(line.substr(24));
-    return 0;
-}
+// Whether the process is still there (it may have failed to start or have crashed).
+bool Alive(pid_t pid) { return waitpid(pid, nullptr, WNOHANG) == 0; }
 
 // Ends the editor; gives the CPU seconds of its whole life.
 double StopEditor(Editor& editor) {
@@ -101,17 +95,25 @@ double StopEditor(Editor& editor) {
 void BM_IdleEditor(benchmark::State& state) {
     for (auto _ : state) {
         Editor editor = StartEditor();
-        Drain(editor, kSettleSeconds);
+        size_t drawn = Drain(editor, kSettleSeconds);
+        size_t prompt = 1;
         if (state.range(0) == 1) {
             [[maybe_unused]] ssize_t n = write(editor.master, "\x1bs", 2);  // Alt-S
-            Drain(editor, kSettleSeconds);
+            prompt = Drain(editor, kSettleSeconds);
         }
         double before = CpuSeconds(editor.pid);
         long wakeupsBefore = Wakeups(editor.pid);
         size_t bytes = Drain(editor, kIdleSeconds);
         double idle = CpuSeconds(editor.pid) - before;
         long wakeups = Wakeups(editor.pid) - wakeupsBefore;
+        bool alive = Alive(editor.pid);
         double lifetime = StopEditor(editor);
+        if (drawn == 0 || prompt == 0 || !alive) {
+            state.SkipWithError(drawn == 0    ? "the editor drew nothing (is klim built?)"
+                                : prompt == 0 ? "the save prompt did not open"
+                                              : "the editor ended while idle");
+            break;
+        }
         state.SetIterationTime(kIdleSeconds);
         state.counters["idle_cpu_percent"] = 100.0 * idle / kIdleSeconds;
         state.counters["lifetime_cpu_ms"] = lifetime * 1000.0;
@@ -131,7 +133,7 @@ BENCHMARK(BM_IdleEditor)
 void BM_BytesPerTypedChar(benchmark::State& state) {
     for (auto _ : state) {
         Editor editor = StartEditor(static_cast<int>(state.range(0)));
-        Drain(editor, kSettleSeconds);
+        size_t drawn = Drain(editor, kSettleSeconds);
         double window = kTypedChars * kTypingInterval;
         size_t idle = Drain(editor, window);
         size_t typing = 0;
@@ -140,7 +142,14 @@ void BM_BytesPerTypedChar(benchmark::State& state) {
             [[maybe_unused]] ssize_t n = write(editor.master, &ch, 1);
             typing += Drain(editor, kTypingInterval);
         }
+        bool alive = Alive(editor.pid);
         StopEditor(editor);
+        if (drawn == 0 || typing <= idle || !alive) {
+            state.SkipWithError(drawn == 0 ? "the editor drew nothing (is klim built?)"
+                                : !alive   ? "the editor ended while typed to"
+                                           : "typing drew nothing");
+            break;
+        }
         state.SetIterationTime(window);
         state.counters["bytes_per_char"] =
             (static_cast<double>(typing) - static_cast<double>(idle)) / kTypedChars;

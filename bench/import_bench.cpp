@@ -30,6 +30,13 @@ std::string BusyAnsi() {
     return text;
 }
 
+// Whether the page shows any glyph but a blank: the import drew something.
+bool PageHasText() {
+    for (int i = 0; i < machine::kPageBytes; i += 2)
+        if (machine::m.video[i] > ' ') return true;
+    return false;
+}
+
 void BM_ImportLargeAnsiFile(benchmark::State& state) {
     char path[] = "/tmp/klim-import-bench-XXXXXX";
     int fd = mkstemp(path);
@@ -40,8 +47,12 @@ void BM_ImportLargeAnsiFile(benchmark::State& state) {
     for (auto _ : state) {
         ui::console::textAttr = 0x0F;
         ui::console::Clear();
-        blocks::ImportTextFile(path);
+        bool loaded = blocks::ImportTextFile(path);
         benchmark::ClobberMemory();
+        if (!loaded || !PageHasText()) {
+            state.SkipWithError("the import drew nothing");
+            break;
+        }
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFileBytes));
     std::remove(path);

@@ -1,19 +1,26 @@
-// The ANSI import beside two peers on the same bytes, an art-like stream of 20 MB: klim's decoder
-// onto an 80 x 25 document; libvterm's screen of 80 x 25 fed 4 KiB blocks, as a terminal reads;
-// and the ansilove program run as a process on the same file (it also draws a PNG).
-// bench/peers.sh runs the three and prints the ratios.
+// klim beside its peers, the same work on both sides. In the process, on the same art-like
+// stream of 20 MB: klim's decoder onto an 80 x 25 document; libvterm's screen of 80 x 25 fed
+// 4 KiB blocks, as a terminal reads; libansilove's ANSI loader (which draws its picture and
+// encodes it as it goes: it has no parser on its own). Whole processes, on the same one-page
+// file, each writing a PNG of 8-pixel cells: klim and the ansilove program. Each checks what it
+// timed produced its output. bench/peers.sh runs them and prints the ratios.
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <ansilove.h>
+#include <sys/mman.h>
 #include <vterm.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <random>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "bench/runs.h"
 #include "blocks/import.h"
 #include "editor/document.h"
 
@@ -58,25 +65,26 @@ const std::string& Stream() {
     return stream;
 }
 
-// The stream as a file, for the program that reads one; removed when the run ends.
-struct TempFile {
-    std::string path = "/tmp/klim-peers-bench-" + std::to_string(getpid()) + ".ans";
-    TempFile() { std::ofstream(path, std::ios::binary) << Stream(); }
-    ~TempFile() { std::remove(path.c_str()); }
-};
-
-const std::string& StreamFile() {
-    static const TempFile file;
-    return file.path;
+// A digest of the cells, to tell a decode that wrote nothing from one that did.
+uint64_t Digest(const editor::Document& document) {
+    uint64_t hash = 1469598103934665603u;
+    for (const editor::Cell& cell : document.cells)
+        hash = (hash ^ (cell.ch | cell.attr << 8)) * 1099511628211u;
+    return hash;
 }
 
 void BM_Peers_KlimDecodeAnsi(benchmark::State& state) {
     const std::string& stream = Stream();
     const auto* bytes = reinterpret_cast<const uint8_t*>(stream.data());
+    const uint64_t blank = Digest(editor::BlankDocument(kColumns, kRows, 0x0F));
     for (auto _ : state) {
         blocks::AnsiDecodeOptions options{editor::BlankDocument(kColumns, kRows, 0x0F), {}};
         editor::Document document = blocks::DecodeAnsi(bytes, stream.size(), std::move(options));
         benchmark::DoNotOptimize(document.cells.data());
+        if (document.cells.size() != size_t{kColumns} * kRows || Digest(document) == blank) {
+            state.SkipWithError("the decoder drew nothing");
+            break;
+        }
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * stream.size()));
 }
@@ -89,36 +97,84 @@ void BM_Peers_Libvterm(benchmark::State& state) {
         vterm_set_utf8(vt, 0);
         VTermScreen* screen = vterm_obtain_screen(vt);
         vterm_screen_reset(screen, 1);
+        size_t taken = 0;
         for (size_t at = 0; at < stream.size(); at += kTerminalReadBytes)
-            vterm_input_write(vt, stream.data() + at,
-                              std::min(kTerminalReadBytes, stream.size() - at));
+            taken += vterm_input_write(vt, stream.data() + at,
+                                       std::min(kTerminalReadBytes, stream.size() - at));
+        VTermScreenCell cell{};
+        int drawn = 0;
+        for (int row = 0; row < kRows; ++row)
+            for (int col = 0; col < kColumns; ++col)
+                if (vterm_screen_get_cell(screen, {row, col}, &cell) && cell.chars[0] > ' ')
+                    ++drawn;
         vterm_free(vt);
+        if (taken != stream.size() || drawn == 0) {
+            state.SkipWithError("libvterm drew nothing");
+            break;
+        }
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * stream.size()));
 }
 BENCHMARK(BM_Peers_Libvterm)->Unit(benchmark::kMillisecond);
 
-void BM_Peers_AnsiloveProcess(benchmark::State& state) {
-    const std::string& input = StreamFile();
-    std::string png = input + ".png";
+void BM_Peers_LibansiloveInProcess(benchmark::State& state) {
+    const std::string& stream = Stream();
     for (auto _ : state) {
-        pid_t pid = fork();
-        if (pid == 0) {
-            if (!freopen("/dev/null", "w", stdout)) _exit(127);
-            execlp("ansilove", "ansilove", "-q", "-o", png.c_str(), input.c_str(),
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError("ansilove did not run");
+        ansilove_ctx ctx;
+        ansilove_options options;
+        ansilove_init(&ctx, &options);
+        ctx.buffer = reinterpret_cast<uint8_t*>(const_cast<char*>(stream.data()));
+        ctx.length = ctx.maplen = stream.size();
+        bool drawn = ansilove_ansi(&ctx, &options) == 0 && ctx.png.length > 0;
+        ctx.buffer = static_cast<uint8_t*>(MAP_FAILED);  // ours: not for the library to unmap
+        ansilove_clean(&ctx);
+        if (!drawn) {
+            state.SkipWithError("libansilove drew nothing");
             break;
         }
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Stream().size()));
-    std::remove(png.c_str());
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * stream.size()));
 }
-BENCHMARK(BM_Peers_AnsiloveProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Peers_LibansiloveInProcess)->Unit(benchmark::kMillisecond);
+
+constexpr char kPngSignature[] = "\x89PNG";
+
+bool IsPng(const std::string& path) {
+    char head[4] = {};
+    std::ifstream(path, std::ios::binary).read(head, sizeof head);
+    return std::equal(head, head + sizeof head, kPngSignature);
+}
+
+// The page converted to a new PNG file again and again, whole process (the file removed between
+// runs, untimed); the bytes are those of the page's ANSI file.
+void PngProcesses(benchmark::State& state, const std::vector<std::string>& command) {
+    bench::TempDir dir("peers-bench");
+    const std::string art = bench::OnePageOfArt();
+    std::ofstream(dir.path + "/PAGE.ANS", std::ios::binary) << art;
+    setenv("KLIM", dir.path.c_str(), 1);
+    const std::string png = dir.path + "/PAGE.PNG";
+    bench::RunProcess(command, dir.path);  // klim's first run writes its KLIM.CFG
+    for (auto _ : state) {
+        state.PauseTiming();
+        unlink(png.c_str());
+        state.ResumeTiming();
+        if (bench::RunProcess(command, dir.path) < 0 || !IsPng(png)) {
+            state.SkipWithError((command[0] + " wrote no PNG").c_str());
+            break;
+        }
+    }
+    unsetenv("KLIM");
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * art.size()));
+}
+
+void BM_Peers_KlimPngProcess(benchmark::State& state) {
+    PngProcesses(state, {KLIM_BINARY, "--png-spacing", "8", "PAGE.ANS", "PAGE.PNG"});
+}
+BENCHMARK(BM_Peers_KlimPngProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Peers_AnsilovePngProcess(benchmark::State& state) {
+    PngProcesses(state, {"ansilove", "-q", "-o", "PAGE.PNG", "PAGE.ANS"});
+}
+BENCHMARK(BM_Peers_AnsilovePngProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

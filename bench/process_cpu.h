@@ -1,6 +1,8 @@
-// What the benchmarks read of a process they started: the monotonic clock and its CPU time.
+// What the benchmarks read of a process they started: the monotonic clock, its CPU time and
+// how often it woke.
 #pragma once
 
+#include <dirent.h>
 #include <sys/types.h>
 #include <time.h>
 #include <unistd.h>
@@ -30,6 +32,29 @@ inline double CpuSeconds(pid_t pid) {
         if (i == 15) stime = std::stol(field);
     }
     return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// The times the process's threads have gone to sleep and been woken so far (their voluntary
+// context switches): of the main thread, or of every thread when allThreads.
+inline long Wakeups(pid_t pid, bool allThreads = false) {
+    auto switches = [](const std::string& status) {
+        std::ifstream file(status);
+        std::string line;
+        while (std::getline(file, line))
+            if (line.compare(0, 24, "voluntary_ctxt_switches:") == 0)
+                return std::stol(line.substr(24));
+        return 0L;
+    };
+    std::string process = "/proc/" + std::to_string(pid);
+    if (!allThreads) return switches(process + "/status");
+    long total = 0;
+    if (DIR* tasks = opendir((process + "/task").c_str())) {
+        while (dirent* task = readdir(tasks))
+            if (task->d_name[0] != '.')
+                total += switches(process + "/task/" + task->d_name + "/status");
+        closedir(tasks);
+    }
+    return total;
 }
 
 }  // namespace bench

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -97,13 +98,17 @@ struct TerminalReader {
     size_t counted = 0;
 };
 
+// Moves the window a row at a time, down to the end and back, over a document whose every cell
+// differs from its neighbours (argument 0) or over art (1), on a terminal of 80 x 25 or, with
+// the status line below the page and the window's position right of it, 100 x 27. A move costs
+// about the bytes of the row that came in (a 25th of the page's) when the terminal scrolls.
 void BM_MoveWindowByARow(benchmark::State& state) {
     StartEditorState();
-    editor::TakeDocument(BusyDocument());
+    editor::TakeDocument(state.range(0) == 0 ? BusyDocument() : ArtDocument());
     int master = -1, slave = -1;
     winsize size{};
-    size.ws_row = 25;
-    size.ws_col = 80;
+    size.ws_row = static_cast<unsigned short>(state.range(1));
+    size.ws_col = size.ws_row > editor::kRows ? 100 : 80;
     if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) {
         state.SkipWithError("no pseudo-terminal");
         return;
@@ -111,7 +116,7 @@ void BM_MoveWindowByARow(benchmark::State& state) {
     setenv("TERM", "xterm-256color", 1);
     setenv("COLORTERM", "truecolor", 1);
     TerminalReader reader(master);
-    size_t screenful = 0, most = 0, moves = 0;
+    size_t screenful = 0, most = 0, moves = 0, sent = 0, silent = 0;
     double cpu = 0;
     {
         frontend::TerminalFrontEnd terminal(slave, slave);
@@ -127,7 +132,10 @@ void BM_MoveWindowByARow(benchmark::State& state) {
             editor::MoveWindowBy(direction);
             terminal.LookAtEmptyQueue();
             cpu += CpuSeconds() - before;
-            most = std::max(most, reader.Take());
+            size_t bytes = reader.Take();
+            most = std::max(most, bytes);
+            sent += bytes;
+            silent += bytes == 0;
             ++moves;
         }
         machine::m.frontEnd = nullptr;
@@ -135,11 +143,26 @@ void BM_MoveWindowByARow(benchmark::State& state) {
     close(slave);
     close(master);
     reader.thread.join();
+    if (screenful == 0 || silent > 0) {
+        state.SkipWithError(screenful == 0 ? "the page was never drawn" : "a move drew nothing");
+        return;
+    }
+    double row = static_cast<double>(screenful) / editor::kRows;
+    double perMove = moves ? static_cast<double>(sent) / static_cast<double>(moves) : 0;
     state.counters["screenful_bytes"] = static_cast<double>(screenful);
+    state.counters["row_bytes"] = row;
+    state.counters["bytes_per_move"] = perMove;
     state.counters["most_bytes_per_move"] = static_cast<double>(most);
+    state.counters["move_to_row"] = perMove / row;
     state.counters["cpu_ms_per_move"] = moves ? cpu * 1000.0 / static_cast<double>(moves) : 0;
 }
-BENCHMARK(BM_MoveWindowByARow)->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MoveWindowByARow)
+    ->ArgNames({"art", "rows"})
+    ->Args({0, 25})
+    ->Args({1, 25})
+    ->Args({1, 27})
+    ->Iterations(200)
+    ->Unit(benchmark::kMillisecond);
 
 std::string TempPath(const char* name) { return std::string("/tmp/klim-tall-bench-") + name; }
 
@@ -151,6 +174,11 @@ void WriteFiles() {
     output::SaveScreen(TempPath("in.bin"), 'D');
 }
 
+long FileBytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    return file ? static_cast<long>(file.tellg()) : 0;
+}
+
 void BM_LoadAnsi5000Rows(benchmark::State& state) {
     WriteFiles();
     for (auto _ : state) {
@@ -159,6 +187,7 @@ void BM_LoadAnsi5000Rows(benchmark::State& state) {
         blocks::ImportTextFile(TempPath("in.ans"));
     }
     if (editor::canvas.document.height != kRows) state.SkipWithError("not all rows loaded");
+    state.SetBytesProcessed(state.iterations() * FileBytes(TempPath("in.ans")));
 }
 BENCHMARK(BM_LoadAnsi5000Rows)->Unit(benchmark::kMillisecond);
 
@@ -166,6 +195,7 @@ void BM_LoadNative5000Rows(benchmark::State& state) {
     WriteFiles();
     for (auto _ : state) blocks::LoadNativeImage(TempPath("in.bin"));
     if (editor::canvas.document.height != kRows) state.SkipWithError("not all rows loaded");
+    state.SetBytesProcessed(state.iterations() * FileBytes(TempPath("in.bin")));
 }
 BENCHMARK(BM_LoadNative5000Rows)->Unit(benchmark::kMillisecond);
 
@@ -176,6 +206,8 @@ void BM_SaveAnsi5000Rows(benchmark::State& state) {
         editor::TakeDocument(art);  // the writer rewrites cells it saves as other glyphs
         output::SaveScreen(TempPath("out.ans"), 'N');
     }
+    if (FileBytes(TempPath("out.ans")) == 0) state.SkipWithError("nothing saved");
+    state.SetBytesProcessed(state.iterations() * FileBytes(TempPath("out.ans")));
 }
 BENCHMARK(BM_SaveAnsi5000Rows)->Unit(benchmark::kMillisecond);
 
@@ -183,6 +215,8 @@ void BM_SaveNative5000Rows(benchmark::State& state) {
     StartEditorState();
     editor::TakeDocument(ArtDocument());
     for (auto _ : state) output::SaveScreen(TempPath("out.bin"), 'D');
+    if (FileBytes(TempPath("out.bin")) == 0) state.SkipWithError("nothing saved");
+    state.SetBytesProcessed(state.iterations() * FileBytes(TempPath("out.bin")));
     for (const char* name : {"in.ans", "in.bin", "out.ans", "out.bin"})
         std::remove(TempPath(name).c_str());
 }

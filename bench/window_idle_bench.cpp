@@ -1,5 +1,8 @@
-// The window front end at rest: the CPU an idle editor in a window takes over ten seconds (its
-// cursor flashing once per frame), and what the X server spends showing it, under Xvfb.
+// The window front end at rest, under Xvfb, measured as the terminal's is: over ten seconds with
+// nothing typed, the CPU the editor takes, how often it wakes (its main thread, as the
+// terminal's; and all its threads) and what the X server spends showing it, with the cursor
+// flashing (argument 0) or in the save dialog's name prompt (argument 1), where nothing on the
+// page moves. The window must be up and stay up, or the benchmark stops with an error.
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -50,8 +53,21 @@ void Stop(pid_t pid) {
     waitpid(pid, nullptr, 0);
 }
 
+bool Alive(pid_t pid) { return waitpid(pid, nullptr, WNOHANG) == 0; }
+
+// Whether a command run to its end exited with status 0.
+bool Ran(const std::string& dir, const char* const* argv) {
+    int status = -1;
+    waitpid(Spawn(dir, argv), &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 void BM_IdleWindow(benchmark::State& state) {
     for (auto _ : state) {
+        if (access(KLIM_WINDOW_BINARY, X_OK) != 0) {
+            state.SkipWithError("klim-window is not built");
+            return;
+        }
         char pattern[] = "/tmp/klim-bench-XXXXXX";
         std::string dir = mkdtemp(pattern);
         pid_t server = -1;
@@ -65,19 +81,47 @@ void BM_IdleWindow(benchmark::State& state) {
         const char* argv[] = {KLIM_BINARY, "--window", nullptr};
         pid_t editor = Spawn(dir, argv);
         usleep(static_cast<useconds_t>(kSettleSeconds * 1e6));
+        // The window is there, by its title, before anything is typed into it.
+        const char* find[] = {"xdotool", "search", "--name", "^klim", nullptr};
+        bool shown = Alive(editor) && Ran(dir, find);
+        bool prompted = true;
+        if (shown && state.range(0) == 1) {
+            const char* altS[] = {"xdotool", "key", "alt+s", nullptr};
+            prompted = Ran(dir, altS);
+            usleep(static_cast<useconds_t>(kSettleSeconds * 1e6));
+        }
         double editorBefore = bench::CpuSeconds(editor), serverBefore = bench::CpuSeconds(server);
+        long mainBefore = bench::Wakeups(editor), allBefore = bench::Wakeups(editor, true);
         usleep(static_cast<useconds_t>(kIdleSeconds * 1e6));
         double editorIdle = bench::CpuSeconds(editor) - editorBefore;
         double serverIdle = bench::CpuSeconds(server) - serverBefore;
+        long mainWakeups = bench::Wakeups(editor) - mainBefore;
+        long allWakeups = bench::Wakeups(editor, true) - allBefore;
+        bool stayed = Alive(editor);
         Stop(editor);
         Stop(server);
         std::string remove = "rm -rf '" + dir + "'";
         [[maybe_unused]] int ignored = std::system(remove.c_str());
+        if (!shown || !prompted || !stayed) {
+            state.SkipWithError(!shown      ? "the window did not open"
+                                : !prompted ? "the save prompt could not be opened"
+                                            : "the window closed while idle");
+            return;
+        }
         state.SetIterationTime(kIdleSeconds);
         state.counters["idle_cpu_percent"] = 100.0 * editorIdle / kIdleSeconds;
         state.counters["server_cpu_percent"] = 100.0 * serverIdle / kIdleSeconds;
+        state.counters["wakeups_per_second"] = static_cast<double>(mainWakeups) / kIdleSeconds;
+        state.counters["all_threads_wakeups_per_second"] =
+            static_cast<double>(allWakeups) / kIdleSeconds;
     }
 }
-BENCHMARK(BM_IdleWindow)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_IdleWindow)
+    ->ArgName("prompt")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 
 }  // namespace

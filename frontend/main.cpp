@@ -43,7 +43,7 @@ struct Options {
     frontend::BatchRequest batch;  // --to, --out-dir, --force; the names are its inputs
     bool portable = false;
     bool window = false;
-    std::string windowSpacing = "9";
+    std::string windowSpacing;
 };
 
 // Options that take a value: the name, the value's placeholder in --help, what it is for,
@@ -74,7 +74,7 @@ constexpr ValueOption kValueOptions[] = {
      [](Options& o) -> std::string& { return o.batch.extension; }},
     {"--out-dir", "DIR", "with --to: write the outputs into DIR (made when missing)",
      [](Options& o) -> std::string& { return o.batch.outDir; }},
-    {"--window-spacing", "8|9", "the window's cells are 8 or 9 pixels wide (9)",
+    {"--window-spacing", "8|9", "the window's cells are 8 or 9 pixels wide (else SAUCE, else 9)",
      [](Options& o) -> std::string& { return o.windowSpacing; }},
 };
 
@@ -200,7 +200,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.names.push_back(arg);
         }
     }
-    if (options.windowSpacing != "8" && options.windowSpacing != "9") {
+    if (!options.windowSpacing.empty() && options.windowSpacing != "8" &&
+        options.windowSpacing != "9") {
         std::fprintf(stderr, "klim: --window-spacing takes 8 or 9, not %s\n",
                      cp437::Printable(options.windowSpacing).c_str());
         return false;
@@ -273,7 +274,7 @@ int RunBatch(Options& options) {
 #ifdef KLIM_WINDOW_PROGRAM
 std::unique_ptr<machine::FrontEnd> WindowFrontEnd(const Options& options) {
     frontend::WindowOptions window;
-    window.cellWidth = std::stoi(options.windowSpacing);
+    window.cellWidth = options.windowSpacing.empty() ? 0 : std::stoi(options.windowSpacing);
     window.dumps = options.dumps;
     std::string error;
     auto frontEnd = std::make_unique<frontend::WindowFrontEnd>(window, error);
@@ -297,7 +298,9 @@ int main(int argc, char** argv) {
     // A batch keeps every row of a tall file as a single conversion does.
     if (options.tall) editor::tallCanvas = true;
     if (!options.batch.extension.empty()) return RunBatch(options);
-    if (!options.batch.outDir.empty() || options.batch.force) {
+    // A single conversion takes --force too: it may then write over its own input with fewer rows.
+    editor::conversion.force = options.batch.force;
+    if (!options.batch.outDir.empty()) {
         std::fprintf(stderr, "klim: --out-dir and --force go with --to\n");
         PrintTry();
         return kUsageError;

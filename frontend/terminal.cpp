@@ -756,10 +756,15 @@ void TerminalFrontEnd::DrawWindowPosition(std::string& out) {
     std::string position = editor::WindowPosition();
     if (machine::kColumns + kGap + static_cast<int>(position.size()) > columns_) position.clear();
     if (position == positionShown_) return;
-    // Written over what was there, in the terminal's own colours, then the cursor is lost.
-    std::string text = position;
-    text.resize(std::max(text.size(), positionShown_.size()), ' ');
-    out += "\x1b[1;" + std::to_string(machine::kColumns + kGap + 1) + "H\x1b[0m" + text;
+    // Written over what was there from its first change on, in the terminal's own colours,
+    // then the cursor is lost.
+    std::string text = position, was = positionShown_;
+    size_t length = std::max(text.size(), was.size());
+    text.resize(length, ' ');
+    was.resize(length, ' ');
+    size_t from = std::mismatch(text.begin(), text.end(), was.begin()).first - text.begin();
+    out += "\x1b[1;" + std::to_string(machine::kColumns + kGap + 1 + static_cast<int>(from)) +
+           "H\x1b[0m" + text.substr(from);
     termRow_ = termCol_ = -1;
     termColours_ = -1;
     positionShown_ = position;
@@ -799,8 +804,8 @@ int TerminalFrontEnd::DrawCells(std::string& out) {
     std::memcpy(page_.data(), video + offset, first);
     std::memcpy(page_.data() + first, video, machine::kScreenBytes - first);
     bool blinkVisible = std::fmod(Now() - start_, kBlinkPeriod) < kBlinkPeriod / 2;
-    int drawn = 0;
     pageBlinks_ = false;
+    int drawn = 0;
     // Blinking cells show their background in the hidden phase.
     auto coloursOf = [&](uint8_t attr, bool blinks) {
         pageBlinks_ |= blinks && (attr & 0x80) != 0;
@@ -823,15 +828,77 @@ int TerminalFrontEnd::DrawCells(std::string& out) {
                      static_cast<int>(i) % columns_, columns_, cell);
         }
     }
+    // With blink off (iCE colours), bit 7 of the page's cells is the background's brightness.
+    for (int i = 0; i < kCells; ++i)
+        wanted_[i] = page_[i * 2] | coloursOf(page_[i * 2 + 1], machine::m.blinkEnabled) << 8;
+    ScrollToWanted(out);
     for (int i = 0; i < kCells; ++i) {
-        // With blink off (iCE colours), bit 7 of the page's cells is the background's brightness.
-        int cell = page_[i * 2] | coloursOf(page_[i * 2 + 1], machine::m.blinkEnabled) << 8;
+        int cell = wanted_[i];
         if (shown_[i] == cell) continue;
         shown_[i] = cell;
         ++drawn;
         DrawCell(out, i / machine::kColumns, i % machine::kColumns, machine::kColumns, cell);
     }
     return drawn;
+}
+
+namespace {
+
+constexpr int kMostScrolledRows = 3;
+
+// How many of the page's rows the terminal shows already, were its rows moved up by shift
+// (down when it is negative).
+int RowsInPlace(const int* shown, const int* wanted, int shift) {
+    int same = 0;
+    for (int row = std::max(0, -shift); row < machine::kRows && row + shift < machine::kRows; ++row)
+        same += std::equal(wanted + row * machine::kColumns, wanted + (row + 1) * machine::kColumns,
+                           shown + (row + shift) * machine::kColumns);
+    return same;
+}
+
+}  // namespace
+
+// A page that moved up or down by a few rows (a tall document's window moved) is moved so in
+// the terminal, within a scroll region of the page's rows, and only the rows that came in are
+// drawn. The rest of the terminal (the rows below the page, the position right of it) stays.
+void TerminalFrontEnd::ScrollToWanted(std::string& out) {
+    int best = 0, bestRows = RowsInPlace(shown_.data(), wanted_.data(), 0);
+    for (int shift = -kMostScrolledRows; shift <= kMostScrolledRows; ++shift) {
+        if (shift == 0) continue;
+        int rows = RowsInPlace(shown_.data(), wanted_.data(), shift);
+        // Worth it where it spares more than a row's drawing.
+        if (rows > bestRows + 1) best = shift, bestRows = rows;
+    }
+    if (best == 0) return;
+    int rows = std::abs(best);
+    out += "\x1b[1;" + std::to_string(machine::kRows) + "r";
+    if (best > 0) {
+        out += "\x1b[" + std::to_string(machine::kRows) + "H" + std::string(rows, '\n');
+    } else {
+        out += "\x1b[H";
+        for (int i = 0; i < rows; ++i) out += "\x1bM";
+    }
+    out += "\x1b[r";
+    termRow_ = termCol_ = -1;
+    int* page = shown_.data();
+    constexpr int kPageCells = machine::kColumns * machine::kRows;
+    int moved = (machine::kRows - rows) * machine::kColumns;
+    if (best > 0) {
+        std::copy(page + rows * machine::kColumns, page + kPageCells, page);
+        std::fill(page + moved, page + kPageCells, -1);
+    } else {
+        std::copy_backward(page, page + moved, page + kPageCells);
+        std::fill(page, page + rows * machine::kColumns, -1);
+    }
+    // The position right of the page moved with the rows: scrolled off the top, or down onto a
+    // row of its own, where it is wiped.
+    if (positionShown_.empty()) return;
+    if (best < 0) {
+        out += "\x1b[" + std::to_string(1 + rows) + ";" + std::to_string(machine::kColumns + 1) +
+               "H\x1b[0m\x1b[K";
+        termColours_ = -1;
+    }
+    positionShown_.clear();
 }
 
 int TerminalFrontEnd::StatusRowsShown() const {

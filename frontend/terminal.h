@@ -110,6 +110,7 @@ private:
     void Present();
     // Appends the cells that changed since the last frame; gives their number.
     int DrawCells(std::string& out);
+    void ScrollToWanted(std::string& out);
     // The status line and key hints below the page, where the terminal has the rows.
     int StatusRowsShown() const;
     // The status rows as wide as the terminal into status_.
@@ -157,6 +158,7 @@ private:
     // What the terminal shows: per cell the character and colours (-1 unknown), the position
     // the terminal's cursor is at, the colours set, and the hardware cursor drawn.
     std::array<int, machine::kColumns * machine::kRows> shown_{};
+    std::array<int, machine::kColumns * machine::kRows> wanted_{};  // what this frame shows there
     // The displayed page being drawn.
     std::array<uint8_t, machine::kScreenBytes> page_{};
     // The status rows, as wide as the terminal, and what of them the terminal shows.

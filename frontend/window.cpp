@@ -25,9 +25,11 @@ namespace {
 // The VGA's rates at its 70 Hz refresh: text blinks every 16 frames, the cursor every 8.
 constexpr double kBlinkPeriod = 32.0 / 70;
 constexpr double kCursorPeriod = 16.0 / 70;
+constexpr double kLongestSleep = 3600;  // waiting for a key with nothing on the page moving
 constexpr int kVideoBytes = machine::kPageBytes * machine::kPageCount;
 constexpr uint8_t kHiddenCursor = 0x20;
-constexpr int kCursorLines = 8;  // the program sets the cursor in the CGA's 8 scan lines
+constexpr int kCursorLines = 8;        // the program sets the cursor in the CGA's 8 scan lines
+constexpr int kVgaCellHeight = 16;     // the scan lines the VGA puts them on
 constexpr uint16_t kAltXKey = 0x2D00;  // closing the window asks to quit as Alt-X does
 constexpr int kDriverPixelsPerCell = 8;
 
@@ -84,6 +86,7 @@ WindowFrontEnd::WindowFrontEnd(WindowOptions options, std::string& error)
         SDL_Quit();
         return;
     }
+    TakePageDrawing(output::PageStyleNow());
     SDL_Rect usable{0, 0, PageWidth(), PageHeight()};
     SDL_GetDisplayUsableBounds(0, &usable);
     scale_ = LargestScale(usable.w, usable.h);
@@ -143,16 +146,47 @@ void WindowFrontEnd::SyncClock() {
 
 std::time_t WindowFrontEnd::StartTime() { return wallStart_; }
 
-void WindowFrontEnd::LookAtEmptyQueue() {
+void WindowFrontEnd::StartLook() {
     // A key's shift keys and a click's button count as held until the queue is empty again.
     keyFlags_ = 0;
     machine::m.shiftFlags = heldFlags_;
     mousePressed_ = 0;
     machine::m.mouse.buttons = mouseHeld_;
+}
+
+void WindowFrontEnd::LookAtEmptyQueue() {
+    StartLook();
     Present();
     double now = Now();
     if (!TakeEvents(now)) TakeEvents(now + machine::kFrameSeconds);
     SyncClock();
+}
+
+// The next half period of each blink that shows on the page.
+double WindowFrontEnd::NextChangeAt(double now) const {
+    double t = now - start_, next = now + kLongestSleep;
+    for (auto [moves, period] :
+         {std::pair{cursorShown_, kCursorPeriod}, {textBlinks_, kBlinkPeriod}}) {
+        double half = period / 2;
+        if (moves) next = std::min(next, start_ + (std::floor(t / half) + 1) * half);
+    }
+    return next;
+}
+
+// Sleeps until an event queues a key, waking only to draw the page where it changes by itself
+// (the blinks) and at the program's timer deadline.
+void WindowFrontEnd::WaitForKey() {
+    StartLook();
+    for (;;) {
+        Present();
+        double now = Now(), deadline = NextChangeAt(now);
+        double timer = machine::m.timerDeadline;
+        bool timed = timer >= 0;
+        if (timed) deadline = std::min(deadline, now + std::max(0.0, timer - machine::m.seconds));
+        bool queued = TakeEvents(deadline);
+        SyncClock();
+        if (queued || (timed && machine::m.seconds >= timer)) return;
+    }
 }
 
 void WindowFrontEnd::Wait(double seconds) {
@@ -282,8 +316,8 @@ void WindowFrontEnd::MouseMotion(const SDL_MouseMotionEvent& motion) {
     }
     // The driver's pointer follows the host pointer's motion, 8 driver pixels to a cell.
     machine::Mouse& mouse = machine::m.mouse;
-    mouseDx_ += motion.xrel * kDriverPixelsPerCell / double(options_.cellWidth * scale_);
-    mouseDy_ += motion.yrel * kDriverPixelsPerCell / double(kCellHeight * scale_);
+    mouseDx_ += motion.xrel * kDriverPixelsPerCell / double(cellWidth_ * scale_);
+    mouseDy_ += motion.yrel * kDriverPixelsPerCell / double(cellHeight_ * scale_);
     int dx = static_cast<int>(mouseDx_), dy = static_cast<int>(mouseDy_);
     mouse.x += dx;
     mouse.y += dy;
@@ -309,7 +343,7 @@ bool WindowFrontEnd::MouseButton(const SDL_MouseButtonEvent& button, bool down) 
 }
 
 PageSpot WindowFrontEnd::SpotAt(int x, int y) const {
-    return SpotAtPixel(x - left_, y - top_, options_.cellWidth * scale_, kCellHeight * scale_);
+    return SpotAtPixel(x - left_, y - top_, cellWidth_ * scale_, cellHeight_ * scale_);
 }
 
 bool WindowFrontEnd::PointAtPage(int x, int y, int pressed) {
@@ -362,9 +396,10 @@ void WindowFrontEnd::Layout() {
     SDL_FreeSurface(page_);
     page_ = SDL_CreateRGBSurfaceWithFormat(0, PageWidth() * scale_, PageHeight() * scale_, 32,
                                            SDL_PIXELFORMAT_RGB888);
-    for (int i = 0; i < 16; ++i)
-        colours_[i] = SDL_MapRGB(page_->format, vga::kRgb[i] >> 16, (vga::kRgb[i] >> 8) & 0xFF,
-                                 vga::kRgb[i] & 0xFF);
+    for (int i = 0; i < 16; ++i) {
+        uint32_t rgb = drawing_.palette[i];
+        colours_[i] = SDL_MapRGB(page_->format, rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF);
+    }
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     SDL_UpdateWindowSurface(window_);
     shown_.fill(~0u);
@@ -376,11 +411,11 @@ void WindowFrontEnd::DrawCell(int index, uint32_t look) {
     uint32_t fg = colours_[(look >> 8) & 15], bg = colours_[(look >> 12) & 15];
     int cursorFrom = static_cast<int>((look >> 16) & 0xFF) - 1;
     int cursorTo = static_cast<int>(look >> 24) - 1;
-    int width = options_.cellWidth;
-    SDL_Rect rect{col * width * scale_, row * kCellHeight * scale_, width * scale_,
-                  kCellHeight * scale_};
-    for (int y = 0; y < kCellHeight; ++y) {
-        unsigned bits = glyphs::RowBits(glyphs::StandardFont(), ch, y, width);
+    int width = cellWidth_;
+    SDL_Rect rect{col * width * scale_, row * cellHeight_ * scale_, width * scale_,
+                  cellHeight_ * scale_};
+    for (int y = 0; y < cellHeight_; ++y) {
+        unsigned bits = glyphs::RowBits(drawing_.glyphBits, drawing_.glyphHeight, ch, y, width);
         bool cursor = y >= cursorFrom && y <= cursorTo;
         for (int x = 0; x < width; ++x) {
             bool on = (bits >> (width - 1 - x) & 1) != 0;
@@ -397,7 +432,36 @@ void WindowFrontEnd::DrawCell(int index, uint32_t look) {
     dirty_.push_back(rect);
 }
 
+void WindowFrontEnd::TakePageDrawing(output::PageStyle style) {
+    style_ = std::move(style);
+    // The window's own default is the VGA's nine pixels, where the page says nothing.
+    output::PngSettings settings{options_.cellWidth, 1};
+    if (settings.spacing == 0 && style_.spacing == 0) settings.spacing = glyphs::kWideSpacing;
+    drawing_ = output::DrawingOf(style_, settings);
+    if (options_.cellWidth != 0) drawing_.spacing = options_.cellWidth;
+    cellWidth_ = drawing_.spacing;
+    cellHeight_ = drawing_.glyphHeight;
+}
+
+void WindowFrontEnd::FollowPageDrawing() {
+    output::PageStyle style = output::PageStyleNow();
+    const editor::XBinLook &now = style.look.xbin, &was = style_.look.xbin;
+    if (style.look.fromXBin == style_.look.fromXBin && now.font == was.font &&
+        now.fontHeight == was.fontHeight && now.palette == was.palette &&
+        style.font == style_.font && style.spacing == style_.spacing)
+        return;
+    int width = cellWidth_, height = cellHeight_;
+    TakePageDrawing(std::move(style));
+    if (cellWidth_ != width || cellHeight_ != height) {
+        SDL_SetWindowMinimumSize(window_, PageWidth(), PageHeight());
+        SetScale(scale_);
+    } else {
+        Layout();
+    }
+}
+
 void WindowFrontEnd::Present() {
+    FollowPageDrawing();
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface || !page_) return;
     const machine::Crtc& crtc = machine::m.crtc;
@@ -405,18 +469,24 @@ void WindowFrontEnd::Present() {
     double t = Now() - start_;
     bool blinkVisible = std::fmod(t, kBlinkPeriod) < kBlinkPeriod / 2;
     bool cursorVisible = std::fmod(t, kCursorPeriod) < kCursorPeriod / 2;
-    int cursorIndex = crtc.cursorAddress - crtc.startAddress;
-    if ((crtc.cursorStart & kHiddenCursor) || !cursorVisible) cursorIndex = -1;
+    int cursorAt = crtc.cursorAddress - crtc.startAddress;
+    cursorShown_ =
+        !(crtc.cursorStart & kHiddenCursor) && cursorAt >= 0 && cursorAt < geometry::kCells;
+    int cursorIndex = cursorShown_ && cursorVisible ? cursorAt : -1;
     // The CGA's cursor lines on the 16 lines of a cell, as the VGA's cursor emulation puts them
     // (the underline 6-7 on lines 13-14); one that wraps round fills the cell.
     int start = std::min(crtc.cursorStart & 0x1F, kCursorLines - 1);
     int end = std::min(crtc.cursorEnd & 0x1F, kCursorLines - 1);
     int from = start == 0 ? 0 : start * 2 + 1, to = end * 2;
-    if (end < start) from = 0, to = kCellHeight - 1;
+    if (end < start) from = 0, to = kVgaCellHeight - 1;
+    // A font of other height has them at the same height in the cell.
+    from = from * cellHeight_ / kVgaCellHeight;
+    to = (to + 1) * cellHeight_ / kVgaCellHeight - 1;
     // The page's iCE colours (Alt-V, SAUCE); a cell's look holds its colours, so a switch redraws
     // the cells it changes.
     bool iceColours = !machine::m.blinkEnabled;
     dirty_.clear();
+    textBlinks_ = false;
     size_t first = (crtc.startAddress * 2u) % kVideoBytes;
     for (int i = 0; i < geometry::kCells; ++i) {
         size_t at = (first + i * 2u) % kVideoBytes;
@@ -424,6 +494,7 @@ void WindowFrontEnd::Present() {
         int fg = vga::Foreground(attr), bg = attr >> 4;
         if (!iceColours) {
             bg = vga::Background(attr);
+            textBlinks_ |= vga::Blinks(attr);
             if (vga::Blinks(attr) && !blinkVisible) fg = bg;
         }
         bool cursor = i == cursorIndex;

@@ -15,13 +15,14 @@
 #include "frontend/pointer.h"
 #include "frontend/script.h"
 #include "frontend/speaker.h"
+#include "output/png.h"
 #include "platform/geometry.h"
 #include "platform/machine.h"
 
 namespace frontend {
 
 struct WindowOptions {
-    int cellWidth = 9;  // 9 as the VGA shows text, or 8
+    int cellWidth = 0;  // 9 as the VGA shows text, or 8; 0: the page's (SAUCE, an XBin's 8, else 9)
     DumpRequest dumps;  // written when the editing loop ends
 };
 
@@ -35,6 +36,7 @@ public:
     bool Opened() const { return window_ != nullptr; }
 
     void LookAtEmptyQueue() override;
+    void WaitForKey() override;
     void Wait(double seconds) override;
     std::time_t StartTime() override;
     void ToneOn(int hz) override;
@@ -48,6 +50,10 @@ public:
 private:
     double Now() const;
     void SyncClock();
+    void StartLook();
+    // When the page next changes by itself (the cursor's or the text's blink), from what
+    // Present last drew; a long way off when nothing there moves.
+    double NextChangeAt(double now) const;
     // Handles events until a key reached the queue or the deadline passed; true for a key.
     bool TakeEvents(double deadline);
     bool Handle(const SDL_Event& event);
@@ -69,8 +75,8 @@ private:
     void HoldModifiers(uint16_t modifiers);
     void OpenSpeaker();
 
-    int PageWidth() const { return options_.cellWidth * geometry::kColumns; }
-    int PageHeight() const { return kCellHeight * geometry::kRows; }
+    int PageWidth() const { return cellWidth_ * geometry::kColumns; }
+    int PageHeight() const { return cellHeight_ * geometry::kRows; }
     int LargestScale(int width, int height) const;
     void SetScale(int scale);
     // The window's size changed: the page is scaled to fit it and drawn again.
@@ -78,12 +84,18 @@ private:
     void Present();
     void DrawCell(int index, uint32_t look);
 
-    static constexpr int kCellHeight = 16;
+    // The page's font, palette and spacing, as its pictures draw them: a change resizes the
+    // window at its scale and draws every cell again.
+    void FollowPageDrawing();
+    void TakePageDrawing(output::PageStyle style);
 
     WindowOptions options_;
     SDL_Window* window_ = nullptr;
     SDL_Surface* page_ = nullptr;  // the page at its scale, in the window's own pixel format
     std::array<uint32_t, 16> colours_{};
+    output::PageStyle style_;  // what drawing_ points into
+    output::Drawing drawing_;
+    int cellWidth_ = glyphs::kWideSpacing, cellHeight_ = glyphs::StandardFont().height;
     int scale_ = 1, left_ = 0, top_ = 0;
     bool fullscreen_ = false;
 
@@ -105,6 +117,8 @@ private:
     // Per cell what the page surface shows: character, colours and cursor lines.
     std::array<uint32_t, geometry::kCells> shown_{};
     std::vector<SDL_Rect> dirty_;
+    bool cursorShown_ = false;  // the page has a cursor that flashes
+    bool textBlinks_ = false;   // a cell on the page blinks
 
     SDL_AudioDeviceID audio_ = 0;
     std::unique_ptr<Speaker> speaker_;  // read by the audio thread while the device is open

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <thread>
 
+#include "editor/state.h"
 #include "platform/vga.h"
 
 namespace output {
@@ -180,6 +181,18 @@ uint32_t FromSixBits(const std::vector<uint8_t>& palette, size_t at) {
 }
 
 }  // namespace
+
+PageStyle PageStyleNow() {
+    PageStyle style{editor::pageLook, editor::state.iceColours, 0};
+    if (editor::state.sauce) {
+        editor::LetterSpacing spacing = editor::SpacingOf(*editor::state.sauce);
+        if (spacing == editor::LetterSpacing::kEight) style.spacing = glyphs::kNarrowSpacing;
+        if (spacing == editor::LetterSpacing::kNine) style.spacing = glyphs::kWideSpacing;
+        if (const glyphs::Font* font = glyphs::FontNamed(editor::state.sauce->font))
+            style.font = font;
+    }
+    return style;
+}
 
 std::array<uint32_t, 16> StandardPalette() {
     std::array<uint32_t, 16> palette;

@@ -48,6 +48,10 @@ struct PageStyle {
     int rows = 0;  // text rows drawn; 0: every row of the document
 };
 
+// The style of the page in the editor: its look, its iCE colours, and the letter spacing and font
+// of its SAUCE record.
+PageStyle PageStyleNow();
+
 // How the document is drawn in its style: with the font and palette of the XBin it came from
 // (eight pixels across, sixteen backgrounds, as the renderer draws every XBin), else with the
 // font of its SAUCE record and the spacing the settings or the record give.
