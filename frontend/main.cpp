@@ -66,6 +66,8 @@ constexpr ValueOption kValueOptions[] = {
      [](Options& o) -> std::string& { return o.dumps.state; }},
     {"--dump-document", "DOC.bin", "then write every row of the document as raw cells",
      [](Options& o) -> std::string& { return o.dumps.document; }},
+    {"--dump-status", "STATUS.bin", "then write the two status rows as raw cells",
+     [](Options& o) -> std::string& { return o.dumps.status; }},
     {"--png-spacing", "8|9", "pixels across a character in pictures (else SAUCE, else 8)",
      [](Options& o) -> std::string& { return o.pngSpacing; }},
     {"--png-scale", "1|2", "pixels of a picture per pixel of a character",
@@ -297,9 +299,10 @@ int main(int argc, char** argv) {
     editor::conversion.portableAnsi = options.portable;
     // A batch keeps every row of a tall file as a single conversion does.
     if (options.tall) editor::tallCanvas = true;
-    if (!options.batch.extension.empty()) return RunBatch(options);
-    // A single conversion takes --force too: it may then write over its own input with fewer rows.
+    // A single conversion takes --force too: it may then write over its own input with fewer
+    // rows, as a forced batch may.
     editor::conversion.force = options.batch.force;
+    if (!options.batch.extension.empty()) return RunBatch(options);
     if (!options.batch.outDir.empty()) {
         std::fprintf(stderr, "klim: --out-dir and --force go with --to\n");
         PrintTry();
