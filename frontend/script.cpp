@@ -16,6 +16,7 @@
 #include "editor/status.h"
 #include "frontend/keydecode.h"
 #include "frontend/paste.h"
+#include "frontend/statusline.h"
 #include "platform/child.h"
 #include "platform/cp437.h"
 #include "platform/geometry.h"
@@ -274,19 +275,26 @@ std::optional<ScriptEvent> PointerEvent(const std::string& token) {
                       : !ParseCell(body, col, row))
             return std::nullopt;
         if (!kind.drag) toCol = col, toRow = row;
-        int button = 1 << kind.button;
         ScriptEvent event;
         event.kind = EventKind::Pointer;
-        event.pointer.push_back({col, row, button, kind.button});
-        for (const LineStep& step : LineSteps(col, row, toCol, toRow)) {
-            col += step.dc;
-            row += step.dr;
-            event.pointer.push_back({col, row, button, -1});
-        }
-        event.pointer.push_back({toCol, toRow, 0, -1});
+        event.stroke = {kind.button, col, row, toCol, toRow};
         return event;
     }
     return std::nullopt;
+}
+
+// The reports of a stroke: pressed at its first cell, through the cells of the line, let go at
+// its last. Made when the stroke comes, so that a script's size bounds what it holds.
+std::vector<ScriptPointer> StrokeReports(const ScriptEvent::Stroke& stroke) {
+    int button = 1 << stroke.button, col = stroke.fromCol, row = stroke.fromRow;
+    std::vector<ScriptPointer> reports = {{col, row, button, stroke.button}};
+    for (const LineStep& step : LineSteps(col, row, stroke.toCol, stroke.toRow)) {
+        col += step.dc;
+        row += step.dr;
+        reports.push_back({col, row, button, -1});
+    }
+    reports.push_back({stroke.toCol, stroke.toRow, 0, -1});
+    return reports;
 }
 
 // Splits the script into tokens: blanks separate, "#" outside a quoted text comments to the
@@ -563,6 +571,10 @@ bool WriteDumps(const DumpRequest& dumps) {
     if (!dumps.text.empty()) ok &= WriteFile(dumps.text, DumpText(screen.data()));
     if (!dumps.state.empty()) ok &= WriteFile(dumps.state, StateJson());
     if (!dumps.document.empty()) ok &= WriteFile(dumps.document, DocumentBytes(screen));
+    if (!dumps.status.empty()) {
+        StatusCells rows = StatusRows(editor::ReadStatus(), machine::m.seconds, {});
+        ok &= WriteFile(dumps.status, std::string(rows.begin(), rows.end()));
+    }
     return ok;
 }
 
@@ -641,7 +653,7 @@ void ScriptFrontEnd::LookAtEmptyQueue() {
             break;
         case EventKind::Heap: break;
         case EventKind::Pointer:
-            reports_ = event.pointer;
+            reports_ = StrokeReports(event.stroke);
             nextReport_ = DeliverPointer(reports_[0]) ? 1 : 0;
             break;
         case EventKind::Paste:
