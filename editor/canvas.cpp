@@ -82,8 +82,12 @@ void TakeDocument(Document document) {
 }
 
 void NoteRowsOverPage(const std::string& name, int rows) {
-    canvas.notice = name + " has " + std::to_string(rows) +
-                    " rows, the page 25: the tall canvas setting (or --tall) keeps them all";
+    AddNotice(name + " has " + std::to_string(rows) +
+              " rows, the page 25: the tall canvas setting (or --tall) keeps them all");
+}
+
+void AddNotice(const std::string& text) {
+    canvas.notice += (canvas.notice.empty() ? "" : "; ") + text;
 }
 
 bool BlankForSaving(uint8_t ch, uint8_t attr) {

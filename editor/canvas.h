@@ -60,6 +60,8 @@ void TakeDocument(Document document);
 // A file of more rows than the page loaded without the tall canvas setting: the notice says so
 // (after the load has taken the page, which drops the notice of the load before).
 void NoteRowsOverPage(const std::string& name, int rows);
+// Adds to what the notice says about the load.
+void AddNotice(const std::string& text);
 
 // A cell that saving counts as blank: a space on black without blink, or a full block whose
 // foreground is black.
