@@ -710,7 +710,7 @@ bool ImportTextFile(const std::string& path) {
     }
     ShowDecoded(decoder);
     if (decoder.glyphRows < editor::kRows) editor::canvas.fileRows = decoder.glyphRows;
-    if (rows > editor::kRows && !tall) editor::NoteRowsOverPage(dos::LastComponent(path), rows);
+    if (rows > editor::kRows && !tall) editor::NoteRowsOverPage(path, rows);
     if (in.failed && editor::conversion.unattended)
         editor::ConversionFailed("cannot read " + path + ": " + dos::FailureText(in.file));
     dos::Close(in.file);

@@ -102,7 +102,7 @@ bool LoadNativeImage(const std::string& path) {
         if (!tall) image->width = editor::kColumns;
         editor::TakeDocument(ImageDocument(*image, tall ? rows : editor::kRows));
         TakeSauceOf(path, true);
-        if (rows > editor::kRows && !tall) editor::NoteRowsOverPage(dos::LastComponent(path), rows);
+        if (rows > editor::kRows && !tall) editor::NoteRowsOverPage(path, rows);
         // The renderer draws the whole rows of an image.
         size_t wholeRows =
             image->bytes.size() / (static_cast<size_t>(image->width) * sizeof(editor::Cell));

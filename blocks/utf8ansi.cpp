@@ -326,7 +326,7 @@ bool LoadUtf8Ansi(const std::string& path) {
         ice = page.document.iceColours;
         editor::ShowPage(page.document);
         editor::TakePageAsDocument();
-        if (rows > editor::kRows) editor::NoteRowsOverPage(dos::LastComponent(path), rows);
+        if (rows > editor::kRows) editor::NoteRowsOverPage(path, rows);
     }
     editor::state.fileName = BaseName(path);
     editor::TakeLoadedSauce(file, file.size(), false);

@@ -7,6 +7,7 @@
 #include "editor/screen.h"
 #include "editor/status.h"
 #include "editor/tools.h"
+#include "platform/dos.h"
 
 namespace editor {
 
@@ -68,6 +69,8 @@ void TakePageAsDocument() {
     canvas.document = PageDocument();
     canvas.top = 1;
     canvas.notice.clear();
+    canvas.cutPath.clear();
+    canvas.cutRows = 0;
     canvas.fileRows = 0;
 }
 
@@ -75,15 +78,19 @@ void TakeDocument(Document document) {
     canvas.document = std::move(document);
     canvas.top = 1;
     canvas.notice.clear();
+    canvas.cutPath.clear();
+    canvas.cutRows = 0;
     canvas.fileRows = 0;
     ShowPage(canvas.document, 1);
     // The rows of the snapshot belong to the document before: F6 must not put them in this one.
     if (TallDocument()) TakeUndoSnapshot();
 }
 
-void NoteRowsOverPage(const std::string& name, int rows) {
-    AddNotice(name + " has " + std::to_string(rows) +
+void NoteRowsOverPage(const std::string& path, int rows) {
+    AddNotice(dos::LastComponent(path) + " has " + std::to_string(rows) +
               " rows, the page 25: the tall canvas setting (or --tall) keeps them all");
+    canvas.cutPath = path;
+    canvas.cutRows = rows;
 }
 
 void AddNotice(const std::string& text) {

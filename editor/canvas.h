@@ -19,6 +19,9 @@ struct Canvas {
     int top = 1;  // the document row on the page's row 1
     // What the editor has to say about the last load, for a front end to show beside the page.
     std::string notice;
+    // The file the last load cut to the page, and the rows it had (0: the load kept them all).
+    std::string cutPath;
+    int cutRows = 0;
     // The rows the file loaded last drew, when fewer than the page's (0: the page's or more):
     // the picture of a conversion shows only those, as the renderer draws such a file.
     int fileRows = 0;
@@ -59,7 +62,8 @@ void TakeDocument(Document document);
 
 // A file of more rows than the page loaded without the tall canvas setting: the notice says so
 // (after the load has taken the page, which drops the notice of the load before).
-void NoteRowsOverPage(const std::string& name, int rows);
+// The load's file is remembered, so that saving over it can ask before the cut rows are lost.
+void NoteRowsOverPage(const std::string& path, int rows);
 // Adds to what the notice says about the load.
 void AddNotice(const std::string& text);
 

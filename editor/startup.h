@@ -23,8 +23,9 @@ struct Conversion {
     // and thousands of rewrites would only race each other).
     bool batchFile = false;
     bool failed = false;
-    std::string message;             // for standard error
-    bool portableAnsi = false;       // --portable: ANSI output in the portable form for this run
+    std::string message;        // for standard error
+    bool portableAnsi = false;  // --portable: ANSI output in the portable form for this run
+    bool force = false;         // --force: a conversion may write over its input with fewer rows
     std::vector<std::string> notes;  // what the user should know of a conversion that worked
 };
 extern Conversion conversion;

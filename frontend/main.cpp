@@ -298,7 +298,9 @@ int main(int argc, char** argv) {
     // A batch keeps every row of a tall file as a single conversion does.
     if (options.tall) editor::tallCanvas = true;
     if (!options.batch.extension.empty()) return RunBatch(options);
-    if (!options.batch.outDir.empty() || options.batch.force) {
+    // A single conversion takes --force too: it may then write over its own input with fewer rows.
+    editor::conversion.force = options.batch.force;
+    if (!options.batch.outDir.empty()) {
         std::fprintf(stderr, "klim: --out-dir and --force go with --to\n");
         PrintTry();
         return kUsageError;

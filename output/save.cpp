@@ -150,6 +150,45 @@ void ReportWriteFailure(const SaveJob& job, const std::string& path, const dos::
 namespace {
 
 constexpr uint8_t kProgressAttr = 0x0E;
+constexpr size_t kYesNoTail = 5;  // " [N] " after a yes-or-no question
+
+// The rows the format's file keeps of the document.
+int RowsKept(editor::SavedCells cells) {
+    bool whole = cells == editor::SavedCells::kDocument || cells == editor::SavedCells::kRows;
+    return whole ? editor::canvas.document.height : editor::kRows;
+}
+
+// " PIC.ANS had 34 rows; saving keeps 25. Save anyway? (...)", cut to the prompt line.
+std::string CutRowsQuestion(const std::string& name, int had, int kept) {
+    std::string counts = " had " + std::to_string(had) + " rows; saving keeps " +
+                         std::to_string(kept) + ". Save anyway?";
+    for (const char* hint : {" (Alt-O turns on the tall canvas)", " (Alt-O: tall canvas)", ""}) {
+        std::string question = " " + name + counts + hint;
+        if (question.size() + kYesNoTail <= static_cast<size_t>(editor::kColumns)) return question;
+    }
+    size_t room = editor::kColumns - kYesNoTail - counts.size() - 2;
+    return " " + name.substr(0, room / 2) + "~" + name.substr(name.size() - (room - room / 2 - 1)) +
+           counts;
+}
+
+// Saving over the file a load cut to the page would lose its other rows for good: asked when
+// attended (No by default), refused from the command line unless --force.
+bool AllowCutRows(const SaveJob& job, const editor::OutputFormat& format) {
+    const editor::Canvas& canvas = editor::canvas;
+    int kept = RowsKept(format.cells);
+    if (canvas.cutRows <= kept || !dos::SameFile(TargetPath(job), canvas.cutPath)) return true;
+    std::string name = dos::LastComponent(canvas.cutPath);
+    if (job.unattended) {
+        if (editor::conversion.force) return true;
+        editor::ConversionFailed(name + " had " + std::to_string(canvas.cutRows) +
+                                 " rows; saving over it keeps " + std::to_string(kept) +
+                                 ": refused (--tall keeps them all, --force writes it anyway)");
+        return false;
+    }
+    ui::OpenPromptBar();
+    return ui::AskYesNo(CutRowsQuestion(name, canvas.cutRows, kept), kPromptRow, 1, kPromptAttr,
+                        'N');
+}
 
 bool AskQuestions(SaveJob& job, const editor::OutputFormat& format) {
     return format.ask == nullptr || format.ask(job);
@@ -302,7 +341,7 @@ OutputOptions OptionsNow() {
 void Save(SaveJob& job, const editor::OutputFormat& format) {
     if (format.alwaysAsks) job.unattended = false;
     job.options = OptionsNow();
-    bool asked = AllowOverwrite(TargetPath(job), job.unattended) &&
+    bool asked = AllowOverwrite(TargetPath(job), job.unattended) && AllowCutRows(job, format) &&
                  (!format.asksBeforeCheck || AskQuestions(job, format)) && CheckCreatable(job) &&
                  (format.asksBeforeCheck || AskQuestions(job, format));
     RestoreSaveCopy(job);

@@ -536,6 +536,13 @@ bool Exists(const std::string& name) {
            (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode));
 }
 
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat first, second;
+    return !a.empty() && !b.empty() && stat(ResolveName(a).c_str(), &first) == 0 &&
+           stat(ResolveName(b).c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
 bool Delete(const std::string& name) {
     std::string path = ResolveName(name);
     struct stat st;
