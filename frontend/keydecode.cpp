@@ -509,8 +509,10 @@ void KeepPasted(KeyDecoder& decoder, const std::string& s, size_t at, size_t cou
 void FinishPaste(KeyDecoder& decoder, std::vector<InputEvent>& out) {
     decoder.pasting = false;
     InputEvent done{InputKind::Pasted};
-    for (uint16_t word : PasteKeyWords(decoder.pasteText, done.skipped))
+    for (uint16_t word : PasteKeyWords(decoder.pasteText, done.skipped)) {
         out.push_back(KeyEvent(word, 0));
+        out.back().pasted = true;
+    }
     done.skipped += static_cast<int>(std::min<size_t>(decoder.pasteDropped, INT32_MAX));
     out.push_back(done);
     decoder.pasteText.clear();
@@ -701,12 +703,15 @@ std::vector<uint16_t> PasteKeyWords(std::string_view text, int& skipped) {
         int byte = cp >= 0x20 && cp < 0x7F ? static_cast<int>(cp)
                    : cp >= 0x80            ? cp437::FromUnicode(cp)
                                            : -1;
-        if (byte <= 0) {
-            ++skipped;
+        if (byte > 0) {
+            words.push_back(byte < 0x20 ? machine::GlyphKeyWord(static_cast<uint8_t>(byte))
+                                        : CharKeyWord(static_cast<uint8_t>(byte)));
             continue;
         }
-        words.push_back(byte < 0x20 ? machine::GlyphKeyWord(static_cast<uint8_t>(byte))
-                                    : CharKeyWord(static_cast<uint8_t>(byte)));
+        // A character without a glyph is typed as its look-alike, where it has one.
+        std::string alike = cp >= 0x80 ? cp437::LookAlike(cp) : "";
+        if (alike.empty()) ++skipped;
+        for (char c : alike) words.push_back(CharKeyWord(static_cast<uint8_t>(c)));
     }
     return words;
 }

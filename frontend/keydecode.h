@@ -33,6 +33,7 @@ struct InputEvent {
     bool lowerHalf = false;  // mouse: in the lower half of the cell (known from pixel reports)
     bool answer = false;
     int skipped = 0;
+    bool pasted = false;  // a key of a paste, which the Pasted event after it ends
 };
 
 // Which function key numbers a terminal gives the shifted F1..F10: rxvt and the Linux console's
@@ -58,8 +59,9 @@ struct KeyDecoder {
 constexpr size_t kLongestPaste = 2 << 20;
 
 // The key words a paste types: each character as its code page 437 key, glyphs below 32 as
-// glyph keys (scan code 0), a line end as Enter, a tab as Tab; counts the characters skipped
-// because they have no glyph (and other control characters).
+// glyph keys (scan code 0), a line end as Enter, a tab as Tab, a character without a glyph as
+// its look-alike ("..." for U+2026); counts the characters skipped because they have neither
+// (and other control characters).
 std::vector<uint16_t> PasteKeyWords(std::string_view text, int& skipped);
 
 // Decodes the pending bytes and these; an unfinished sequence stays pending.

@@ -15,6 +15,7 @@
 #include "editor/state.h"
 #include "editor/status.h"
 #include "frontend/keydecode.h"
+#include "frontend/paste.h"
 #include "platform/child.h"
 #include "platform/cp437.h"
 #include "platform/geometry.h"
@@ -410,10 +411,11 @@ std::optional<std::vector<ScriptEvent>> ParseScript(const std::string& text, std
                 error = "bad paste token: " + original;
                 return std::nullopt;
             }
-            // A paste arrives at once, as keys typed ahead of the program.
-            int skipped = 0;
-            for (uint16_t word : PasteKeyWords(*text, skipped))
-                made.push_back({EventKind::Key, word, false, !made.empty()});
+            // A paste arrives at once, as keys typed ahead of the program, fitted to the rows
+            // below the cursor then.
+            ScriptEvent paste{EventKind::Paste};
+            paste.text = *text;
+            made.push_back(paste);
         } else if (auto word = SingleKey(token)) {
             made.push_back({EventKind::Key, *word});
         } else if (auto other = OtherEvent(token)) {
@@ -641,6 +643,9 @@ void ScriptFrontEnd::LookAtEmptyQueue() {
             reports_ = event.pointer;
             nextReport_ = 0;
             DeliverPointer(reports_[nextReport_++]);
+            break;
+        case EventKind::Paste:
+            for (uint16_t word : PasteNow(event.text).words) machine::QueueKey(word);
             break;
     }
 }

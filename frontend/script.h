@@ -12,7 +12,7 @@
 
 namespace frontend {
 
-enum class EventKind { Key, Break, Chord, Wait, Mouse, Heap, Pointer };
+enum class EventKind { Key, Break, Chord, Wait, Mouse, Heap, Pointer, Paste };
 
 // One report of the pointer over the page as a script gives it: a cell (in tiny block mode ROW
 // is a pixel row), the buttons held after it and the button it pressed (-1 none).
@@ -30,6 +30,7 @@ struct ScriptEvent {
     double seconds = 0;  // wait
     int mouseDx = 0, mouseDy = 0, mouseButton = -1;
     size_t heapBytes = 0;
+    std::string text{};  // paste: its text, typed where the cursor is when it arrives
     std::vector<ScriptPointer> pointer{};  // the reports of a click or a drag, in order
 };
 

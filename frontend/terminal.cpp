@@ -17,6 +17,7 @@
 
 #include "editor/canvas.h"
 #include "editor/status.h"
+#include "frontend/paste.h"
 #include "frontend/terminfo.h"
 #include "platform/cp437.h"
 #include "platform/dos.h"
@@ -592,6 +593,11 @@ bool TerminalFrontEnd::Deliver(const InputEvent& report) {
     const InputEvent event = pointer ? InCells(report) : report;
     switch (event.kind) {
         case InputKind::Key:
+            // A paste's keys wait for its end, to be fitted to the rows there are.
+            if (event.pasted) {
+                pasted_.push_back(event.keyWord);
+                return false;
+            }
             keyFlags_ = event.flags;
             machine::m.shiftFlags = decoder_.kittyModifiers | keyFlags_;
             machine::QueueKey(event.keyWord);
@@ -636,13 +642,17 @@ bool TerminalFrontEnd::Deliver(const InputEvent& report) {
         case InputKind::Wheel:
             if (wheelHook && !mouseOn_) wheelHook(event.wheel);
             return false;
-        case InputKind::Pasted:
-            if (event.skipped > 0)
-                notice_ = {machine::m.seconds,
-                           "paste: " + std::to_string(event.skipped) + " without a glyph skipped"};
-            noticeMade_ = event.skipped > 0;
+        case InputKind::Pasted: {
+            PasteKeys paste = FitPaste(std::move(pasted_), PasteRoomNow());
+            pasted_.clear();
+            paste.skipped = event.skipped;
+            for (uint16_t word : paste.words) machine::QueueKey(word);
+            std::string said = PasteNotice(paste);
+            if (!said.empty()) notice_ = {machine::m.seconds, said};
+            noticeMade_ = !said.empty();
             presentPending_ = true;
-            return false;
+            return !paste.words.empty();
+        }
     }
     return false;
 }

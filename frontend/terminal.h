@@ -165,6 +165,7 @@ private:
     std::vector<uint8_t> status_;
     std::vector<int> statusShown_;
     Notice notice_;
+    std::vector<uint16_t> pasted_;  // the keys of a paste not yet ended
     bool noticeMade_ = false;
     std::string loadNoticeSeen_;  // the editor's notice of the last load, once shown
     bool pageBlinks_ = false;     // the last frame had blinking cells

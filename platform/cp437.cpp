@@ -2,9 +2,16 @@
 // blank and 0xFF as a no-break space.
 #include "platform/cp437.h"
 
+#include <iconv.h>
+#include <locale.h>
+
 #include <unordered_map>
 
 namespace cp437 {
+
+namespace {
+constexpr size_t kLookAlikeMax = 16;  // bytes: iconv's longest look-alikes are a few letters
+}  // namespace
 
 const std::array<char32_t, 256> kUnicode = {
     0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,  // 0x00
@@ -114,6 +121,32 @@ std::string Printable(const std::string& text) {
         }
     }
     return shown;
+}
+
+std::string LookAlike(char32_t cp) {
+    // iconv looks the look-alikes up in the character locale in force, and the "C" one the
+    // program runs in knows few: the UTF-8 one knows them all (the global one where it is
+    // missing). One conversion for the run; it keeps no state between characters of this kind.
+    static locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
+    locale_t outer = utf8 != nullptr ? uselocale(utf8) : nullptr;
+    static iconv_t convert = iconv_open("CP437//TRANSLIT", "UTF-8");
+    std::string in = EncodeUtf8(cp);
+    char out[kLookAlikeMax];
+    char* from = in.data();
+    char* to = out;
+    size_t inLeft = in.size(), outLeft = sizeof out;
+    size_t done = static_cast<size_t>(-1);
+    if (convert != reinterpret_cast<iconv_t>(-1) && cp != '?') {
+        done = iconv(convert, &from, &inLeft, &to, &outLeft);
+        iconv(convert, nullptr, nullptr, nullptr, nullptr);
+    }
+    if (outer != nullptr) uselocale(outer);
+    std::string alike(out, to);
+    // iconv gives "?" where it knows no look-alike.
+    if (done == static_cast<size_t>(-1) || inLeft != 0 || alike.empty() || alike == "?") return "";
+    for (char c : alike)
+        if (static_cast<unsigned char>(c) < 0x20) return "";
+    return alike;
 }
 
 }  // namespace cp437

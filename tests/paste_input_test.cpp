@@ -42,12 +42,14 @@ TEST(PasteInput, ABracketedPasteTypesCharacters) {
     EXPECT_TRUE(Keys(events).empty());  // the paste goes on
     events = frontend::Decode(decoder, "b\tx\x1b[201");
     events = frontend::Decode(decoder, "~\x1bOP");
-    EXPECT_EQ(Keys(events), (std::vector<uint16_t>{0x1E61, 0x1C0D, machine::GlyphKeyWord(13),
-                                                   0x3062, 0x0F09, 0x2D78, 0x3B00}));
+    // The euro sign has no glyph: it is typed as iconv's look-alike, EUR.
+    EXPECT_EQ(Keys(events),
+              (std::vector<uint16_t>{0x1E61, 0x1C0D, machine::GlyphKeyWord(13), 0x1245, 0x1655,
+                                     0x1352, 0x3062, 0x0F09, 0x2D78, 0x3B00}));
     int skipped = -1;
     for (const InputEvent& e : events)
         if (e.kind == InputKind::Pasted) skipped = e.skipped;
-    EXPECT_EQ(skipped, 2);  // the control byte and the euro sign
+    EXPECT_EQ(skipped, 1);  // the control byte
 }
 
 TEST(PasteInput, PasteKeyWordsCountWhatHasNoGlyph) {

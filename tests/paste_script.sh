@@ -15,7 +15,7 @@ Alt-S paste:"A◘B" Enter "N" "N" Enter
 KEYS
 KLIM="$work" "$klim" --script keys --dump-text screen.txt --state state.json
 [[ "$(sed -n 1p screen.txt | sed 's/ *$//')" == "$glyphs" ]]
-[[ "$(sed -n 2p screen.txt | sed 's/ *$//')" == "nextline" ]]
+[[ "$(sed -n 2p screen.txt | sed 's/ *$//')" == "nextEURline" ]]  # iconv's look-alike
 [[ -s AB.ANS ]]  # the glyph typed into the name field was left out
 grep -q '"modified":false' state.json
 grep -q '"mode":"normal"' state.json

@@ -56,6 +56,21 @@ check_width() {
     poll_until "the marking keys" row_has 27 "Tab corner"
     tmux_ send-keys -t klim Escape
     poll_until "normal again" row_has 26 " normal "
+
+    # A paste on row 25 keeps its first line there and counts the rest; characters without a
+    # glyph come as their look-alikes.
+    printf 'one\ntwo\nthree' >"$work/paste.txt"
+    tmux_ send-keys -t klim PgDn Home
+    poll_until "row 25" row_has 26 ",25 "
+    tmux_ load-buffer "$work/paste.txt"
+    tmux_ paste-buffer -p -t klim
+    poll_until "the dropped lines" row_has 26 "paste: 2 lines past the last row dropped"
+    [[ "$(row 25 | sed 's/ *$//')" == one ]] || { echo "row 25 is $(row 25)" >&2; return 1; }
+    printf '\u2014\u201cquoted\u201d\u2026' >"$work/paste.txt"
+    tmux_ send-keys -t klim PgUp
+    tmux_ load-buffer "$work/paste.txt"
+    tmux_ paste-buffer -p -t klim
+    poll_until "the look-alikes" sh -c "tmux -L '$socket' capture-pane -p -t klim | sed -n 1p | grep -qF -- '--\"quoted\"...'"
     tmux_ kill-server 2>/dev/null || true
 }
 

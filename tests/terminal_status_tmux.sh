@@ -47,11 +47,11 @@ row_has 26 "untitled*"
 row_has 26 " 32 "  # the blank under the cursor and its code
 
 # A paste: a line end goes to the next row's first column; a character without a glyph is
-# skipped and counted.
-printf '♥x\nEnter€y' > "$work/paste.txt"
+# typed as its look-alike, or skipped and counted when it has none.
+printf '♥x\nEnter€中y' > "$work/paste.txt"
 tmux_ load-buffer "$work/paste.txt"
 tmux_ paste-buffer -p -t klim
-poll_until "the pasted lines" row_is 2 "Entery"
+poll_until "the pasted lines" row_is 2 "EnterEURy"
 row_is 1 "${glyphs}♥x"
 poll_until "the skipped count" row_has 26 "paste: 1 without a glyph skipped"
 

@@ -80,6 +80,42 @@ NARROW_CELLS = (
     + " ".join(["Right"] * 10 + ["Down"] * 19) + ' "5" Right "5" Right Up "5" Right "5"',
 )
 
+
+
+def at_cell(col, row):
+    """xdotool's move to the middle of a cell of the page at scale 2, 9-pixel cells."""
+    return ["mousemove", "--window", "{wid}", str(((col - 1) * 9 + 4) * 2),
+            str(((row - 1) * CELL_HEIGHT + 8) * 2)]
+
+
+def drag(button, start, end):
+    return [at_cell(*start), ["mousedown", button], at_cell(*end), ["mouseup", button]]
+
+
+def click(col, row):
+    return [at_cell(col, row), ["click", "1"]]
+
+
+# The pointer: after End (the list scrolled to its end) a click on the list's first row opens
+# the picture drawn there; then a left drag marks and copies a block, a right drag moves one,
+# and clicks choose in the colour picker and in the ASCII chart.
+POINTER = (
+    "pointer",
+    [["key", "alt+g"], ["type", "b"], ("sleep", 0.5), ["key", "alt+n", "End"], ("sleep", 0.3),
+     *click(20, 10), ("sleep", 0.8),
+     ["key", "Down"], ["type", "Hello world"], ["key", "Return"], ["type", "Second line"],
+     *drag("1", (2, 2), (6, 3)), ["type", "1"], *click(20, 10), ["key", "alt+p"], ["type", "1"],
+     ["key", "Return"],
+     *drag("3", (1, 3), (3, 3)), ["type", "2"], *click(40, 12), ["key", "alt+p"], ["type", "2"],
+     ["key", "Return"],
+     ["key", "alt+a"], ("sleep", 0.3), *click(56, 11), ("sleep", 0.3), ["type", "Colour"],
+     ["key", "F2"], ("sleep", 0.3), *click(35, 8)],
+    'Alt-G "b" Alt-N End click:20,10 Down "Hello world" Enter "Second line" '
+    'drag:2,2-6,3 "1" click:20,10 Alt-P "1" Enter rdrag:1,3-3,3 "2" click:40,12 Alt-P "2" Enter '
+    'Alt-A click:56,11 "Colour" F2 click:35,8',
+)
+POINTER_PICTURES = 12  # PIC01.BIN.. beside PIC.BIN: more than the picker's list shows at once
+
 # Where the page click of the first session lands: column 31, row 7, with the cursor at column
 # 11, row 2 before it.
 CLICK_CELL = (30, 6)
@@ -117,8 +153,15 @@ def fresh_folder(base, name):
                    env=environment(folder), check=True, stdout=subprocess.DEVNULL)
     os.remove(os.path.join(folder, "make.txt"))
     os.remove(os.path.join(folder, "KLIM.CFG"))
+    names = ["PIC.BIN"]
+    if name.endswith(POINTER[0]):
+        for i in range(1, POINTER_PICTURES + 1):
+            names.append("PIC%02d.BIN" % i)
+            with open(os.path.join(folder, names[-1]), "wb") as f:
+                f.write(b"".join(bytes([c, 0x07]) for c in names[-1].encode().ljust(2000)))
     # Equal dates in both runs: the picker shows them.
-    os.utime(os.path.join(folder, "PIC.BIN"), (946728000, 946728000))
+    for picture in names:
+        os.utime(os.path.join(folder, picture), (946728000, 946728000))
     return folder
 
 
@@ -327,6 +370,9 @@ def main():
             raise AssertionError("the picker's click did not load PIC.BIN: %r" % text)
         check_session(base, display, NARROW_CELLS)
         check_click_sound(os.path.join(base, "window-" + NARROW_CELLS[0]))
+        dump = check_session(base, display, POINTER)
+        if not bytes(dump[0:10:2]).startswith(b"PIC0"):
+            raise AssertionError("the picker's click after End loaded %r" % bytes(dump[0:20:2]))
         dump = check_session(base, display, SHELL_GRAB)
         if b"GRABBED" not in bytes(dump[0::2]):
             raise AssertionError("the Ctrl-Alt-Shift grab did not take the shell's screen")
