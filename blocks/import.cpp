@@ -481,13 +481,16 @@ void ShowDecoded(AnsiDecoder& d) {
     for (int i = 0; i < d.bells; ++i) machine::Bell();
 }
 
-// Shows how far a long load has come; true when the user stops it there.
+}  // namespace
+
 bool LoadStopped(long done, long total) {
     std::string line = "  Loading ... " + std::to_string(done * 100 / total) + "%   Esc stops";
     line.resize(geometry::kColumns, ' ');
     ui::WriteAt(line, geometry::kPromptRow, 1, kPromptAttr);
     return ui::StopKeyTyped();
 }
+
+namespace {
 
 // Plays the rest of the file; a long play shows its progress and may be stopped (false).
 bool PlayFile(ReadBuffer& in, AnsiDecoder& d) {

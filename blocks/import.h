@@ -57,6 +57,10 @@ void TakeSauceOf(const std::string& path, bool nativeImage);
 // The name a loaded page goes by: the last path component, cut at its first ".".
 std::string BaseName(const std::string& path);
 
+// Shows on the prompt row how far a long load has come (done of total); true when the user
+// stops it there with Esc or Ctrl-Break.
+bool LoadStopped(long done, long total);
+
 // Where the next byte goes and in which colour.
 struct AnsiPen {
     int col = 1, row = 1;

@@ -41,8 +41,17 @@ constexpr int kIndexedColour = 5, kDirectColour = 2;
 constexpr int kCubeStart = 16, kGreyStart = 232;
 constexpr int kCubeLevels[6] = {0, 95, 135, 175, 215, 255};
 
+// A long play asks whether to stop each time it has done this much more work (bytes read and
+// cells filled): a few hundredths of a second.
+constexpr size_t kWorkBetweenLooks = 16 << 20;
+
 struct Player {
     Utf8Picture page;
+    // Rows from `used` down are all `clearing` (a screen clear's blank), filled only when
+    // something is put there: a clear costs nothing for the rows nobody reached.
+    int used = 0;
+    editor::Cell clearing{kBlank, kDefaultAttr};
+    size_t work = 0;
     int col = 0, row = 0;      // 0-based
     bool wrapPending = false;  // a character went into the last column
     int savedCol = 0, savedRow = 0;
@@ -67,7 +76,19 @@ uint8_t Attribute(Player& p) {
     return attr;
 }
 
+// Fills the rows below those in use down to rows with the clear's blank.
+void UseRows(Player& p, int rows) {
+    if (rows <= p.used) return;
+    editor::Document& document = p.page.document;
+    auto first = document.cells.begin() + static_cast<ptrdiff_t>(p.used) * document.width;
+    auto last = document.cells.begin() + static_cast<ptrdiff_t>(rows) * document.width;
+    std::fill(first, last, p.clearing);
+    p.work += static_cast<size_t>(last - first);
+    p.used = rows;
+}
+
 void Put(Player& p, int col, int row, uint8_t ch, uint8_t attr) {
+    UseRows(p, row + 1);
     editor::CellAt(p.page.document, col + 1, row + 1) = editor::Cell{ch, attr};
 }
 
@@ -185,8 +206,8 @@ void EraseLine(Player& p, int mode) {
 
 void EraseScreen(Player& p, int mode) {
     if (mode != 2 && mode != 3) return;
-    for (int y = 0; y < p.page.document.height; ++y)
-        for (int x = 0; x < p.page.document.width; ++x) Put(p, x, y, kBlank, Attribute(p));
+    p.clearing = editor::Cell{kBlank, Attribute(p)};
+    p.used = 0;
 }
 
 void RunSequence(Player& p, char finalByte, const std::vector<int>& params) {
@@ -283,18 +304,28 @@ size_t PlayControl(Player& p, uint8_t c, size_t at) {
 
 }  // namespace
 
-Utf8Picture DecodeUtf8Ansi(std::string_view bytes, int width, int height) {
+Utf8Picture DecodeUtf8Ansi(std::string_view bytes, int width, int height, const Utf8Stop& stop) {
     Player p;
     p.page.document = editor::BlankDocument(std::max(width, 1), std::max(height, 1), kDefaultAttr);
+    size_t nextLook = kWorkBetweenLooks;
     for (size_t at = 0; at < bytes.size();) {
         auto c = static_cast<uint8_t>(bytes[at]);
+        size_t from = at;
         if (c == kEsc)
             at = PlayEscape(p, bytes, at + 1);
         else if (c < 0x20 || c == 0x7F)
             at = PlayControl(p, c, at);
         else
             at = PlayCharacter(p, bytes, at);
+        p.work += at - from;
+        if (p.work < nextLook) continue;
+        nextLook = p.work + kWorkBetweenLooks;
+        if (stop && stop(at)) {
+            p.page.stopped = true;
+            break;
+        }
     }
+    UseRows(p, p.page.document.height);
     return std::move(p.page);
 }
 
@@ -313,7 +344,17 @@ bool LoadUtf8Ansi(const std::string& path) {
     // Played onto the tallest document first: a file that stays within the page plays the same
     // there, and one that does not is a tall document or, without the setting, is played again
     // onto the page alone, whose last row takes what runs past it.
-    Utf8Picture page = DecodeUtf8Ansi(body, editor::kColumns, editor::kMaxDocumentRows);
+    // A long play shows its progress, and Esc stops it with everything as it was.
+    Utf8Stop stop;
+    if (!editor::conversion.unattended)
+        stop = [&body](size_t done) {
+            return LoadStopped(static_cast<long>(done), static_cast<long>(body.size()));
+        };
+    Utf8Picture page = DecodeUtf8Ansi(body, editor::kColumns, editor::kMaxDocumentRows, stop);
+    if (page.stopped) {
+        editor::CopyScreenFrom(editor::screenCopy);
+        return false;
+    }
     int rows = editor::RowsToSave(page.document);
     bool tall = rows > editor::kRows && editor::TallCanvasOn();
     bool ice = page.document.iceColours;

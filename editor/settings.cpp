@@ -4,6 +4,7 @@
 
 #include "editor/canvas.h"
 #include "editor/screen.h"
+#include "editor/startup.h"
 #include "editor/state.h"
 #include "platform/dos.h"
 #include "ui/dialog.h"
@@ -59,10 +60,27 @@ bool ApplyLine(std::string_view line) {
     return true;
 }
 
-bool ReadText(const std::string& path, std::string& text) {
-    std::vector<uint8_t> bytes;
-    if (!dos::ReadWholeFile(path, bytes)) return false;
-    text.assign(bytes.begin(), bytes.end());
+// Reads at most kLongestSettings bytes of the file; whole is false when there was more. The
+// line the bound cuts through is dropped: its setting stays at its default.
+bool ReadText(const std::string& path, std::string& text, bool& whole) {
+    dos::File file;
+    if (!dos::Open(path, file)) return false;
+    text.assign(kLongestSettings + 1, '\0');
+    size_t length = 0;
+    while (length < text.size()) {
+        long got = dos::Read(file, text.data() + length, text.size() - length);
+        if (got < 0) {
+            dos::Close(file);
+            text.clear();
+            return false;
+        }
+        if (got == 0) break;
+        length += static_cast<size_t>(got);
+    }
+    dos::Close(file);
+    whole = length <= kLongestSettings;
+    size_t lastEnd = text.rfind('\n', kLongestSettings - 1);
+    text.resize(whole ? length : lastEnd == std::string::npos ? 0 : lastEnd + 1);
     return true;
 }
 
@@ -91,16 +109,22 @@ void LoadSettings() {
     settingsFile = SettingsFile{};
     tallCanvasSetting = false;
     settingsFile.path = kSettingsName;
-    if (!ReadText(settingsFile.path, settingsFile.text)) {
+    bool& whole = settingsFile.whole;
+    if (!ReadText(settingsFile.path, settingsFile.text, whole)) {
         settingsFile.path = state.programDir + kSettingsName;
-        if (!ReadText(settingsFile.path, settingsFile.text)) settingsFile.text.clear();
+        if (!ReadText(settingsFile.path, settingsFile.text, whole)) settingsFile.text.clear();
     }
+    if (!whole)
+        ConversionNote(settingsFile.path + " is larger than " +
+                       std::to_string(kLongestSettings / 1024) +
+                       " KiB: the rest of it was not read, and it is not written back");
     ApplySettings(settingsFile.text);
     // A file that says nothing is written only once a setting changes.
     if (settingsFile.text.empty()) settingsFile.text = EncodeSettings();
 }
 
 void SaveSettings() {
+    if (!settingsFile.whole) return;  // writing it would lose what was not read
     std::string text = EncodeSettings();
     if (text == settingsFile.text) return;
     dos::File file;

@@ -2,6 +2,7 @@
 // lines, found and written back by the same directory rules as KLIM.CFG.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,12 +10,15 @@
 namespace editor {
 
 constexpr const char* kSettingsName = "KLIM.INI";
+// A settings file is read up to this many bytes, far more than its lines need.
+constexpr size_t kLongestSettings = 64 << 10;
 
 // The settings file as read at start-up: where it goes back, and its text then.
 struct SettingsFile {
     std::string path;
     std::string text;                       // as read; empty when there was none
     std::vector<std::string> foreignLines;  // lines with keys this build does not know, kept
+    bool whole = true;                      // false when it was larger than is read
 };
 extern SettingsFile settingsFile;
 

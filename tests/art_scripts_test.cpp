@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "editor/sauce.h"
+#include "editor/settings.h"
 #include "output/ansi.h"
 #include "tests/harness.h"
 
@@ -185,6 +186,23 @@ TEST(ArtScripts, KlimIniIsReadAndItsForeignLinesKept) {
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(ReadFile(run.dir + "/KLIM.INI"),
               "portable_ansi = 1\nutf8_true_colour = 0\ntall_canvas = 0\n# mine\n");
+}
+
+// A settings file past the bound: what lies in the bound is read, the rest left at the defaults,
+// and the file is never written back (it would lose what was not read).
+TEST(ArtScripts, AnOversizedKlimIniIsReadInPartAndNotWrittenBack) {
+    std::string text = "portable_ansi = 1\n# " + std::string(editor::kLongestSettings, 'x') +
+                       "\nutf8_true_colour = 1\n";
+    auto run = RunScript(R"(Alt-O Enter Enter Enter Alt-X "y")", {},
+                         [&](const std::string& dir) { WriteFile(dir + "/KLIM.INI", text); });
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_TRUE(ReadFile(run.dir + "/KLIM.INI") == text);
+    EXPECT_NE(run.errors.find("KLIM.INI is larger than 64 KiB"), std::string::npos) << run.errors;
+    // The dialog showed what was read: portable on, the line past the bound at its default.
+    auto shown = RunScript(R"(Alt-O Enter)", {},
+                           [&](const std::string& dir) { WriteFile(dir + "/KLIM.INI", text); });
+    EXPECT_NE(shown.text.find("UTF-8 ANSI in 24-bit colour ?  [N]"), std::string::npos)
+        << shown.text;
 }
 
 TEST(ArtScripts, PortableAnsiFromTheSettingsAndFromTheCommandLine) {

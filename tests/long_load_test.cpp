@@ -46,4 +46,20 @@ TEST(LongLoad, TheScriptEndingMidLoadShowsTheProgress) {
     EXPECT_EQ(run.Row(25, 1, 30), "  Loading ... 39%   Esc stops ");
 }
 
+// UTF-8 ANSI whose work is in what it does, not its size: each jump to the tallest document's
+// last row and clear fills every row reached since the clear before.
+void WriteSlowUtf8(const std::string& dir) {
+    std::ofstream out(dir + "/SLOW.UTF", std::ios::binary);
+    for (int i = 0; i < 4000; ++i) out << "\x1b[5000;1Hx\x1b[2J";
+    out << "slow";
+}
+
+TEST(LongLoad, EscStopsALongUtf8Load) {
+    ScriptRun run = RunScript("\"ab\" Alt-G \"u\" \"SLOW.UTF\" Enter Esc", {}, WriteSlowUtf8);
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.Row(1, 1, 4), "ab  ");
+    EXPECT_EQ(run.Row(25), std::string(80, ' '));
+    EXPECT_NE(run.state.find("\"fileName\":\"\""), std::string::npos) << run.state;
+}
+
 }  // namespace

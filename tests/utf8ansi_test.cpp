@@ -186,4 +186,30 @@ TEST(Utf8Ansi, WhatRunsPastTheLastRowIsDropped) {
     EXPECT_EQ(page[2 * (24 * kWidth + 5)], '5');
 }
 
+// A clear costs nothing for the rows no one reached: a million of them on the tallest document
+// are too little work to ever ask whether to stop. A clear in a colour still colours every row.
+TEST(Utf8Ansi, ClearsCostOnlyTheRowsInUse) {
+    std::string clears;
+    for (int i = 0; i < 1000000; ++i) clears += "\x1b[2J";
+    int looks = 0;
+    auto page = DecodeUtf8Ansi(clears + "hi", kWidth, 5000, [&looks](size_t) {
+        ++looks;
+        return false;
+    });
+    EXPECT_EQ(looks, 0);
+    EXPECT_EQ(page.document.cells[0].ch, 'h');
+    auto blue = DecodeUtf8Ansi("x\x1b[5;1Hy\x1b[44m\x1b[2Jz", kWidth, 5000).document;
+    EXPECT_EQ(blue.cells[0].ch, ' ');
+    EXPECT_EQ(blue.cells[0].attr, 0x17);
+    EXPECT_EQ(blue.cells[4 * kWidth].ch, ' ');
+    EXPECT_EQ(blue.cells[4 * kWidth + 1].ch, 'z');  // a clear leaves the cursor where it was
+    EXPECT_EQ(blue.cells[4 * kWidth + 1].attr, 0x17);
+    EXPECT_EQ(blue.cells.back().attr, 0x17);
+    // A long play asks, and stops when told.
+    std::string slow;
+    for (int i = 0; i < 200; ++i) slow += "\x1b[5000;1Hx\x1b[2J";
+    auto stopped = DecodeUtf8Ansi(slow, kWidth, 5000, [](size_t) { return true; });
+    EXPECT_TRUE(stopped.stopped);
+}
+
 }  // namespace
