@@ -191,11 +191,20 @@ const Command kCommands[] = {
     {"Shift-1..9", kNoCode, kNormal, "shift",
      "Shift the screen (in gradient mode: gradient range and fills)", kRec, nullptr, 0},
     {"characters", kNoCode, kNormal, "type", "Write to the screen", kRec, nullptr, 0},
+    // The pointer, which the front ends turn into the keys above (frontend/pointer.h).
+    {"left click", kNoCode, kBothModes, "click",
+     "Cursor to the cell; chooses in the pickers and the ASCII chart", kRec, nullptr, 0},
+    {"left drag", kNoCode, kNormal, "mark", "Mark a block and copy it to a buffer, as Alt-C",
+     kRec, nullptr, 0},
+    {"right drag", kNoCode, kNormal, "mark", "Mark a block and move it to a buffer, as Alt-M",
+     kRec, nullptr, 0},
 
     // Tiny block mode, the keys of its hints row first.
     {"1-9", kNoCode, kTiny, "paint+step", "Paint the pixel and step the way the digit points",
      kRec, nullptr, kTiny},
     {"Space", kNoCode, kTiny, "paint", "Paint the pixel", kRec, nullptr, kTiny},
+    {"left drag", kNoCode, kTiny, "pen", "Paint the pixels the pointer passes", kRec, nullptr,
+     0},
     {"Backspace", kNoCode, kTiny, "erase pixel", "Erase the pixel and step left", kRec, nullptr,
      0},
     {"F9", Ext(scan::kF9), kTiny, "cells", "Back to normal mode", kRec, LeaveTinyMode, kTiny},

@@ -29,6 +29,7 @@ constexpr double kFrame = machine::kFrameSeconds;
 constexpr int kMouseStepX = 4 * 8;  // driver pixels: far enough for the picker to count
 constexpr int kMouseStepY = 2 * 8;
 constexpr int kDriverPixelsPerCell = 8;
+constexpr uint16_t kWindowUpKey = 0x8D00, kWindowDownKey = 0x9100;  // Ctrl-Up, Ctrl-Down
 
 // Scan codes of the keys of a US keyboard, by the character they type (shifted or not).
 const std::map<char, uint8_t>& UsScanCodes() {
@@ -602,7 +603,7 @@ void ScriptFrontEnd::LookAtEmptyQueue() {
     machine::AdvanceTime(kFrame);
     ApplyHeapLimits();
     if (nextReport_ < reports_.size()) {
-        DeliverPointer(reports_[nextReport_++]);
+        if (DeliverPointer(reports_[nextReport_])) ++nextReport_;
         return;
     }
     if (next_ >= events_.size()) {
@@ -641,8 +642,7 @@ void ScriptFrontEnd::LookAtEmptyQueue() {
         case EventKind::Heap: break;
         case EventKind::Pointer:
             reports_ = event.pointer;
-            nextReport_ = 0;
-            DeliverPointer(reports_[nextReport_++]);
+            nextReport_ = DeliverPointer(reports_[0]) ? 1 : 0;
             break;
         case EventKind::Paste:
             for (uint16_t word : PasteNow(event.text).words) machine::QueueKey(word);
@@ -650,19 +650,28 @@ void ScriptFrontEnd::LookAtEmptyQueue() {
     }
 }
 
-void ScriptFrontEnd::DeliverPointer(const ScriptPointer& report) {
+bool ScriptFrontEnd::DeliverPointer(const ScriptPointer& report) {
     PageSpot spot{report.col, report.row, false};
     editor::StatusView view = editor::ReadStatus();
     if (view.mode == editor::Mode::Tiny) {
-        // A pixel row of the document: the window shows its rows from the window's top.
-        int pixel = report.row - 2 * std::max(view.windowTop - 1, 0);
+        // A pixel row of the document: the window shows its rows from the window's top. A press
+        // on a row outside the window first moves the window there (Ctrl-Up, Ctrl-Down) and
+        // comes at the next look.
+        int top = std::max(view.windowTop, 1), cellRow = (report.row + 1) / 2;
+        int below = cellRow - (top + geometry::kRows - 1), above = top - cellRow;
+        if (view.windowTop > 0 && report.pressed >= 0 && (below > 0 || above > 0)) {
+            for (int i = 0; i < std::max(below, above); ++i)
+                machine::QueueKey(below > 0 ? kWindowDownKey : kWindowUpKey);
+            return false;
+        }
+        int pixel = report.row - 2 * (top - 1);
         spot.row = pixel > 0 ? (pixel + 1) / 2 : 0;
         spot.lowerHalf = pixel % 2 == 0;
     }
     if (!pickerMouse_) {
         for (uint16_t key : pointer_.Report({spot, report.buttons, report.pressed}).keys)
             machine::QueueKey(key);
-        return;
+        return true;
     }
     // The file picker: a click on an entry opens it; otherwise the driver's pointer follows the
     // report's motion and its buttons are the report's.
@@ -677,10 +686,11 @@ void ScriptFrontEnd::DeliverPointer(const ScriptPointer& report) {
     if (report.pressed == 0) {
         std::vector<uint16_t> keys = PickerClickKeys(ui::CurrentPickerLayout(), spot);
         for (uint16_t key : keys) machine::QueueKey(key);
-        if (!keys.empty()) return;
+        if (!keys.empty()) return true;
     }
     if (report.pressed >= 0) ++mouse.presses[report.pressed];
     mouse.buttons = report.buttons;
+    return true;
 }
 
 void ScriptFrontEnd::MouseReports(bool on) {

@@ -65,8 +65,9 @@ public:
 
 private:
     void QueueEvent(const ScriptEvent& event);
-    // One report of a click or drag, as a terminal's mouse report or the window's gives it.
-    void DeliverPointer(const ScriptPointer& report);
+    // One report of a click or drag, as a terminal's mouse report or the window's gives it;
+    // false when the window onto a tall document moves first, the report to come again.
+    bool DeliverPointer(const ScriptPointer& report);
     void ApplyHeapLimits();
     void Finish();
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The installed program: `cmake --install` into a temporary prefix gives a klim that converts
 # files, fills a new program directory from PREFIX/share/klim (also after the prefix has moved),
-# answers --help and --version, and has its man page; klim hands the window over to klim-window
-# beside it and loads no SDL itself; cpack makes a .deb holding the same files.
+# answers --help and --version, and has its man pages, its desktop entry and its icon; klim hands
+# the window over to klim-window beside it and loads no SDL itself; cpack makes a .deb holding
+# the same files, which lintian (when installed) passes with no error and no warning.
 # usage: install_prefix.sh KLIM   (the build folder is the one KLIM was built in)
 set -euo pipefail
 build=$(cd "$(dirname "$1")" && pwd)
@@ -16,8 +17,10 @@ fail() {
 }
 
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
-for file in bin/klim bin/klim-window share/man/man1/klim.1 share/klim/BLOCKS.SET share/klim/STARS.PAT \
-  share/klim/examples/WELCOME.ANS; do
+for file in bin/klim bin/klim-window share/man/man1/klim.1.gz share/man/man1/klim-window.1.gz \
+  share/klim/BLOCKS.SET share/klim/STARS.PAT share/klim/examples/WELCOME.ANS \
+  share/doc/klim/copyright share/doc/klim/changelog.gz share/applications/klim.desktop \
+  share/icons/hicolor/{16x16,32x32,48x48,64x64,128x128,256x256}/apps/klim.png; do
   [[ -e $work/prefix/$file ]] || fail "$file is not installed"
 done
 [[ -e $work/prefix/share/klim/sources ]] && fail "the data sources are installed"
@@ -57,7 +60,16 @@ for word in Usage: .ANS .ASC .BIN .PAS .BAS .C .ASM --script --version KLIM HOME
   "$work/moved/share/klim"; do
   grep -qF -- "$word" help || fail "--help does not mention $word"
 done
-grep -q '^\.TH KLIM 1' "$work/moved/share/man/man1/klim.1" || fail "klim.1 is not a man page"
+zgrep -q '^\.TH KLIM 1' "$work/moved/share/man/man1/klim.1.gz" || fail "klim.1.gz is not a man page"
+zgrep -q '^\.TH KLIM-WINDOW 1' "$work/moved/share/man/man1/klim-window.1.gz" ||
+  fail "klim-window.1.gz is not a man page"
+grep -qx 'Exec=klim --window %f' "$work/moved/share/applications/klim.desktop" ||
+  fail "the desktop entry does not open the window"
+for size in 16 32 48 64 128 256; do
+  icon=$work/moved/share/icons/hicolor/${size}x$size/apps/klim.png
+  [[ $(od -An -tx1 -j16 -N8 "$icon" 2>/dev/null | tr -d ' ') == $(printf '%08x%08x' "$size" "$size") ]] ||
+    fail "the ${size}x$size icon is not that size"
+done
 
 # The window: klim-window opens it (here it says why it cannot, with no display); klim only starts it.
 ldd "$klim" | grep -q libSDL2 && fail "klim loads SDL"
@@ -79,13 +91,20 @@ cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpac
 deb=$(ls "$work"/package/*.deb 2>/dev/null | head -1)
 if [[ -n $deb ]]; then
   dpkg-deb -c "$deb" >contents
-  for file in ./usr/bin/klim ./usr/bin/klim-window ./usr/share/klim/BLOCKS.SET ./usr/share/man/man1/klim.1; do
+  for file in ./usr/bin/klim ./usr/bin/klim-window ./usr/share/klim/BLOCKS.SET ./usr/share/man/man1/klim.1.gz \
+    ./usr/share/doc/klim/copyright ./usr/share/applications/klim.desktop \
+    ./usr/share/icons/hicolor/256x256/apps/klim.png; do
     grep -q " $file\$" contents || fail "the package lacks $file"
   done
   for field in Maintainer Description Depends; do
     [[ -n $(dpkg-deb -f "$deb" "$field") ]] || fail "the package has no $field"
   done
   dpkg-deb -f "$deb" Depends | grep -q libvterm || fail "the package does not depend on libvterm"
+  if command -v lintian >/dev/null; then
+    lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 ||
+      fail "lintian: $(grep -v 'root privileges' "$work/lintian.log")"
+    grep -q '^[EW]: ' "$work/lintian.log" && fail "lintian: $(grep '^[EW]: ' "$work/lintian.log")"
+  fi
 else
   fail "cpack made no .deb"
 fi

@@ -92,6 +92,28 @@ TEST(PointerScripts, APickerClickAfterEndOpensTheEntryDrawnThere) {
     }
 }
 
+// In a tall document tiny block mode's rows are the document's pixel rows: a click on one
+// outside the window moves the window there first.
+TEST(PointerScripts, TinyRowsOfATallDocumentAreTheDocumentsPixelRows) {
+    auto blankRows = [](const std::string& dir) {
+        std::string image;
+        for (int cell = 0; cell < 80 * 60; ++cell) image += " \x07";
+        WriteFile(dir + "/TALL.BIN", image);
+    };
+    ScriptRun run = RunScript("F9 click:10,100 \"5\" click:3,3 \"5\"",
+                              {"--tall", "TALL.BIN", "--dump-document", "DOC.BIN"}, blankRows);
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.StateValue("document.top"), 2);
+    EXPECT_EQ(run.StateValue("cursor.row"), 1);
+    std::string document = testing_support::ReadFile(run.dir + "/DOC.BIN");
+    ASSERT_EQ(document.size(), 80u * 60 * 2);
+    auto cell = [&](int col, int row) {
+        return static_cast<uint8_t>(document[((row - 1) * 80 + col - 1) * 2]);
+    };
+    EXPECT_EQ(cell(10, 50), 0xDC);  // pixel row 100: the lower half of row 50
+    EXPECT_EQ(cell(3, 2), 0xDF);    // pixel row 3: the upper half of row 2
+}
+
 TEST(PointerScripts, MalformedTokensAreRefused) {
     for (const char* token : {"click:", "click:3", "click:0,1", "click:3,x", "drag:1,1",
                               "drag:1,1-2", "rdrag:1,1-", "click:1,1-2,2", "rclick:-1,2"}) {

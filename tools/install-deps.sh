@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(cmake g++ make pkg-config libvterm-dev libx86emu-dev libncurses-dev libsdl2-dev libansilove-dev zlib1g-dev)
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(libgtest-dev libbenchmark-dev tmux ansilove python3 dosbox nasm fp-compiler python3-pcbasic dpkg-dev
-             libansilove-dev xvfb xdotool x11-apps clang libclang-rt-dev figlet)
+             libansilove-dev xvfb xdotool x11-apps clang libclang-rt-dev figlet lintian)
 fi
 
 missing=()
