@@ -91,12 +91,18 @@ int Parameter(const Parameters& p, int index, int missing) {
     return index < p.count ? p.values[index] : missing;
 }
 
-// A growing canvas gets the rows down to the pen's.
+// A growing canvas gets the rows down to the pen's, in place (StartAnsi reserved them all),
+// each a copy of a blank row: one block copy a row rather than a store a cell.
 void ReachPenRow(AnsiDecoder& d) {
     editor::Document& document = d.document;
-    if (d.pen.row <= document.height) return;
-    document.cells.resize(static_cast<size_t>(d.pen.row) * document.width, d.clearing);
-    document.height = d.pen.row;
+    for (; document.height < d.pen.row; ++document.height)
+        document.cells.insert(document.cells.end(), d.clearingRow.begin(), d.clearingRow.end());
+}
+
+// The blanks that rows the canvas grows by hold from now on.
+void SetClearing(AnsiDecoder& d, uint8_t colour) {
+    d.clearingRow.assign(static_cast<size_t>(d.document.width),
+                         editor::Cell{editor::kBlank, colour});
 }
 
 // Blanks in the pen's colour from first on: one cell, then copies of what is filled so far,
@@ -117,7 +123,7 @@ void MoveTo(AnsiDecoder& d, int col, int row) {
 
 // A grown canvas shrinks back to its first rows, which bounds the work of clearing it.
 void ClearDocument(AnsiDecoder& d) {
-    d.clearing = editor::Cell{editor::kBlank, d.pen.colour};
+    SetClearing(d, d.pen.colour);
     d.document.height = d.startHeight;
     d.document.cells.resize(static_cast<size_t>(d.startHeight) * d.document.width);
     FillBlanks(d, d.document.cells.data(), d.document.cells.size());
@@ -232,20 +238,35 @@ constexpr std::array<RenditionStep, 256> RenditionSteps() {
 }
 constexpr std::array<RenditionStep, 256> kRenditionSteps = RenditionSteps();
 
-// The numbers one after another, each seeing the bold state that the ones before it left.
+// The pen's colour and its bold and blink states (as their bits) while a rendition is read.
+struct Rendition {
+    uint8_t colour, bold, blink;
+};
+
+Rendition RenditionOf(const AnsiDecoder& d) {
+    return {d.pen.colour, d.bold ? vga::kBrightBit : uint8_t{0},
+            d.blink ? vga::kBlinkBit : uint8_t{0}};
+}
+
+void TakeRendition(AnsiDecoder& d, Rendition r) {
+    d.pen.colour = r.colour;
+    d.bold = r.bold != 0;
+    d.blink = r.blink != 0;
+}
+
+// One number's step, seeing the bold state that the numbers before it left.
+void StepRendition(Rendition& r, uint8_t number) {
+    const RenditionStep& step = kRenditionSteps[number];
+    r.colour =
+        static_cast<uint8_t>((r.colour & step.keep) | step.set | (r.bold & step.brightWhenBold));
+    r.bold = static_cast<uint8_t>((r.bold & step.keepStates) | step.bold);
+    r.blink = static_cast<uint8_t>((r.blink & step.keepStates) | step.blink);
+}
+
 void GraphicRendition(AnsiDecoder& d, const Parameters& p) {
-    uint8_t colour = d.pen.colour;
-    uint8_t bold = d.bold ? vga::kBrightBit : 0, blink = d.blink ? vga::kBlinkBit : 0;
-    for (int i = 0; i < p.count; ++i) {
-        const RenditionStep& step = kRenditionSteps[p.values[i]];
-        colour =
-            static_cast<uint8_t>((colour & step.keep) | step.set | (bold & step.brightWhenBold));
-        bold = static_cast<uint8_t>((bold & step.keepStates) | step.bold);
-        blink = static_cast<uint8_t>((blink & step.keepStates) | step.blink);
-    }
-    d.pen.colour = colour;
-    d.bold = bold != 0;
-    d.blink = blink != 0;
+    Rendition r = RenditionOf(d);
+    for (int i = 0; i < p.count; ++i) StepRendition(r, p.values[i]);
+    TakeRendition(d, r);
 }
 
 using SequenceRun = void (*)(AnsiDecoder&, const Parameters&);
@@ -386,6 +407,58 @@ editor::Cell* StartOfRow(AnsiDecoder& d, int row) {
     return &editor::CellAt(d.document, 1, row);
 }
 
+// The commonest sequence, a rendition of numbers and semicolons whole in these bytes, read
+// straight from p at its ESC to the pen, as the parameter reader and GraphicRendition would
+// take it. Returns where it ended, or null for any other sequence (or one that goes on in the
+// next block), which the reader then takes byte by byte.
+const uint8_t* PlayWholeRendition(AnsiDecoder& d, const uint8_t* p, const uint8_t* end) {
+    if (end - p < 3 || p[1] != '[') return nullptr;
+    const uint8_t* text = p + 2;
+    // The final byte must be among the bytes looked at, as the reader would look at it.
+    const uint8_t* limit =
+        end - text > static_cast<long>(kMaxParameterText) ? text + kMaxParameterText : end;
+    Rendition r = RenditionOf(d);
+    uint8_t value = 0;
+    bool inDigits = false;
+    int count = 0;
+    for (const uint8_t* q = text; q != limit; ++q) {
+        uint8_t byte = *q;
+        if (IsDigit(byte)) {
+            value = static_cast<uint8_t>(value * 10 + (byte - '0'));
+            inDigits = true;
+            continue;
+        }
+        if (inDigits && count < kMaxParameters) {
+            StepRendition(r, value);
+            ++count;
+        }
+        value = 0;
+        inDigits = false;
+        if (byte == ';') continue;
+        if (byte != 'm') return nullptr;
+        TakeRendition(d, r);
+        return q + 1;
+    }
+    return nullptr;
+}
+
+// A cursor move to the right whole in these bytes, at most one number before its "C" (as
+// CursorRight takes it: none moves by one). Returns where it ended, with the columns to move
+// in columns, or null for any other sequence.
+const uint8_t* CursorRightBy(const uint8_t* p, const uint8_t* end, int& columns) {
+    if (end - p < 3 || p[1] != '[') return nullptr;
+    const uint8_t* q = p + 2;
+    uint8_t value = 1;
+    if (q != end && IsDigit(*q)) {
+        value = 0;
+        for (; q != end && q - p < 5 && IsDigit(*q); ++q)
+            value = static_cast<uint8_t>(value * 10 + (*q - '0'));
+    }
+    if (q == end || *q != 'C') return nullptr;
+    columns = value;
+    return q + 1;
+}
+
 // Text from p up to an ESC or the end: glyphs go straight into the canvas at the pen,
 // which wraps at the right edge; the last cell (of the last row a growing canvas may reach)
 // takes every glyph written to it, so the canvas never scrolls. Bell and backspace are the
@@ -395,24 +468,46 @@ const uint8_t* PlayText(AnsiDecoder& d, const uint8_t* p, const uint8_t* end) {
     const int width = d.document.width, lastRow = d.lastRow;
     int col = d.pen.col, row = d.pen.row;
     uint8_t colour = d.pen.colour;
-    const uint8_t blinkBit = d.blink ? vga::kBlinkBit : 0;
+    uint8_t blinkBit = d.blink ? vga::kBlinkBit : 0;
     editor::Cell* at = &editor::CellAt(d.document, col, row);
     int glyphRow = 0;  // rows only grow within a run of text
+    int skip = 0;
     for (; p != end; ++p) {
         if (end - p >= kGlyphBlock && col + kGlyphBlock <= width) {
-            // A block that ends before the row does: no wrap to think of.
+            // A block that ends before the row does: no wrap to think of. Where the glyphs end
+            // within it, the byte after them is no glyph and is taken below.
             if (int glyphs = WriteGlyphBlock(at, p, colour | blinkBit)) {
                 glyphRow = row;
                 colour |= blinkBit;
                 col += glyphs;
                 at += glyphs;
-                p += glyphs - 1;
-                continue;
+                p += glyphs;
+                if (glyphs == kGlyphBlock) {
+                    --p;
+                    continue;
+                }
             }
         }
         uint8_t byte = *p;
         TextByte kind = kTextBytes[byte];
-        if (kind == TextByte::kEsc) break;
+        if (kind == TextByte::kEsc) {
+            // A rendition changes the pen and the text goes on; any other sequence is the
+            // parameter reader's.
+            d.pen.colour = colour;
+            const uint8_t* after = PlayWholeRendition(d, p, end);
+            if (after != nullptr) {
+                colour = d.pen.colour;
+                blinkBit = d.blink ? vga::kBlinkBit : 0;
+            } else if ((after = CursorRightBy(p, end, skip)) != nullptr) {
+                int to = std::min(col + skip, width);
+                at += to - col;
+                col = to;
+            } else {
+                break;
+            }
+            p = after - 1;
+            continue;
+        }
         colour |= blinkBit;
         if (kind == TextByte::kGlyph ||
             (kind >= TextByte::kBell && col == width && row == lastRow)) {
@@ -636,7 +731,10 @@ AnsiDecoder StartAnsi(AnsiDecodeOptions options) {
     d.pen = options.start;
     d.startHeight = d.document.height;
     d.lastRow = std::max(d.document.height, options.growTo);
-    d.clearing = editor::Cell{editor::kBlank, options.start.colour};
+    // Every row the canvas may grow to, at once: a tall file's rows are then added without
+    // the canvas being copied as it grows (only the pages its rows reach are ever touched).
+    d.document.cells.reserve(static_cast<size_t>(d.lastRow) * d.document.width);
+    SetClearing(d, options.start.colour);
     SaveCursor(d, Parameters{});
     return d;
 }
@@ -648,10 +746,9 @@ void FeedAnsi(AnsiDecoder& d, const uint8_t* bytes, size_t count) {
         switch (stage) {
             case Stage::kText:
                 bytes = PlayText(d, bytes, end);
-                if (bytes != end) {
-                    ++bytes;
-                    stage = Stage::kEscape;
-                }
+                if (bytes == end) break;
+                ++bytes;
+                stage = Stage::kEscape;
                 break;
             case Stage::kEscape: stage = PlayEscaped(d, *bytes++); break;
             case Stage::kSequence: bytes = PlaySequence(d, bytes, end, stage); break;

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "editor/document.h"
 #include "editor/formats.h"
@@ -82,7 +83,8 @@ struct AnsiDecoder {
     AnsiPen pen;
     int lastRow = 0;        // the last row the pen may reach
     int startHeight = 0;    // the canvas's rows before it grew
-    editor::Cell clearing;  // what rows the canvas grows by hold: the last clear's blanks
+    // What rows the canvas grows by hold: a row of the last clear's blanks.
+    std::vector<editor::Cell> clearingRow;
     bool bold = false, blink = false;
     int savedCol = 1, savedRow = 1;
     Stage stage = Stage::kText;
