@@ -5,6 +5,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 #include <vterm.h>
 
@@ -38,6 +39,10 @@ constexpr uint8_t kUnknownGlyph = '?';
 constexpr uint8_t kCursorOff = 0x20;  // the cursor start register's bit that hides it
 constexpr auto kHangUpGrace = std::chrono::milliseconds(500);
 constexpr auto kReapStep = std::chrono::milliseconds(5);
+// Output is played this much at a time between looks at the keys (a millisecond or so of the
+// emulator's work); what a child left when it ended is played up to the second bound.
+constexpr size_t kSliceBytes = 64 << 10;
+constexpr size_t kLastOutputBytes = 4 << 20;
 // Bytes for the child (keys and the emulator's replies) wait here while it does not read them;
 // past this much, a child that never reads loses what comes after.
 constexpr size_t kMaxUnsent = 64 * 1024;
@@ -233,27 +238,30 @@ void Play(std::string_view bytes) {
     vterm_input_write(child.vt, safe.data(), safe.size());
 }
 
-// Reads what is there; false when the child's side has closed.
-bool ReadOutput() {
+// Reads what is there, up to budget bytes: a child that never stops writing still leaves the
+// screen and the keys their turn. False when the child's side has closed.
+bool ReadOutput(size_t budget) {
     char buffer[4096];
-    for (;;) {
+    for (size_t taken = 0; taken < budget;) {
         ssize_t got = read(child.master, buffer, sizeof buffer);
         if (got > 0) {
             Play({buffer, static_cast<size_t>(got)});
+            taken += static_cast<size_t>(got);
             continue;
         }
         if (got < 0 && errno == EINTR) continue;
         return got < 0 && errno == EAGAIN;
     }
+    return true;
 }
 
 // Plays output until the deadline; the child is forgotten once it has ended.
 void PumpUntil(Clock::time_point deadline) {
     while (child.pid > 0) {
         if (!child.ptyClosed) SendUnsent();
-        if (!child.ptyClosed) child.ptyClosed = !ReadOutput();
+        if (!child.ptyClosed) child.ptyClosed = !ReadOutput(kSliceBytes);
         if (Reaped(WNOHANG)) {
-            if (!child.ptyClosed) ReadOutput();
+            if (!child.ptyClosed) ReadOutput(kLastOutputBytes);
             Forget();
             return;
         }
@@ -337,6 +345,25 @@ constexpr uint8_t kBackspaceScan = 0x0E;
 constexpr char kInterrupt = 0x03;  // what Ctrl-Break (key word 0) means to a terminal program
 constexpr char kErase = 0x7F;      // what a terminal's Backspace sends
 
+// Ctrl-Break: the interrupt character, ahead of replies still unsent. When the terminal's
+// input is full (a child that writes and never reads) it cannot be written; then the signal the
+// terminal would raise for it goes to the child's foreground programs, and what was unsent goes
+// as the terminal would flush it.
+void Interrupt() {
+    ssize_t written;
+    do written = write(child.master, &kInterrupt, 1);
+    while (written < 0 && errno == EINTR);
+    if (written == 1) return;
+    termios modes{};
+    pid_t group = tcgetpgrp(child.master);
+    if (tcgetattr(child.master, &modes) == 0 && (modes.c_lflag & ISIG) && group > 0) {
+        kill(-group, SIGINT);
+        child.unsent.clear();
+        return;
+    }
+    child.unsent.insert(0, 1, kInterrupt);
+}
+
 }  // namespace
 
 bool Start(const std::string& program) {
@@ -376,7 +403,7 @@ void SendKey(uint16_t keyWord) {
     if (child.pid <= 0) return;
     uint8_t ch = keyWord & 0xFF, scan = keyWord >> 8;
     if (keyWord == 0) {
-        WriteToChild(&kInterrupt, 1, nullptr);
+        Interrupt();
     } else if (ch == 0 || (ch == 0xE0 && scan != 0)) {
         SendExtendedKey(scan);
     } else if (ch == 0x08 && scan == kBackspaceScan) {

@@ -160,6 +160,17 @@ TEST(ShellScripts, AChildThatNeverReadsItsRepliesCannotStopTheEditor) {
     EXPECT_EQ(run.Row(3, 1, 4), "DONE");
 }
 
+// Children that never stop writing: text, and cursor position queries whose replies they never
+// read. The screen and the keys still get their turn, and Ctrl-Break ends the child.
+TEST(ShellScripts, CtrlBreakStopsAChildThatFloods) {
+    for (const char* child :
+         {"exec yes\n", "while :; do printf '\\033[6n\\033[6n\\033[6n\\033[6n'; done\n"}) {
+        auto run = RunShell(child, "\"abc\" F5 wait:300 Ctrl-Break" + kUntilEnd + "\"d\"");
+        ASSERT_EQ(run.exitCode, 0) << child << run.errors;
+        EXPECT_EQ(run.Row(1, 1, 5), "abcd ") << child << run.text;
+    }
+}
+
 TEST(ShellScripts, ControlSequencesWithManyParametersAreSafe) {
     // Seventeen parameters, more than the emulator keeps; numbers longer than it counts.
     const std::string child =
