@@ -815,6 +815,7 @@ bool ImportTextFile(const std::string& path) {
         editor::ConversionFailed("cannot read " + path + ": " + dos::FailureText(in.file));
     dos::Close(in.file);
     editor::NotePageLoaded();
+    editor::NoteLoadedFile(path);
     return true;
 }
 

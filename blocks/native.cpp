@@ -109,6 +109,7 @@ bool LoadNativeImage(const std::string& path) {
         if (wholeRows < editor::kRows)
             editor::canvas.fileRows = std::max<int>(1, static_cast<int>(wholeRows));
         editor::NotePageLoaded();
+        editor::NoteLoadedFile(path);
         editor::pageLook = editor::PageLook{};
         return true;
     }

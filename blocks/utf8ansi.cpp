@@ -370,6 +370,7 @@ bool LoadUtf8Ansi(const std::string& path) {
         if (rows > editor::kRows) editor::NoteRowsOverPage(path, rows);
     }
     editor::state.fileName = BaseName(path);
+    editor::NoteLoadedFile(path);
     editor::TakeLoadedSauce(file, file.size(), false);
     if (ice && !editor::state.iceColours) {
         editor::state.iceColours = true;

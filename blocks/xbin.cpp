@@ -238,6 +238,7 @@ bool LoadXBin(const std::string& path) {
     editor::state.iceColours = xbin->iceColours;
     editor::ShowIceColours();
     editor::NotePageLoaded();
+    editor::NoteLoadedFile(path);
     if (xbin->height > editor::kRows && !tall) {
         Tell(std::to_string(xbin->height - editor::kRows) + " rows of " + path +
                  " below row 25 were not loaded",

@@ -34,4 +34,5 @@ FontSet& loadedFont = commands::session.loadedFont;
 
 namespace output {
 OutputArea& area = commands::session.area;
+QuickSave& quickSave = commands::session.quickSave;
 }  // namespace output

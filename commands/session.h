@@ -29,9 +29,10 @@ struct Session {
     std::array<blocks::BlockBuffer, blocks::kBufferCount> buffers;
     int lastFilledBuffer = 0;
     editor::MacroState macros;
-    draw::Pattern pattern;     // the loaded fill pattern
-    draw::FontSet loadedFont;  // the loaded large-text font set
-    output::OutputArea area;   // the last output area chosen
+    draw::Pattern pattern;        // the loaded fill pattern
+    draw::FontSet loadedFont;     // the loaded large-text font set
+    output::OutputArea area;      // the last output area chosen
+    output::QuickSave quickSave;  // what F12 saves again
 };
 
 extern Session session;

@@ -33,6 +33,7 @@ using namespace editor;
 
 constexpr uint8_t kCtrlA = 1, kCtrlF = 6;
 constexpr uint8_t kAltY = 21;
+constexpr uint8_t kF12 = 0x86;
 
 constexpr uint8_t kRec = kRecordable;
 constexpr uint8_t kStill = kRecordable | kNoSnapshot;  // moves or shows, changes nothing
@@ -77,6 +78,8 @@ const Command kCommands[] = {
     {"F1", Ext(scan::kF1), kBothModes, "help", "Help screen", kStill, ShowHelp, kNormal},
     {"Alt-S", Ext(scan::kAltS), kBothModes, "save", "Save the screen", kRec,
      [] { output::SaveScreen("", 0); }, kNormal},
+    {"F12", Ext(kF12), kBothModes, "quick save",
+     "Save again as the last save or load did, asking nothing", kRec, output::QuickSaveScreen, 0},
     {"Alt-G", Ext(scan::kAltG), kBothModes, "load", "Get a screen", kRec,
      [] { LoadScreen("", 0); }, kNormal},
     {"Alt-N", Ext(scan::kAltN), kNormal, "SAUCE", "Edit the SAUCE record", kStill, EditSauce,

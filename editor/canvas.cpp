@@ -86,6 +86,11 @@ void TakeDocument(Document document) {
     if (TallDocument()) TakeUndoSnapshot();
 }
 
+void NoteLoadedFile(const std::string& path) {
+    canvas.loadedPath = path;
+    ++canvas.loads;
+}
+
 void NoteRowsOverPage(const std::string& path, int rows) {
     canvas.notice = dos::LastComponent(path) + " has " + std::to_string(rows) +
                     " rows, the page 25: the tall canvas setting (or --tall) keeps them all";

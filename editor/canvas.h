@@ -19,6 +19,9 @@ struct Canvas {
     int top = 1;  // the document row on the page's row 1
     // What the editor has to say about the last load, for a front end to show beside the page.
     std::string notice;
+    // The file of the last load and how many loads there were, for a quick save (F12).
+    std::string loadedPath;
+    int loads = 0;
     // The file the last load cut to the page, and the rows it had (0: the load kept them all).
     std::string cutPath;
     int cutRows = 0;
@@ -62,6 +65,8 @@ void TakeDocument(Document document);
 
 // A file of more rows than the page loaded without the tall canvas setting: the notice says so
 // (after the load has taken the page, which drops the notice of the load before).
+// A load of path has taken the page: a quick save writes the document back to it.
+void NoteLoadedFile(const std::string& path);
 // The load's file is remembered, so that saving over it can ask before the cut rows are lost.
 void NoteRowsOverPage(const std::string& path, int rows);
 

@@ -75,7 +75,7 @@ constexpr NamedKey kNamedKeys[] = {
     {"PgDn", 0x5100},       {"Ins", 0x5200},       {"Del", 0x5300},       {"Ctrl-Left", 0x7300},
     {"Ctrl-Right", 0x7400}, {"Ctrl-End", 0x7500},  {"Ctrl-PgDn", 0x7600}, {"Ctrl-Home", 0x7700},
     {"Ctrl-PgUp", 0x8400},  {"Alt-0", 0x8100},     {"Alt--", 0x8200},     {"Alt-=", 0x8300},
-    {"Ctrl-Up", 0x8D00},    {"Ctrl-Down", 0x9100},
+    {"Ctrl-Up", 0x8D00},    {"Ctrl-Down", 0x9100}, {"F12", 0x8600},
 };
 
 // Scan codes of the keypad digits 1..9 with Numlock off.

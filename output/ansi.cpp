@@ -609,8 +609,9 @@ bool EmitPortableRow(PortableEncoder& e, const uint8_t* screen, int y, int displ
                      bool cleared) {
     auto cell = [&](int x) { return screen + editor::CellOffset(x, y); };
     int last = editor::kColumns;
-    // The last cell of the bottom row is never written: a DOS console scrolls after it.
-    if (displayRow == editor::kRows) --last;
+    // The last cell of the bottom row of a page is never written: a DOS console scrolls after
+    // it. A tall document scrolls past that row anyway, and keeps the cell.
+    if (displayRow == editor::kRows && e.job.rows == editor::kRows) --last;
     int end = last;
     while (end > 0 && ShowsAsBlack(cell(end))) --end;
     for (int x = 1; x <= end;) {

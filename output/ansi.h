@@ -58,10 +58,10 @@ std::string EncodeAnsi(uint8_t* screen, const AnsiJob& job);
 
 // The same rows in only what every renderer (DOS consoles, art viewers, terminals) shows alike:
 // no erase in a background other than black, every row ended by a line break or, after a row
-// that reaches column 80, by a cursor position; no line break after the bottom display row and
-// nothing in its last cell, which a DOS console scrolls after. A reset always names a colour.
-// The rows are placed from the top of the display; a clear is always to black, and the width
-// limit does not apply.
+// that reaches column 80, by a cursor position; no line break after the bottom display row and,
+// in a one-page document, nothing in its last cell, which a DOS console scrolls after. A reset
+// always names a colour. The rows are placed from the top of the display; a clear is always to
+// black, and the width limit does not apply.
 std::string EncodePortableAnsi(const uint8_t* screen, const AnsiJob& job);
 
 // The encoders of the three rows: rows area.top..area.end-1 of the document as an ANSI file, a

@@ -122,17 +122,16 @@ bool AskOption(const char* question, bool current) {
 }  // namespace
 
 std::string TargetPath(const SaveJob& job) {
-    if (job.unattended && !job.exactName.empty()) return job.exactName;
+    if ((job.unattended || job.quick) && !job.exactName.empty()) return job.exactName;
     return job.name + job.extension;
 }
 
 void RestoreSaveCopy(const SaveJob& job) { editor::ShowPage(job.page); }
 
 std::string SauceTrailer(const editor::Document& page, editor::SauceFile kind, size_t dataBytes,
-                         int rows) {
+                         int rows, int width) {
     if (!page.sauce || (kind == editor::SauceFile::kBinary && !page.sauceInImage)) return {};
-    return editor::EncodeSauce(editor::SauceForSave(*page.sauce, kind, page.width, rows),
-                               dataBytes);
+    return editor::EncodeSauce(editor::SauceForSave(*page.sauce, kind, width, rows), dataBytes);
 }
 
 // A command-line save has nobody to tell: the conversion fails instead, saying why.
@@ -190,8 +189,9 @@ bool AllowCutRows(const SaveJob& job, const editor::OutputFormat& format) {
                         'N');
 }
 
+// A quick save has its answers already.
 bool AskQuestions(SaveJob& job, const editor::OutputFormat& format) {
-    return format.ask == nullptr || format.ask(job);
+    return job.quick || format.ask == nullptr || format.ask(job);
 }
 
 // The protocol's create failure comes where the file would have been made; the file itself is
@@ -229,15 +229,32 @@ editor::Document SavedDocument(SaveJob& job, editor::SavedCells cells) {
     return document;
 }
 
-std::string Trailer(const SaveJob& job, editor::SauceTrailerKind kind, size_t dataBytes) {
+// The width a text file's record gives: the record's own when every cell that shows anything
+// lies within it (a 44-column picture stays 44 columns wide for a renderer), else the page's.
+int TextWidth(const editor::Document& saved, const OutputArea& area,
+              const std::optional<editor::Sauce>& sauce) {
+    int width = sauce ? sauce->info[0] : 0;
+    if (width <= 0 || width >= saved.width) return saved.width;
+    for (int y = area.top; y < area.end; ++y)
+        for (int x = width + 1; x <= saved.width; ++x) {
+            const editor::Cell& cell = editor::CellAt(saved, x, y);
+            if (!editor::BlankForSaving(cell.ch, cell.attr)) return saved.width;
+        }
+    return width;
+}
+
+std::string Trailer(const SaveJob& job, const editor::Document& saved,
+                    editor::SauceTrailerKind kind, size_t dataBytes) {
     int rows = job.area.end - job.area.top;
+    int width = TextWidth(saved, job.area, job.page.sauce);
     switch (kind) {
         case editor::SauceTrailerKind::kAnsi:
-            return SauceTrailer(job.page, editor::SauceFile::kAnsi, dataBytes, rows);
+            return SauceTrailer(job.page, editor::SauceFile::kAnsi, dataBytes, rows, width);
         case editor::SauceTrailerKind::kAscii:
-            return SauceTrailer(job.page, editor::SauceFile::kAscii, dataBytes, rows);
+            return SauceTrailer(job.page, editor::SauceFile::kAscii, dataBytes, rows, width);
         case editor::SauceTrailerKind::kBinary:
-            return SauceTrailer(job.page, editor::SauceFile::kBinary, dataBytes, rows);
+            return SauceTrailer(job.page, editor::SauceFile::kBinary, dataBytes, rows,
+                                job.page.width);
         default: return {};
     }
 }
@@ -245,31 +262,46 @@ std::string Trailer(const SaveJob& job, editor::SauceTrailerKind kind, size_t da
 void ShowProgress(const std::string& line) { ui::WriteAt(line, kPromptRow, 1, kProgressAttr); }
 
 // Puts the finished file in place; a failed write or close is reported like a failed create,
-// and the file that was there before is left as it was.
-void FinishOutputFile(dos::File& file, const SaveJob& job) {
+// and the file that was there before is left as it was. False when it failed.
+bool FinishOutputFile(dos::File& file, const SaveJob& job) {
     std::string path = file.path;
     long bytes = dos::Size(file);
     if (dos::Close(file)) {
         editor::NoteSaved(path, bytes);
-        return;
+        return true;
     }
     // The working screen is what was saved (the ANSI writer rewrites it): keep it.
     editor::PageCopy saved;
     editor::CopyScreenTo(saved);
     ReportWriteFailure(job, path, file);
     editor::CopyScreenFrom(saved);
+    return false;
 }
 
-// The temporary file beside the target, written, synced and renamed over it.
-void WriteOutputFile(const SaveJob& job, const std::string& bytes) {
+// The temporary file beside the target, written, synced and renamed over it; false when the
+// file could not be put in place.
+bool WriteOutputFile(const SaveJob& job, const std::string& bytes) {
     std::string path = TargetPath(job);
     dos::File file;
     if (!dos::Create(path, file)) {
         ReportWriteFailure(job, path, file);
-        return RestoreSaveCopy(job);
+        RestoreSaveCopy(job);
+        return false;
     }
     dos::Write(file, bytes);
-    FinishOutputFile(file, job);
+    return FinishOutputFile(file, job);
+}
+
+// A save made is what a quick save repeats.
+void Remember(const SaveJob& job, const editor::OutputFormat& format) {
+    quickSave.saved = true;
+    quickSave.path = TargetPath(job);
+    quickSave.letter = format.letter;
+    quickSave.options = job.options;
+    quickSave.options.showProgress = nullptr;
+    quickSave.area = job.area;
+    quickSave.automaticArea = job.automaticArea;
+    quickSave.loads = editor::canvas.loads;
 }
 
 }  // namespace
@@ -340,8 +372,17 @@ OutputOptions OptionsNow() {
 
 void Save(SaveJob& job, const editor::OutputFormat& format) {
     if (format.alwaysAsks) job.unattended = false;
-    job.options = OptionsNow();
-    bool asked = AllowOverwrite(TargetPath(job), job.unattended) && AllowCutRows(job, format) &&
+    // A quick save keeps the options and answers it repeats; the page's look is today's.
+    OutputOptions now = OptionsNow();
+    if (job.quick) {
+        job.options.look = now.look;
+        job.options.sauceSpacing = now.sauceSpacing;
+        job.options.png = now.png;
+    } else {
+        job.options = now;
+    }
+    bool asked = (job.quick || AllowOverwrite(TargetPath(job), job.unattended)) &&
+                 AllowCutRows(job, format) &&
                  (!format.asksBeforeCheck || AskQuestions(job, format)) && CheckCreatable(job) &&
                  (format.asksBeforeCheck || AskQuestions(job, format));
     RestoreSaveCopy(job);
@@ -360,10 +401,41 @@ void Save(SaveJob& job, const editor::OutputFormat& format) {
         ReportWriteFailure(job, TargetPath(job), dos::File{});
         return RestoreSaveCopy(job);
     }
-    encoded.bytes += Trailer(job, format.sauce, encoded.bytes.size());
+    encoded.bytes += Trailer(job, saved, format.sauce, encoded.bytes.size());
     if (format.afterEncoding != nullptr) format.afterEncoding(job);
-    WriteOutputFile(job, encoded.bytes);
+    if (WriteOutputFile(job, encoded.bytes)) Remember(job, format);
     DropScratch(job);
+}
+
+void QuickSaveScreen() {
+    const editor::Canvas& canvas = editor::canvas;
+    bool repeatsSave = quickSave.saved && quickSave.loads == canvas.loads;
+    std::string path = repeatsSave ? quickSave.path : canvas.loadedPath;
+    const editor::OutputFormat* format = nullptr;
+    if (repeatsSave) {
+        format = editor::FindOutputFormat(quickSave.letter);
+    } else if (!path.empty()) {
+        format = editor::OutputFormatOfName(path);
+        if (format == nullptr) format = editor::OutputFormatOfName(path, editor::NameDot::last);
+    }
+    if (format == nullptr) return SaveScreen("", 0);
+    editor::DropBlankRowsAtBottom();
+    SaveJob job;
+    job.page = editor::PageDocument();
+    job.quick = true;
+    job.exactName = path;
+    job.name = editor::state.fileName;
+    job.extension = std::string(".") + format->extension;
+    // After a load the answers are those a save from the command line takes (a clear to black,
+    // the automatic area); after a save, that save's.
+    job.options = OptionsNow();
+    if (repeatsSave) {
+        job.options = quickSave.options;
+        job.chosenArea = quickSave.area;
+        job.automaticArea = quickSave.automaticArea;
+    }
+    editor::NoteSaveFormat(format->letter);
+    Save(job, *format);
 }
 
 void ShowFormatMenu() {
@@ -384,7 +456,7 @@ void ShowFormatMenu() {
     }
 }
 
-void SelectOutputArea(bool unattended, bool columnsAdjustable) {
+bool SelectOutputArea(bool unattended, bool columnsAdjustable) {
     area = OutputArea{};
     if (!unattended) {
         editor::PageCopy local;
@@ -393,16 +465,24 @@ void SelectOutputArea(bool unattended, bool columnsAdjustable) {
             Highlight(area);
             editor::Key key = editor::ReadCommandKey();
             editor::CopyScreenFrom(local);
-            if (key.scan == 0 && key.ascii == kEnter) return;
+            if (key.scan == 0 && key.ascii == kEnter) return false;
             if (key.scan == 0 && key.ascii == kTab) break;
             AdjustArea(area, key, columnsAdjustable);
         }
     }
     area = AutomaticArea();
+    return true;
 }
 
+// A quick save takes the area of the save it repeats: the automatic one again, or the rows and
+// columns that were chosen.
 void SelectOutputArea(SaveJob& job, bool columnsAdjustable) {
-    SelectOutputArea(job.unattended, columnsAdjustable);
+    if (job.quick && !job.automaticArea) {
+        job.area = job.chosenArea;
+        return;
+    }
+    bool automatic = SelectOutputArea(job.unattended || job.quick, columnsAdjustable);
+    if (!job.quick) job.automaticArea = automatic;
     job.area = area;
 }
 

@@ -27,14 +27,36 @@ struct SaveJob {
     OutputArea area;          // chosen by SelectOutputArea
     editor::Document page;    // the working screen as it was when the save began
     OutputOptions options;    // the options now, with the writer's answers once asked
+    // A quick save (F12): no overwrite question, the answers and the area as remembered.
+    bool quick = false;
+    bool automaticArea = true;  // the area is the automatic one, else chosenArea
+    OutputArea chosenArea;
     // A file a writer keeps beside its output while it saves (made by its questions step), and
     // its name; the protocol drops it and deletes that name when the save ends.
     dos::File scratch;
     std::string scratchName;
 };
 
-// The file the job writes: the name as typed from the command line, else name and extension.
+// The file the job writes: the name as typed from the command line (or remembered for a quick
+// save), else name and extension.
 std::string TargetPath(const SaveJob& job);
+
+// What a quick save repeats: the last save of this run, with its file, format, options, answers
+// and area; loads, the number of loads the editor had made by then.
+struct QuickSave {
+    bool saved = false;
+    std::string path;
+    char letter = 0;
+    OutputOptions options;
+    OutputArea area;
+    bool automaticArea = true;
+    int loads = 0;
+};
+extern QuickSave& quickSave;
+
+// F12: the document saved again as the last save or load of this run had it, through the same
+// protocol, asking only what must be asked not to lose rows; with neither, the Alt-S dialog.
+void QuickSaveScreen();
 
 void SaveScreen(const std::string& name, char letter);
 // The protocol for a job whose name and extension are set, in the format of the row.
@@ -44,19 +66,20 @@ OutputOptions OptionsNow();
 void ShowFormatMenu();
 void EditOutputOptions();
 // The output area: chosen with the keys when attended, else the automatic one. The first form
-// leaves it in area (the last selection), the second in the job.
+// leaves it in area (the last selection) and says whether that is the automatic one (unattended,
+// or Tab), the second in the job.
 extern OutputArea& area;
-void SelectOutputArea(bool unattended, bool columnsAdjustable);
+bool SelectOutputArea(bool unattended, bool columnsAdjustable);
 void SelectOutputArea(SaveJob& job, bool columnsAdjustable);
 // The native image's encoder: the cells of the area's rows as they lie in memory.
 Encoded EncodeNativeImage(const editor::Document& document, const OutputArea& area,
                           const OutputOptions& options);
 
 // What follows a saved file's data of dataBytes: the page's SAUCE record for a file of that kind
-// holding rows rows, or nothing when the page has none (or, for a native image, keeps it to text
-// files).
+// holding rows rows of width columns, or nothing when the page has none (or, for a native image,
+// keeps it to text files).
 std::string SauceTrailer(const editor::Document& page, editor::SauceFile kind, size_t dataBytes,
-                         int rows);
+                         int rows, int width);
 
 // Writers put the working screen back as the save found it after their prompts.
 void RestoreSaveCopy(const SaveJob& job);

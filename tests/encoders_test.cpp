@@ -2,6 +2,7 @@
 // depend on the document, the area and the options only.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -112,6 +113,20 @@ TEST(Encoders, TheAreaAndTheAnswersAreTheOptions) {
     EXPECT_EQ(EncodePascalSource(document, rows, options).bytes.rfind("Uses Crt;\r\n", 0), 0u);
     OutputArea box{2, 3, 0, 4};
     EXPECT_EQ(EncodeNgFile(document, box, options).bytes, "^A03row 2^N\r\n");
+}
+
+// The bottom-right cell a DOS console scrolls after is left out of the page's 25th row only;
+// the 25th row of a tall document is not the bottom of anything.
+TEST(Encoders, PortableAnsiKeepsTheLastCellOfRow25InATallDocument) {
+    OutputOptions options;
+    options.text.portableAnsi = true;
+    for (int rows : {editor::kRows, kTallRows}) {
+        Document document = editor::BlankDocument(editor::kColumns, rows, 0x07);
+        for (int x = 1; x <= editor::kColumns; ++x) editor::CellAt(document, x, 25) = {'X', 0x07};
+        std::string bytes = EncodeAnsiFile(document, AllRows(document), options).bytes;
+        size_t kept = static_cast<size_t>(std::count(bytes.begin(), bytes.end(), 'X'));
+        EXPECT_EQ(kept, rows == editor::kRows ? 79u : 80u) << rows;
+    }
 }
 
 TEST(Encoders, ALongEncoderShowsItsProgressThroughTheOptions) {
