@@ -418,26 +418,23 @@ const uint8_t* PlayWholeRendition(AnsiDecoder& d, const uint8_t* p, const uint8_
     const uint8_t* limit =
         end - text > static_cast<long>(kMaxParameterText) ? text + kMaxParameterText : end;
     Rendition r = RenditionOf(d);
-    uint8_t value = 0;
-    bool inDigits = false;
     int count = 0;
-    for (const uint8_t* q = text; q != limit; ++q) {
-        uint8_t byte = *q;
+    for (const uint8_t* q = text; q != limit;) {
+        uint8_t byte = *q++;
         if (IsDigit(byte)) {
-            value = static_cast<uint8_t>(value * 10 + (byte - '0'));
-            inDigits = true;
-            continue;
-        }
-        if (inDigits && count < kMaxParameters) {
-            StepRendition(r, value);
+            // A number, to the byte after it: most are one or two digits.
+            uint8_t value = static_cast<uint8_t>(byte - '0');
+            for (; q != limit && IsDigit(*q); ++q)
+                value = static_cast<uint8_t>(value * 10 + (*q - '0'));
+            if (count < kMaxParameters) StepRendition(r, value);
             ++count;
+            if (q == limit) break;
+            byte = *q++;
         }
-        value = 0;
-        inDigits = false;
         if (byte == ';') continue;
         if (byte != 'm') return nullptr;
         TakeRendition(d, r);
-        return q + 1;
+        return q;
     }
     return nullptr;
 }

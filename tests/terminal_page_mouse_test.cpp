@@ -113,6 +113,23 @@ TEST_F(TerminalPageTest, PixelReportsFindTheLowerHalfOfACell) {
     EXPECT_EQ(TakeKeys(), want);
 }
 
+TEST_F(TerminalPageTest, DragsFromTheEditingLoopMarkBlocks) {
+    editor::state.col = 1;
+    editor::state.row = 1;
+    editor::NoteEditingLoopReads(true);
+    editor::NoteAtRest();
+    // Left: to the pressed cell, Alt-C, the second corner onto the first, then to the release
+    // cell, and Enter for the buffer prompt.
+    Type("\x1b[<0;2;1M\x1b[<32;4;2M\x1b[<0;4;2m");
+    std::deque<uint16_t> copy = {0x4D00, 0x2E00, 0x4700, 0x4900, 0x4D00, 0x4D00, 0x5000, 0x1C0D};
+    EXPECT_EQ(TakeKeys(), copy);
+    // Right: the same with Alt-M, the cursor going there when the drag begins.
+    Type("\x1b[<2;3;1M\x1b[<34;3;2M\x1b[<2;3;2m");
+    std::deque<uint16_t> move = {0x4D00, 0x4D00, 0x3200, 0x4700, 0x4900, 0x5000, 0x1C0D};
+    EXPECT_EQ(TakeKeys(), move);
+    editor::NoteEditingLoopReads(false);
+}
+
 TEST_F(TerminalPageTest, NothingMovesWhileADialogIsOpen) {
     editor::NoteCommandKeyRead();
     Type("\x1b[<0;30;9M\x1b[<0;30;9m");
