@@ -5,6 +5,7 @@
 #include "blocks/buffers.h"
 #include "blocks/justify.h"
 #include "blocks/load.h"
+#include "commands/keyshelp.h"
 #include "commands/loop.h"
 #include "draw/boxes.h"
 #include "draw/colours.h"
@@ -76,6 +77,8 @@ void CopyBlockToClipboard() {
 const Command kCommands[] = {
     // Normal mode (and both), the keys of its hints row first.
     {"F1", Ext(scan::kF1), kBothModes, "help", "Help screen", kStill, ShowHelp, kNormal},
+    {"Alt-F1", Ext(scan::kAltF1), kBothModes, "keys", "klim's own keys: a second help screen",
+     kStill, ShowKeysHelp, 0},
     {"Alt-S", Ext(scan::kAltS), kBothModes, "save", "Save the screen", kRec,
      [] { output::SaveScreen("", 0); }, kNormal},
     {"F12", Ext(kF12), kBothModes, "quick save",
