@@ -297,9 +297,10 @@ int main(int argc, char** argv) {
     editor::conversion.portableAnsi = options.portable;
     // A batch keeps every row of a tall file as a single conversion does.
     if (options.tall) editor::tallCanvas = true;
-    if (!options.batch.extension.empty()) return RunBatch(options);
-    // A single conversion takes --force too: it may then write over its own input with fewer rows.
+    // A single conversion takes --force too: it may then write over its own input with fewer
+    // rows, as a forced batch may.
     editor::conversion.force = options.batch.force;
+    if (!options.batch.extension.empty()) return RunBatch(options);
     if (!options.batch.outDir.empty()) {
         std::fprintf(stderr, "klim: --out-dir and --force go with --to\n");
         PrintTry();

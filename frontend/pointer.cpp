@@ -18,8 +18,8 @@ constexpr uint16_t kHomeKey = 0x4700, kPgUpKey = 0x4900;
 constexpr uint16_t kEnterKey = 0x1C0D, kTabKey = 0x0F09;
 constexpr uint16_t kPaintKey = 0x0635;              // "5": the pixel pen paints where the cursor is
 constexpr uint16_t kMarkKeys[] = {0x2E00, 0x3200};  // by button: Alt-C copies, Alt-M moves
-constexpr int kLeft = 0, kRight = 1;
-constexpr int kLastTypedCode = 254;  // 0 and 255 are no key the editor types
+constexpr int kLeft = 0;                            // the left button; the right is 1
+constexpr int kLastTypedCode = 254;                 // 0 and 255 are no key the editor types
 
 int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 

@@ -274,19 +274,26 @@ std::optional<ScriptEvent> PointerEvent(const std::string& token) {
                       : !ParseCell(body, col, row))
             return std::nullopt;
         if (!kind.drag) toCol = col, toRow = row;
-        int button = 1 << kind.button;
         ScriptEvent event;
         event.kind = EventKind::Pointer;
-        event.pointer.push_back({col, row, button, kind.button});
-        for (const LineStep& step : LineSteps(col, row, toCol, toRow)) {
-            col += step.dc;
-            row += step.dr;
-            event.pointer.push_back({col, row, button, -1});
-        }
-        event.pointer.push_back({toCol, toRow, 0, -1});
+        event.stroke = {kind.button, col, row, toCol, toRow};
         return event;
     }
     return std::nullopt;
+}
+
+// The reports of a stroke: pressed at its first cell, through the cells of the line, let go at
+// its last. Made when the stroke comes, so that a script's size bounds what it holds.
+std::vector<ScriptPointer> StrokeReports(const ScriptEvent::Stroke& stroke) {
+    int button = 1 << stroke.button, col = stroke.fromCol, row = stroke.fromRow;
+    std::vector<ScriptPointer> reports = {{col, row, button, stroke.button}};
+    for (const LineStep& step : LineSteps(col, row, stroke.toCol, stroke.toRow)) {
+        col += step.dc;
+        row += step.dr;
+        reports.push_back({col, row, button, -1});
+    }
+    reports.push_back({stroke.toCol, stroke.toRow, 0, -1});
+    return reports;
 }
 
 // Splits the script into tokens: blanks separate, "#" outside a quoted text comments to the
@@ -641,7 +648,7 @@ void ScriptFrontEnd::LookAtEmptyQueue() {
             break;
         case EventKind::Heap: break;
         case EventKind::Pointer:
-            reports_ = event.pointer;
+            reports_ = StrokeReports(event.stroke);
             nextReport_ = DeliverPointer(reports_[0]) ? 1 : 0;
             break;
         case EventKind::Paste:

@@ -31,7 +31,11 @@ struct ScriptEvent {
     int mouseDx = 0, mouseDy = 0, mouseButton = -1;
     size_t heapBytes = 0;
     std::string text{};  // paste: its text, typed where the cursor is when it arrives
-    std::vector<ScriptPointer> pointer{};  // the reports of a click or a drag, in order
+    // A click (from and to the same cell) or a drag of a button (0 left, 1 right).
+    struct Stroke {
+        int button = 0;
+        int fromCol = 0, fromRow = 0, toCol = 0, toRow = 0;
+    } stroke{};
 };
 
 // Parses a script; on an unknown token sets error and returns nothing.

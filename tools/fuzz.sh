@@ -16,8 +16,10 @@ cmake --build "$dir" -j "$(nproc)" > "$dir/build.log" 2>&1 || { cat "$dir/build.
 # Seeds made from the project's files at run time, beside the committed ones.
 seeds=$dir/seeds
 rm -rf "$seeds"
-mkdir -p "$seeds"/{bin,fontset,pattern,import,shell_output} "$dir"/{findings,logs}
+mkdir -p "$seeds"/{bin,fontset,tdf,figlet,pattern,import,shell_output} "$dir"/{findings,logs}
 cp data/*.SET "$seeds/fontset/"
+cp data/*.TDF "$seeds/tdf/"
+cp /usr/share/figlet/*.flf "$seeds/figlet/" 2>/dev/null || true
 cp data/*.PAT "$seeds/pattern/"
 cp data/examples/* tests/import/* "$seeds/import/"
 cp data/examples/* tests/import/* "$seeds/shell_output/"
