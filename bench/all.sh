@@ -111,6 +111,10 @@ if batch:
 if batch_status != 0:
     errors.append("bench/batch.sh failed")
 
+load, cores = os.getloadavg()[0], os.cpu_count() or 1
+print(f"load average {load:.1f} on {cores} cores" +
+      ("  (a busy machine: the whole-process ratios to /bin/true shrink towards 1)"
+       if load > cores / 2 else ""))
 widths = [max(len(str(row[i])) for row in rows + [("what", "klim", "peer", "ratio", "target", "")])
           for i in range(6)]
 print(f"{'':{widths[0]}}  {'klim':>{widths[1]}}  {'peer':>{widths[2]}}  {'ratio':>{widths[3]}}  "

@@ -369,21 +369,21 @@ constexpr std::array<TextByte, 256> TextBytes() {
 constexpr std::array<TextByte, 256> kTextBytes = TextBytes();
 
 // Sixteen bytes at a time where there is room: the run of glyphs from 0x20 up at their start is
-// written into the row, the cells after it kept. Returns how many bytes were glyphs (0 when the
-// host has no SSE2).
-constexpr int kGlyphBlock = 16;
+// written into the row, the cells after it kept, in the first eight cells only (halves 1) or in
+// all sixteen (halves 2). Returns how many bytes were glyphs (0 when the host has no SSE2).
+constexpr int kGlyphBlock = 16, kHalfBlock = 8;
 #if defined(__SSE2__)
-int WriteGlyphBlock(editor::Cell* at, const uint8_t* p, uint8_t colour) {
+int WriteGlyphBlock(editor::Cell* at, const uint8_t* p, uint8_t colour, int halves) {
     __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     __m128i space = _mm_set1_epi8(0x20);
     __m128i glyphs = _mm_cmpeq_epi8(_mm_max_epu8(bytes, space), bytes);
-    unsigned others = ~static_cast<unsigned>(_mm_movemask_epi8(glyphs)) & 0xFFFF;
-    int count = others != 0 ? __builtin_ctz(others) : kGlyphBlock;
+    unsigned others = ~static_cast<unsigned>(_mm_movemask_epi8(glyphs)) | 1u << (halves * 8);
+    int count = __builtin_ctz(others);
     if (count == 0) return 0;
     __m128i attrs = _mm_set1_epi8(static_cast<char>(colour));
     __m128i index = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
     auto* cells = reinterpret_cast<__m128i*>(at);
-    for (int half = 0; half < 2; ++half) {
+    for (int half = 0; half < halves; ++half) {
         __m128i fresh =
             half == 0 ? _mm_unpacklo_epi8(bytes, attrs) : _mm_unpackhi_epi8(bytes, attrs);
         __m128i taken =
@@ -395,7 +395,7 @@ int WriteGlyphBlock(editor::Cell* at, const uint8_t* p, uint8_t colour) {
     return count;
 }
 #else
-int WriteGlyphBlock(editor::Cell*, const uint8_t*, uint8_t) { return 0; }
+int WriteGlyphBlock(editor::Cell*, const uint8_t*, uint8_t, int) { return 0; }
 #endif
 
 // The first cell of a row the pen moves down to, which a growing canvas may have to add first.
@@ -470,16 +470,18 @@ const uint8_t* PlayText(AnsiDecoder& d, const uint8_t* p, const uint8_t* end) {
     int glyphRow = 0;  // rows only grow within a run of text
     int skip = 0;
     for (; p != end; ++p) {
-        if (end - p >= kGlyphBlock && col + kGlyphBlock <= width) {
-            // A block that ends before the row does: no wrap to think of. Where the glyphs end
-            // within it, the byte after them is no glyph and is taken below.
-            if (int glyphs = WriteGlyphBlock(at, p, colour | blinkBit)) {
+        if (end - p >= kGlyphBlock && col + kHalfBlock <= width) {
+            // A block (or, near the row's end, its first half) that ends before the row does:
+            // no wrap to think of. Where the glyphs end within it, the byte after them is no
+            // glyph and is taken below.
+            int halves = col + kGlyphBlock <= width ? 2 : 1;
+            if (int glyphs = WriteGlyphBlock(at, p, colour | blinkBit, halves)) {
                 glyphRow = row;
                 colour |= blinkBit;
                 col += glyphs;
                 at += glyphs;
                 p += glyphs;
-                if (glyphs == kGlyphBlock) {
+                if (glyphs == halves * kHalfBlock) {
                     --p;
                     continue;
                 }

@@ -66,6 +66,8 @@ constexpr ValueOption kValueOptions[] = {
      [](Options& o) -> std::string& { return o.dumps.state; }},
     {"--dump-document", "DOC.bin", "then write every row of the document as raw cells",
      [](Options& o) -> std::string& { return o.dumps.document; }},
+    {"--dump-status", "STATUS.bin", "then write the two status rows as raw cells",
+     [](Options& o) -> std::string& { return o.dumps.status; }},
     {"--png-spacing", "8|9", "pixels across a character in pictures (else SAUCE, else 8)",
      [](Options& o) -> std::string& { return o.pngSpacing; }},
     {"--png-scale", "1|2", "pixels of a picture per pixel of a character",

@@ -16,6 +16,7 @@
 #include "editor/status.h"
 #include "frontend/keydecode.h"
 #include "frontend/paste.h"
+#include "frontend/statusline.h"
 #include "platform/child.h"
 #include "platform/cp437.h"
 #include "platform/geometry.h"
@@ -570,6 +571,10 @@ bool WriteDumps(const DumpRequest& dumps) {
     if (!dumps.text.empty()) ok &= WriteFile(dumps.text, DumpText(screen.data()));
     if (!dumps.state.empty()) ok &= WriteFile(dumps.state, StateJson());
     if (!dumps.document.empty()) ok &= WriteFile(dumps.document, DocumentBytes(screen));
+    if (!dumps.status.empty()) {
+        StatusCells rows = StatusRows(editor::ReadStatus(), machine::m.seconds, {});
+        ok &= WriteFile(dumps.status, std::string(rows.begin(), rows.end()));
+    }
     return ok;
 }
 

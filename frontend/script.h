@@ -47,6 +47,7 @@ uint16_t CharKeyWord(uint8_t ch);
 struct DumpRequest {
     std::string binary, text, state;
     std::string document;  // every row of the document, as the native image's cells
+    std::string status;    // the status rows below the page, as cells
 };
 
 // The page as --dump-text writes it.

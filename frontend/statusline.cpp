@@ -184,6 +184,14 @@ StatusCells HintsLine(const editor::StatusView& view, int columns) {
     return w.cells;
 }
 
+StatusCells StatusRows(const editor::StatusView& view, double now, const Notice& notice,
+                       int columns) {
+    StatusCells cells = StatusLine(view, now, notice, columns);
+    StatusCells hints = HintsLine(view, columns);
+    cells.insert(cells.end(), hints.begin(), hints.end());
+    return cells;
+}
+
 double StatusLineChangesAt(const editor::StatusView& view, double now, const Notice& notice) {
     double next = -1;
     for (double at : {view.save.at, notice.at})

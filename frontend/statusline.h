@@ -29,6 +29,9 @@ struct Notice {
 StatusCells StatusLine(const editor::StatusView& view, double now, const Notice& notice,
                        int columns = machine::kColumns);
 StatusCells HintsLine(const editor::StatusView& view, int columns = machine::kColumns);
+// Both rows: the status line, then the key hints (the window's bar, --dump-status).
+StatusCells StatusRows(const editor::StatusView& view, double now, const Notice& notice,
+                       int columns = machine::kColumns);
 // The save's report as the status line gives it, its name cut in the middle to fit in room
 // characters.
 std::string SaveText(const editor::SaveOutcome& save, int room);

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "editor/canvas.h"
 #include "editor/status.h"
 #include "frontend/sdlkeys.h"
 #include "frontend/wheel.h"
@@ -87,17 +88,17 @@ WindowFrontEnd::WindowFrontEnd(WindowOptions options, std::string& error)
         return;
     }
     TakePageDrawing(output::PageStyleNow());
-    SDL_Rect usable{0, 0, PageWidth(), PageHeight()};
+    SDL_Rect usable{0, 0, PageWidth(), WindowHeight()};
     SDL_GetDisplayUsableBounds(0, &usable);
     scale_ = LargestScale(usable.w, usable.h);
     window_ = SDL_CreateWindow("klim", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               PageWidth() * scale_, PageHeight() * scale_, SDL_WINDOW_RESIZABLE);
+                               PageWidth() * scale_, WindowHeight() * scale_, SDL_WINDOW_RESIZABLE);
     if (!window_) {
         error = SDL_GetError();
         SDL_Quit();
         return;
     }
-    SDL_SetWindowMinimumSize(window_, PageWidth(), PageHeight());
+    SDL_SetWindowMinimumSize(window_, PageWidth(), WindowHeight());
     SDL_StartTextInput();
     Quietly([this] { OpenSpeaker(); });
     start_ = Now();
@@ -170,6 +171,8 @@ double WindowFrontEnd::NextChangeAt(double now) const {
         double half = period / 2;
         if (moves) next = std::min(next, start_ + (std::floor(t / half) + 1) * half);
     }
+    // The bar's report of a save goes after a few seconds.
+    if (barChangesAt_ >= 0) next = std::min(next, std::max(now, start_ + barChangesAt_));
     return next;
 }
 
@@ -258,7 +261,7 @@ bool WindowFrontEnd::KeyDown(const SDL_KeyboardEvent& key) {
         return false;
     }
     if (code == SDL_SCANCODE_F11 && !fullscreen_) {
-        SDL_Rect usable{0, 0, PageWidth(), PageHeight()};
+        SDL_Rect usable{0, 0, PageWidth(), WindowHeight()};
         SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window_), &usable);
         SetScale(scale_ % LargestScale(usable.w, usable.h) + 1);
         return false;
@@ -379,11 +382,11 @@ void WindowFrontEnd::CopyToClipboard(const std::string& text) {
 }
 
 int WindowFrontEnd::LargestScale(int width, int height) const {
-    return std::max(1, std::min(width / PageWidth(), height / PageHeight()));
+    return std::max(1, std::min(width / PageWidth(), height / WindowHeight()));
 }
 
 void WindowFrontEnd::SetScale(int scale) {
-    SDL_SetWindowSize(window_, PageWidth() * scale, PageHeight() * scale);
+    SDL_SetWindowSize(window_, PageWidth() * scale, WindowHeight() * scale);
     Layout();
 }
 
@@ -392,44 +395,92 @@ void WindowFrontEnd::Layout() {
     if (!surface) return;
     scale_ = LargestScale(surface->w, surface->h);
     left_ = (surface->w - PageWidth() * scale_) / 2;
-    top_ = (surface->h - PageHeight() * scale_) / 2;
+    top_ = (surface->h - WindowHeight() * scale_) / 2;
     SDL_FreeSurface(page_);
-    page_ = SDL_CreateRGBSurfaceWithFormat(0, PageWidth() * scale_, PageHeight() * scale_, 32,
+    page_ = SDL_CreateRGBSurfaceWithFormat(0, PageWidth() * scale_, WindowHeight() * scale_, 32,
                                            SDL_PIXELFORMAT_RGB888);
+    std::array<uint32_t, 16> vga = output::StandardPalette();
     for (int i = 0; i < 16; ++i) {
         uint32_t rgb = drawing_.palette[i];
         colours_[i] = SDL_MapRGB(page_->format, rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF);
+        barColours_[i] =
+            SDL_MapRGB(page_->format, vga[i] >> 16, (vga[i] >> 8) & 0xFF, vga[i] & 0xFF);
     }
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     SDL_UpdateWindowSurface(window_);
     shown_.fill(~0u);
+    barShown_.fill(~0u);
 }
+
+namespace {
+
+// Draws a cell's glyph rows into the surface at rect (unscaled width and height), each pixel a
+// square of scale.
+void PaintCell(SDL_Surface* surface, const SDL_Rect& rect, int scale, const uint8_t* glyphBits,
+               int glyphHeight, uint8_t ch, uint32_t fg, uint32_t bg, int cursorFrom, int cursorTo,
+               int width) {
+    for (int y = 0; y < glyphHeight; ++y) {
+        unsigned bits = glyphs::RowBits(glyphBits, glyphHeight, ch, y, width);
+        bool cursor = y >= cursorFrom && y <= cursorTo;
+        for (int x = 0; x < width; ++x) {
+            bool on = (bits >> (width - 1 - x) & 1) != 0;
+            uint32_t colour = on || cursor ? fg : bg;
+            for (int sy = 0; sy < scale; ++sy) {
+                auto* line =
+                    reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                                (rect.y + y * scale + sy) * surface->pitch);
+                std::fill_n(line + rect.x + x * scale, scale, colour);
+            }
+        }
+    }
+}
+
+}  // namespace
 
 void WindowFrontEnd::DrawCell(int index, uint32_t look) {
     int col = index % geometry::kColumns, row = index / geometry::kColumns;
-    uint8_t ch = look & 0xFF;
-    uint32_t fg = colours_[(look >> 8) & 15], bg = colours_[(look >> 12) & 15];
     int cursorFrom = static_cast<int>((look >> 16) & 0xFF) - 1;
     int cursorTo = static_cast<int>(look >> 24) - 1;
     int width = cellWidth_;
     SDL_Rect rect{col * width * scale_, row * cellHeight_ * scale_, width * scale_,
                   cellHeight_ * scale_};
-    for (int y = 0; y < cellHeight_; ++y) {
-        unsigned bits = glyphs::RowBits(drawing_.glyphBits, drawing_.glyphHeight, ch, y, width);
-        bool cursor = y >= cursorFrom && y <= cursorTo;
-        for (int x = 0; x < width; ++x) {
-            bool on = (bits >> (width - 1 - x) & 1) != 0;
-            uint32_t colour = on || cursor ? fg : bg;
-            for (int sy = 0; sy < scale_; ++sy) {
-                auto* line = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(page_->pixels) +
-                                                         (rect.y + y * scale_ + sy) * page_->pitch);
-                std::fill_n(line + rect.x + x * scale_, scale_, colour);
-            }
-        }
-    }
+    PaintCell(page_, rect, scale_, drawing_.glyphBits, drawing_.glyphHeight, look & 0xFF,
+              colours_[(look >> 8) & 15], colours_[(look >> 12) & 15], cursorFrom, cursorTo, width);
     rect.x += left_;
     rect.y += top_;
     dirty_.push_back(rect);
+}
+
+void WindowFrontEnd::DrawBarCell(int index, uint32_t look) {
+    const glyphs::Font& font = glyphs::StandardFont();
+    int col = index % geometry::kColumns, row = index / geometry::kColumns;
+    SDL_Rect rect{col * cellWidth_ * scale_, PageHeight() * scale_ + row * font.height * scale_,
+                  cellWidth_ * scale_, font.height * scale_};
+    PaintCell(page_, rect, scale_, font.bits, font.height, look & 0xFF,
+              barColours_[(look >> 8) & 15], barColours_[(look >> 12) & 15], -1, -1, cellWidth_);
+    rect.x += left_;
+    rect.y += top_;
+    dirty_.push_back(rect);
+}
+
+void WindowFrontEnd::PresentBar() {
+    editor::StatusView view = editor::ReadStatus();
+    double now = machine::m.seconds;
+    // What the editor said of the last load (rows a page could not hold) is a notice too.
+    if (editor::canvas.notice != loadNoticeSeen_) {
+        loadNoticeSeen_ = editor::canvas.notice;
+        if (!loadNoticeSeen_.empty()) notice_ = {now, loadNoticeSeen_};
+    }
+    StatusCells cells = StatusRows(view, now, notice_);
+    barChangesAt_ = StatusLineChangesAt(view, now, notice_);
+    for (size_t i = 0; i < barShown_.size(); ++i) {
+        uint8_t attr = cells[i * 2 + 1];
+        uint32_t look =
+            CellLook(cells[i * 2], vga::Foreground(attr), vga::Background(attr), -1, -1);
+        if (barShown_[i] == look) continue;
+        barShown_[i] = look;
+        DrawBarCell(static_cast<int>(i), look);
+    }
 }
 
 void WindowFrontEnd::TakePageDrawing(output::PageStyle style) {
@@ -453,7 +504,7 @@ void WindowFrontEnd::FollowPageDrawing() {
     int width = cellWidth_, height = cellHeight_;
     TakePageDrawing(std::move(style));
     if (cellWidth_ != width || cellHeight_ != height) {
-        SDL_SetWindowMinimumSize(window_, PageWidth(), PageHeight());
+        SDL_SetWindowMinimumSize(window_, PageWidth(), WindowHeight());
         SetScale(scale_);
     } else {
         Layout();
@@ -503,6 +554,7 @@ void WindowFrontEnd::Present() {
         shown_[i] = look;
         DrawCell(i, look);
     }
+    PresentBar();
     pickerDrawn_ = ui::CurrentPickerLayout();
     if (dirty_.empty()) return;
     for (SDL_Rect& rect : dirty_) {

@@ -15,6 +15,7 @@
 #include "frontend/pointer.h"
 #include "frontend/script.h"
 #include "frontend/speaker.h"
+#include "frontend/statusline.h"
 #include "output/png.h"
 #include "platform/geometry.h"
 #include "platform/machine.h"
@@ -77,12 +78,18 @@ private:
 
     int PageWidth() const { return cellWidth_ * geometry::kColumns; }
     int PageHeight() const { return cellHeight_ * geometry::kRows; }
+    // The status bar below the page: the terminal's two status rows in the VGA font.
+    int BarHeight() const { return kStatusRows * glyphs::StandardFont().height; }
+    int WindowHeight() const { return PageHeight() + BarHeight(); }
     int LargestScale(int width, int height) const;
     void SetScale(int scale);
     // The window's size changed: the page is scaled to fit it and drawn again.
     void Layout();
     void Present();
     void DrawCell(int index, uint32_t look);
+    // The status bar's cells as they are now, drawn where they changed.
+    void PresentBar();
+    void DrawBarCell(int index, uint32_t look);
 
     // The page's font, palette and spacing, as its pictures draw them: a change resizes the
     // window at its scale and draws every cell again.
@@ -116,6 +123,11 @@ private:
 
     // Per cell what the page surface shows: character, colours and cursor lines.
     std::array<uint32_t, geometry::kCells> shown_{};
+    std::array<uint32_t, geometry::kColumns * kStatusRows> barShown_{};
+    std::array<uint32_t, 16> barColours_{};  // the VGA's, whatever palette the page has
+    std::string loadNoticeSeen_;             // the editor's notice of the last load, once shown
+    Notice notice_;
+    double barChangesAt_ = -1;  // machine seconds when the bar next changes by itself
     std::vector<SDL_Rect> dirty_;
     bool cursorShown_ = false;  // the page has a cursor that flashes
     bool textBlinks_ = false;   // a cell on the page blinks

@@ -51,12 +51,28 @@ def reference(folder, name, options):
         return session.pixmaps.read_png(f.read())
 
 
+def status_bar(folder, name, options):
+    """The status bar below the page: the script driver's status rows for the same file, as
+    ansilove draws them in the VGA font at the page's spacing."""
+    with open(os.path.join(folder, "keys.txt"), "w") as f:
+        f.write("\n")
+    subprocess.run([KLIM, name, "--script", "keys.txt", "--dump-status", "status.bin"], cwd=folder,
+                   env=session.environment(folder), check=True)
+    bits = options[options.index("-b") + 1] if options and "-b" in options else "8"
+    png = os.path.join(folder, "status.png")
+    subprocess.run(["ansilove", "-q", "-b", bits, "-c", "80", "-o", png,
+                    os.path.join(folder, "status.bin")], check=True, stdout=subprocess.DEVNULL)
+    with open(png, "rb") as f:
+        return session.pixmaps.read_png(f.read())
+
+
 def check_window(base, display, name, data, options):
     folder = os.path.join(base, name)
     os.makedirs(folder)
     with open(os.path.join(folder, name), "wb") as f:
         f.write(data)
     expected = reference(folder, name, options)
+    bar = status_bar(folder, name, options)
     env = session.environment(folder, display)
     klim = subprocess.Popen([KLIM, "--window", name], cwd=folder, env=env,
                             stdin=subprocess.DEVNULL)
@@ -70,7 +86,7 @@ def check_window(base, display, name, data, options):
             width = session.pixmaps.read_xwd(picture)[0]
             try:
                 # The flashing cursor stands in the first cell after a load.
-                session.compare_pictures(name, picture, expected, (0, 0),
+                session.compare_pictures(name, picture, expected, bar, (0, 0),
                                          max(1, width // expected[0]))
                 break
             except AssertionError:

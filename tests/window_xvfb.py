@@ -252,43 +252,53 @@ def run_script(base, name, script):
     folder = fresh_folder(base, "script-" + name)
     with open(os.path.join(folder, "keys.txt"), "w") as f:
         f.write(script + ' Alt-X "y"\n')
-    subprocess.run([KLIM, "--script", "keys.txt", "--dump", "out.bin", "--state", "out.json"],
-                   cwd=folder, env=environment(folder), check=True)
+    subprocess.run([KLIM, "--script", "keys.txt", "--dump", "out.bin", "--state", "out.json",
+                    "--dump-status", "status.bin"], cwd=folder, env=environment(folder), check=True)
     return folder
 
 
 def ansilove_picture(folder, dump, bits):
-    png = os.path.join(folder, "page.png")
+    png = os.path.join(folder, os.path.basename(dump) + ".png")
     subprocess.run(["ansilove", "-q", "-b", bits, "-c", "80", "-o", png, dump], check=True,
                    stdout=subprocess.DEVNULL)
     with open(png, "rb") as f:
         return pixmaps.read_png(f.read())
 
 
-def compare_pictures(name, window, reference, cursor, factor):
-    """The window shows the reference with each pixel as a square of factor x factor, centred
-    on black."""
+def compare_pictures(name, window, reference, bar, cursor, factor):
+    """The window shows the reference with each pixel as a square of factor x factor, the bar's
+    picture below it, both centred on black."""
     width, height, shown = pixmaps.read_xwd(window)
     ref_width, ref_height, expected = reference
-    left, top = (width - ref_width * factor) // 2, (height - ref_height * factor) // 2
+    bar_width, bar_height, bar_expected = bar
+    if bar_width != ref_width:
+        raise AssertionError("%s: the bar is drawn %d wide, the page %d" % (name, bar_width, ref_width))
+    total = ref_height + bar_height
+    left, top = (width - ref_width * factor) // 2, (height - total * factor) // 2
     if left < 0 or top < 0:
-        raise AssertionError("%s: window %dx%d, smaller than ansilove's %dx%d at scale %d" %
-                             (name, width, height, ref_width, ref_height, factor))
+        raise AssertionError("%s: window %dx%d, smaller than ansilove's %dx%d and the bar at "
+                             "scale %d" % (name, width, height, ref_width, total, factor))
     cell_width = ref_width // COLUMNS
     differing = []
     for y in range(height):
         for x in range(width):
             px, py = (x - left) // factor, (y - top) // factor
-            inside = 0 <= x - left < ref_width * factor and 0 <= y - top < ref_height * factor
-            if inside and (px // cell_width, py // CELL_HEIGHT) == cursor:
+            inside = 0 <= x - left < ref_width * factor and 0 <= y - top < total * factor
+            if inside and py < ref_height and (px // cell_width, py // CELL_HEIGHT) == cursor:
                 continue  # the flashing cursor's cell
-            want = expected[py][px] if inside else 0
+            if not inside:
+                want = 0
+            elif py < ref_height:
+                want = expected[py][px]
+            else:
+                want = bar_expected[py - ref_height][px]
             if shown[y][x] != want:
                 differing.append((x, y, shown[y][x], want))
     if differing:
         x, y, got, want = differing[0]
-        raise AssertionError("%s: %d pixels differ from ansilove's, first at (%d, %d): "
-                             "%06X, not %06X" % (name, len(differing), x, y, got, want))
+        where = "the bar" if (y - top) // factor >= ref_height else "the page"
+        raise AssertionError("%s: %d pixels differ from ansilove's, first at (%d, %d) in %s: "
+                             "%06X, not %06X" % (name, len(differing), x, y, where, got, want))
 
 
 def check_session(base, display, session):
@@ -305,8 +315,10 @@ def check_session(base, display, session):
     row = (cursor["row"] + 1) // 2 if script_state["tiny"] else cursor["row"]
     reference = ansilove_picture(script_folder, os.path.join(script_folder, "out.bin"),
                                  spacing(name))
+    # The status bar below the page: the script's status rows as ansilove draws them.
+    bar = ansilove_picture(script_folder, os.path.join(script_folder, "status.bin"), spacing(name))
     shows_reference = lambda picture: compare_pictures(
-        name, picture, reference, (cursor["col"] - 1, row - 1), scale(name))
+        name, picture, reference, bar, (cursor["col"] - 1, row - 1), scale(name))
     window_folder = run_window(base, display, name, steps, shows_reference)
     window_state = json.loads(read(window_folder, "out.json"))
     if window_state != script_state:
