@@ -59,13 +59,28 @@ std::vector<std::string> FontFolders(FontFormat format) {
     return folders;
 }
 
-bool ReadCollection(const std::string& path, TdfCollection& collection, std::string& problem) {
-    std::vector<uint8_t> bytes;
+// Far more than any font file holds: a larger file is not read at all.
+constexpr uint32_t kMaxFontFileBytes = 16 << 20;
+// The browser lists at most this many fonts.
+constexpr size_t kMaxListedFonts = 2000;
+
+bool ReadFontFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& problem) {
+    dos::FindState search;
+    dos::FindEntry entry;
+    if (dos::FindFirst(path, 0, search, entry) && entry.size > kMaxFontFileBytes) {
+        problem = "larger than 16 MB";
+        return false;
+    }
     if (!dos::ReadWholeFile(path, bytes)) {
         problem = "cannot be read";
         return false;
     }
-    return ReadTdf(bytes, collection, problem);
+    return true;
+}
+
+bool ReadCollection(const std::string& path, TdfCollection& collection, std::string& problem) {
+    std::vector<uint8_t> bytes;
+    return ReadFontFile(path, bytes, problem) && ReadTdf(bytes, collection, problem);
 }
 
 // The collection's font a name asks for: the first usable one, or the one at position index.
@@ -94,11 +109,7 @@ bool LoadOtherFont(const LargeFontName& name, int outlineStyle, FontSet& font, s
     FontIdentity found{path, 0, "", false};
     if (name.format == FontFormat::kFiglet) {
         std::vector<uint8_t> bytes;
-        if (!dos::ReadWholeFile(path, bytes)) {
-            problem = "cannot be read";
-            return false;
-        }
-        if (!ReadFiglet(bytes, read, problem)) return false;
+        if (!ReadFontFile(path, bytes, problem) || !ReadFiglet(bytes, read, problem)) return false;
         found.name = dos::LastComponent(path);
     } else {
         TdfCollection collection;
@@ -161,7 +172,7 @@ std::vector<FontChoice> ListFonts() {
     std::vector<FontChoice> choices;
     std::set<std::string> seen;  // upper-cased file names
     auto addFile = [&](const std::string& path, const std::string& file, FontFormat format) {
-        if (!seen.insert(UpperCased(file)).second) return;
+        if (choices.size() >= kMaxListedFonts || !seen.insert(UpperCased(file)).second) return;
         if (format == FontFormat::kSet) {
             static FontSet set;
             if (LoadFontSet(path, set)) choices.push_back({path, set.title, "set", file, 0});
@@ -171,7 +182,7 @@ std::vector<FontChoice> ListFonts() {
         if (format == FontFormat::kFiglet) {
             static FontSet figlet;
             std::vector<uint8_t> bytes;
-            if (dos::ReadWholeFile(path, bytes) && ReadFiglet(bytes, figlet, problem))
+            if (ReadFontFile(path, bytes, problem) && ReadFiglet(bytes, figlet, problem))
                 choices.push_back({path, figlet.title, "figlet", file, 0});
             return;
         }

@@ -184,6 +184,7 @@ bool AllowCutRows(const SaveJob& job, const editor::OutputFormat& format) {
                                  ": refused (--tall keeps them all, --force writes it anyway)");
         return false;
     }
+    ui::NamedDialog named("save: rows lost?");
     ui::OpenPromptBar();
     return ui::AskYesNo(CutRowsQuestion(name, canvas.cutRows, kept), kPromptRow, 1, kPromptAttr,
                         'N');

@@ -94,7 +94,7 @@ def main():
     if not shutil.which("figlet"):
         print("SKIP: no figlet program")
         return 77
-    folder = os.environ.get("KLIM_FIGLET_DIR", SYSTEM_FOLDER)
+    folder = os.environ.get("KLIM_FIGLET_DIR") or SYSTEM_FOLDER
     fonts = sorted(glob.glob(os.path.join(folder, "*.flf")) +
                    glob.glob(os.path.join(folder, "*.tlf")))
     if not fonts:
