@@ -92,10 +92,14 @@ void NoteLoadedFile(const std::string& path) {
 }
 
 void NoteRowsOverPage(const std::string& path, int rows) {
-    canvas.notice = dos::LastComponent(path) + " has " + std::to_string(rows) +
-                    " rows, the page 25: the tall canvas setting (or --tall) keeps them all";
+    AddNotice(dos::LastComponent(path) + " has " + std::to_string(rows) +
+              " rows, the page 25: the tall canvas setting (or --tall) keeps them all");
     canvas.cutPath = path;
     canvas.cutRows = rows;
+}
+
+void AddNotice(const std::string& text) {
+    canvas.notice += (canvas.notice.empty() ? "" : "; ") + text;
 }
 
 bool BlankForSaving(uint8_t ch, uint8_t attr) {

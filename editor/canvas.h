@@ -69,6 +69,8 @@ void TakeDocument(Document document);
 void NoteLoadedFile(const std::string& path);
 // The load's file is remembered, so that saving over it can ask before the cut rows are lost.
 void NoteRowsOverPage(const std::string& path, int rows);
+// Adds to what the notice says about the load.
+void AddNotice(const std::string& text);
 
 // A cell that saving counts as blank: a space on black without blink, or a full block whose
 // foreground is black.

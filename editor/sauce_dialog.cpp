@@ -1,10 +1,15 @@
 // The page's SAUCE record as the user edits it (Alt-N), and iCE colours (Alt-V).
+#include <algorithm>
 #include <ctime>
 
+#include "editor/canvas.h"
 #include "editor/keys.h"
+#include "editor/loop.h"
 #include "editor/sauce.h"
 #include "editor/screen.h"
+#include "editor/startup.h"
 #include "editor/state.h"
+#include "platform/glyphs.h"
 #include "platform/machine.h"
 #include "ui/dialog.h"
 #include "ui/prompt.h"
@@ -100,6 +105,39 @@ bool AskChoice(const char* prompt, const Choice (&choices)[N], Choice& chosen) {
     return key != '\033';
 }
 
+// The font from the list of those pictures and the window draw: Left and Right (or Up and Down)
+// go through it, Enter takes the one shown. A record's name that is not in the list (another
+// font, another name for one of these) is offered first, so that Enter keeps it as it is.
+bool AskFont(std::string& font) {
+    std::vector<std::string> names;
+    for (const glyphs::Font& known : glyphs::kFonts) names.push_back(known.name);
+    auto listed = std::find(names.begin(), names.end(), font);
+    size_t at = static_cast<size_t>(listed - names.begin());
+    if (listed == names.end()) {
+        names.insert(names.begin(), font);
+        at = 0;
+    }
+    for (;;) {
+        ui::OpenPromptBar();
+        std::string shown = names[at];
+        shown.resize(kSauceFontLength, ' ');
+        ui::WriteAt(" Font : \x11 " + shown + " \x10  (arrows choose, Enter takes) ", kPromptRow, 1,
+                    kPromptAttr);
+        ui::WriteAt(shown, kPromptRow, 11, kFieldAttr);
+        uint16_t word = ui::ReadKeyWord();
+        uint8_t ascii = word & 0xFF, scanCode = word >> 8;
+        if (ascii == ui::ascii::kEsc) return false;
+        if (ascii == ui::ascii::kEnter) {
+            font = names[at];
+            return true;
+        }
+        if (ascii != 0) continue;
+        if (scanCode == scan::kRight || scanCode == scan::kDown) at = (at + 1) % names.size();
+        if (scanCode == scan::kLeft || scanCode == scan::kUp)
+            at = (at + names.size() - 1) % names.size();
+    }
+}
+
 bool AskFlags(Sauce& sauce) {
     ui::OpenPromptBar();
     bool ice = ui::AskYesNo("iCE colours (bright backgrounds, no blink) ? ", kPromptRow, 3,
@@ -113,7 +151,20 @@ bool AskFlags(Sauce& sauce) {
     if (!AskChoice(" Aspect ratio : [S]tretched, s[Q]uare pixels, [L]egacy ", kAspects, aspect))
         return false;
     SetAspect(sauce, aspect.aspect);
-    return AskText(" Font : ", kSauceFontLength, sauce.font);
+    return AskFont(sauce.font);
+}
+
+// The terminal shows every page in its own font: the notice says when the record names another,
+// and when it names one klim does not have (pictures and the window then draw IBM VGA).
+void NoteFontOf(const Sauce& sauce) {
+    const glyphs::Font* font = glyphs::FontNamed(sauce.font);
+    if (font == nullptr) {
+        AddNotice("the font \"" + sauce.font + "\" is not one klim has: drawn in " +
+                  glyphs::StandardFont().name);
+    } else if (font != &glyphs::StandardFont() && !conversion.unattended) {
+        AddNotice(std::string("drawn in ") + font->name +
+                  " in pictures and the window; the terminal shows its own font");
+    }
 }
 
 }  // namespace
@@ -130,6 +181,7 @@ void TakeLoadedSauce(std::string_view tail, size_t fileBytes, bool nativeImage) 
     state.sauceInImage = nativeImage && state.sauce;
     state.iceColours = state.sauce && IceColours(*state.sauce);
     ShowIceColours();
+    if (state.sauce) NoteFontOf(*state.sauce);
 }
 
 void ShowIceColours() { machine::m.blinkEnabled = !state.iceColours; }

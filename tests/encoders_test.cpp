@@ -18,6 +18,7 @@
 #include "output/text.h"
 #include "output/utf8ansi.h"
 #include "output/xbin.h"
+#include "platform/cp437.h"
 #include "tests/harness.h"
 
 namespace output {
@@ -145,6 +146,14 @@ TEST(Encoders, APictureIsDrawnFromTheDocument) {
     Encoded png = EncodePngFile(document, AllRows(document), options);
     ASSERT_TRUE(png.failure.empty()) << png.failure;
     EXPECT_EQ(png.bytes.substr(1, 3), "PNG");
+}
+
+// The one conversion of a row of cells to text: attribute bytes are skipped, NUL shows as the
+// blank it is, every other byte as its glyph.
+TEST(CellsToUtf8, EveryTextViewOfARowSeesTheSameGlyphs) {
+    const uint8_t cells[] = {'A', 0x1F, 0x00, 0x07, 0xDB, 0x4E, 0x01, 0x07, 0xFF, 0x00};
+    EXPECT_EQ(cp437::CellsToUtf8(cells, 5), "A \u2588\u263A\u00A0");
+    EXPECT_EQ(cp437::CellsToUtf8(cells, 0), "");
 }
 
 }  // namespace
