@@ -8,6 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${KLIM_BUILD_DIR:-build-bench}
 jobs=$(($(nproc) < 4 ? $(nproc) : 4))
+tools/install-deps.sh --test  # the peers (ansilove, libvterm), Xvfb and xdotool, the benchmark library
 cmake -S . -B "$build_dir" -DKLIM_TESTS=OFF -DKLIM_BENCH=ON > /dev/null
 cmake --build "$build_dir" -j "$jobs" --target klim_bench > /dev/null
 work=$(mktemp -d)

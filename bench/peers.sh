@@ -4,5 +4,4 @@
 # Usage: bench/peers.sh [benchmark options...]   e.g. --benchmark_repetitions=5
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/install-deps.sh --test
 KLIM_BATCH_COUNT=0 exec bench/all.sh --benchmark_filter='BM_Peers_' "$@"

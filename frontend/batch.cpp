@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <optional>
 #include <set>
 
@@ -63,29 +64,38 @@ volatile sig_atomic_t stopSignal = 0;
 
 void OnStopSignal(int sig) { stopSignal = sig; }
 
-void CatchStopSignals() {
-    for (int sig : dos::kEndingSignals) {
-        struct sigaction action {};
-        action.sa_handler = OnStopSignal;
-        sigemptyset(&action.sa_mask);
-        sigaction(sig, &action, nullptr);  // no restart: the wait for the workers wakes
+// The handlers of the ending signals while the batch runs, and those it found, put back after.
+struct StopSignalsCaught {
+    struct sigaction before[std::size(dos::kEndingSignals)];
+    bool workersStopped = false;
+
+    StopSignalsCaught() {
+        stopSignal = 0;
+        for (size_t i = 0; i < std::size(dos::kEndingSignals); ++i) {
+            struct sigaction action {};
+            action.sa_handler = OnStopSignal;
+            sigemptyset(&action.sa_mask);
+            // No restart: the wait for the workers wakes.
+            sigaction(dos::kEndingSignals[i], &action, &before[i]);
+        }
     }
-}
-
-void StopWorkersOnce(const std::vector<pid_t>& pids) {
-    static bool stopped = false;
-    if (stopSignal == 0 || stopped) return;
-    stopped = true;
-    for (pid_t pid : pids) kill(pid, SIGTERM);
-}
-
-// Ends the batch on the signal it received, as it would have ended without a handler.
-void EndOnStopSignal() {
-    if (stopSignal == 0) return;
-    int sig = stopSignal;
-    signal(sig, SIG_DFL);
-    raise(sig);
-}
+    ~StopSignalsCaught() {
+        for (size_t i = 0; i < std::size(dos::kEndingSignals); ++i)
+            sigaction(dos::kEndingSignals[i], &before[i], nullptr);
+    }
+    void StopWorkersOnce(const std::vector<pid_t>& pids) {
+        if (stopSignal == 0 || workersStopped) return;
+        workersStopped = true;
+        for (pid_t pid : pids) kill(pid, SIGTERM);
+    }
+    // Ends the batch on the signal it received, as it would have ended without a handler.
+    void EndOnStopSignal() {
+        if (stopSignal == 0) return;
+        int sig = stopSignal;
+        signal(sig, SIG_DFL);
+        raise(sig);
+    }
+};
 
 struct Worker {
     pid_t pid = -1;
@@ -387,7 +397,7 @@ int RunBatch(const BatchRequest& request, ConvertOne convert) {
     };
     std::atomic<size_t>* next = SharedCounter();
     std::vector<Worker> workers;
-    CatchStopSignals();
+    StopSignalsCaught stops;
     size_t wanted = std::min<size_t>(CoreCount(), toConvert);
     while (next != nullptr && workers.size() < wanted &&
            StartWorker(jobs, *next, convert, workers)) {
@@ -395,7 +405,7 @@ int RunBatch(const BatchRequest& request, ConvertOne convert) {
     while (!workers.empty()) {
         std::vector<pid_t> pids;
         for (const Worker& worker : workers) pids.push_back(worker.pid);
-        StopWorkersOnce(pids);
+        stops.StopWorkersOnce(pids);
         std::vector<pollfd> fds;
         for (const Worker& worker : workers) fds.push_back(pollfd{worker.reports, POLLIN, 0});
         // Woken now and then, so that a stop that came just before the wait is seen.
@@ -445,7 +455,7 @@ int RunBatch(const BatchRequest& request, ConvertOne convert) {
         }
     }
     progress.Clear();
-    EndOnStopSignal();
+    stops.EndOnStopSignal();
     for (size_t i = 0; i < jobs.size(); ++i) {
         if (jobs[i].failure.empty() && !reported[i]) {
             jobs[i].failure = "its conversion never reported back";

@@ -8,17 +8,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 socket_name=klim-small-test
 # shellcheck source=peers/tmux_server.sh
 source "$here/peers/tmux_server.sh"
-
-poll_until() {
-    local expected=$1; shift
-    for _ in $(seq 200); do
-        [[ "$("$@" 2>/dev/null || true)" == "$expected" ]] && return 0
-        sleep 0.1
-    done
-    echo "FAIL: timed out waiting for: $expected; last: $("$@" 2>&1 || true)" >&2
-    return 1
-}
-screen_text() { tmux_ capture-pane -p -t klim | sed 's/ *$//'; }
+# shellcheck source=peers/tmux_pane.sh
+source "$here/peers/tmux_pane.sh"
 message_shown() { tmux_ capture-pane -p -t klim | grep -c 'larger' || true; }
 
 tmux_ new-session -d -s klim -x 80 -y 25 -c "$work" \
