@@ -83,7 +83,8 @@ const Format* FormatOfCommandLineName(const std::string& name,
     return first != nullptr ? first : last;
 }
 
-// The command-line output extensions for a message: those klim also reads first.
+}  // namespace
+
 std::string WrittenExtensions() {
     std::vector<std::string> read = InputExtensions(), extensions = OutputExtensions();
     auto isRead = [&](const std::string& e) {
@@ -98,8 +99,6 @@ std::string WrittenExtensions() {
     for (const std::string& extension : extensions) text += (text.empty() ? "." : " .") + extension;
     return text;
 }
-
-}  // namespace
 
 CommandLine ClassifyCommandLine(const std::vector<std::string>& args) {
     CommandLine line;

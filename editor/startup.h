@@ -48,6 +48,9 @@ extern MainSteps mainSteps;
 std::vector<std::string> InputExtensions();
 std::vector<std::string> OutputExtensions();
 
+// The command-line output extensions for a message, those klim also reads first: ".ANS .ASC ...".
+std::string WrittenExtensions();
+
 // Classifies the first two arguments by their extensions (the first dot's, else the last
 // dot's); rejected names come back empty, refused ones with the reason.
 CommandLine ClassifyCommandLine(const std::vector<std::string>& args);

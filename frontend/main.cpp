@@ -259,8 +259,9 @@ int ConvertFile(const std::string& input, const std::string& output) {
 int RunBatch(Options& options) {
     frontend::BatchRequest& batch = options.batch;
     if (!frontend::BatchFormatWritable(batch.extension)) {
-        std::fprintf(stderr, "klim: --to %s: klim does not write that format\n",
-                     cp437::Printable(batch.extension).c_str());
+        std::fprintf(stderr, "klim: --to %s: not a format klim writes (it writes %s)\n",
+                     cp437::Printable(batch.extension).c_str(),
+                     editor::WrittenExtensions().c_str());
         PrintTry();
         return kUsageError;
     }

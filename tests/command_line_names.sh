@@ -29,7 +29,7 @@ cases=(
   "notes.txt out.bin|2|klim: needs a terminal (or --script FILE to run keys from a file)|-"
   "--to bin 6.5.ans|0||6.5.bin"
   "--to bin a.bin.ans|1|klim: a.bin.ans: the extensions .BIN and .ANS $two|-"
-  "--to jpg a.ans|2|klim: --to jpg: klim does not write that format|-"
+  "--to jpg a.ans|2|klim: --to jpg: $written|-"
 )
 for case in "${cases[@]}"; do
   IFS='|' read -r args status said made <<<"$case"

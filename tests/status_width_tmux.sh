@@ -65,7 +65,10 @@ check_width() {
     tmux_ load-buffer "$work/paste.txt"
     tmux_ paste-buffer -p -t klim
     poll_until "the dropped lines" row_has 26 "paste: 2 lines past the last row dropped"
-    [[ "$(row 25 | sed 's/ *$//')" == one ]] || { echo "row 25 is $(row 25)" >&2; return 1; }
+    row_is_one() { [[ "$(row 25 | sed 's/ *$//')" == one ]]; }
+    poll_until "the first line on row 25" row_is_one
+    sleep 0.5  # and the later lines not written over it
+    row_is_one || { echo "row 25 is $(row 25)" >&2; return 1; }
     printf '\u2014\u201cquoted\u201d\u2026' >"$work/paste.txt"
     tmux_ send-keys -t klim PgUp
     tmux_ load-buffer "$work/paste.txt"
