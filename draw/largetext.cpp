@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "draw/figlet.h"
 #include "draw/fontbrowser.h"
 #include "draw/largefonts.h"
 #include "draw/patterns.h"
@@ -222,9 +223,30 @@ struct Line {
     bool finished = false;
 };
 
+// A kerning or smushing FIGlet font's line is laid out whole, and drawn as far as its letters
+// fit on the page; the cursor goes after the whole line.
+void DrawComposedLine(Line& line) {
+    static FontSet composed;
+    std::string shown = line.text;
+    ComposeFigletLine(*loadedFont.figlet, shown, composed);
+    int width = composed.count ? composed.entries[0].width : 0;
+    while (!shown.empty() && composed.count &&
+           line.start + composed.entries[0].width - 1 > editor::kColumns) {
+        shown.pop_back();
+        ComposeFigletLine(*loadedFont.figlet, shown, composed);
+    }
+    int x = line.start;
+    DrawGlyph(composed, kComposedLine, x, editor::state.row);
+    line.x = line.start + width + editor::state.letterSpacing;
+}
+
 void Redraw(Line& line) {
     line.x = line.start;
     editor::CopyScreenFrom(editor::screenCopy);
+    if (loadedFont.figlet) {
+        DrawComposedLine(line);
+        return;
+    }
     for (char ch : line.text)
         DrawGlyph(loadedFont, static_cast<uint8_t>(ch), line.x, editor::state.row);
 }
@@ -345,6 +367,10 @@ void HandleTypedKey(Line& line, uint8_t ch) {
         case '+': s.textShadowColour = (s.textShadowColour + 1) & 0x07; break;
         case '-': s.textShadowColour = (s.textShadowColour + 7) & 0x07; break;
         default:
+            if (loadedFont.figlet) {
+                if (FindGlyph(loadedFont, ch)) line.text += static_cast<char>(ch);
+                break;  // the line is laid out again
+            }
             if (DrawGlyph(loadedFont, ch, line.x, s.row)) line.text += static_cast<char>(ch);
             return;
     }

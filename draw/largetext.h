@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,14 @@ struct GlyphEntry {
 
 // A font set file: title, colour mode, case flag, line height, not used, glyph count (signed
 // word), the 10-byte directory entries and the glyph cells (character, attribute).
+// A FIGlet font whose letters are smushed together: the whole line is laid out from its text.
+struct FigletLayout {
+    int smushMode = 0;  // the font's horizontal layout bits
+    char32_t hardblank = '$';
+    std::array<int, 256> letterOf;  // index into letters by code page 437 character, or -1
+    std::vector<std::vector<std::u32string>> letters;  // each letter's rows, end marks taken off
+};
+
 struct FontSet {
     std::string title;
     ColourMode mode = ColourMode::kMono;
@@ -37,7 +46,8 @@ struct FontSet {
     uint8_t lineHeight = 1;
     int count = 0;
     std::array<GlyphEntry, kMaxGlyphs> entries;
-    std::vector<uint8_t> data;  // at most kMaxGlyphData in a font set file
+    std::vector<uint8_t> data;                   // at most kMaxGlyphData in a font set file
+    std::shared_ptr<const FigletLayout> figlet;  // set for a smushing FIGlet font
 };
 
 // In a mono font a space cell with this attribute is drawn (a space in the current colour over

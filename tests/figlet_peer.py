@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Types sample words in large text with each FIGlet font of $KLIM_FIGLET_DIR (default
 /usr/share/figlet) through klim's script driver and compares the screen, row for row and
-trailing blanks aside, with what `figlet -W -L -w 1000 -f FONT WORD` prints: full width (klim
-does not smush letters) and left to right (klim writes every font that way). A word wider than
+trailing blanks aside, with what `figlet -L -w 1000 -f FONT WORD` prints: in the font's own
+layout (full width, kerning or smushing) and left to right (klim writes every font that way). A word wider than
 the page loses letters from its end until it fits, as a letter that does not fit is not drawn.
 Where a font draws its German letters with Latin-1 characters (figlet reads those bytes as if
 they began UTF-8 sequences and prints something else), klim shows the Latin-1 character: such
@@ -27,7 +27,7 @@ SYSTEM_FOLDER = "/usr/share/figlet"  # where klim looks a FIGlet name up last
 
 
 def figlet_rows(font, word):
-    out = subprocess.run(["figlet", "-W", "-L", "-w", "1000", "-f", font, word.encode("latin-1")],
+    out = subprocess.run(["figlet", "-L", "-w", "1000", "-f", font, word.encode("latin-1")],
                          capture_output=True, check=True).stdout
     return out.decode("latin-1").split("\n")[:-1]
 
@@ -81,7 +81,7 @@ def check_font(klim, font):
                 for r, expected in enumerate(rows):
                     want = as_page_text(expected)
                     got = screen[top + r].rstrip() if top + r < ROWS else ""
-                    if word == GERMAN and any(c >= "\x80" for c in got):
+                    if GERMAN.startswith(word) and any(c >= "\x80" for c in got):
                         continue
                     if got != want:
                         problems.append("%s %r row %d:\n  figlet |%s|\n  klim   |%s|" %

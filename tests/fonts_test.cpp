@@ -303,6 +303,77 @@ TEST(FigletReader, RefusedFonts) {
     EXPECT_TRUE(draw::ReadFiglet(Bytes(FigletFont("tlf2a$ 1 1 8 0 0", 0, 1, false)), set, problem));
 }
 
+// One-row letters, each its character twice, in the given full layout.
+std::string DoubledLetters(int fullLayout) {
+    std::string out = "flf2a$ 1 1 4 -1 0 0 " + std::to_string(fullLayout) + "\n";
+    for (int ch = 32; ch <= 126; ++ch) {
+        char mark = ch == '@' ? '#' : '@';
+        out +=
+            (ch == ' ' ? std::string("$$") : std::string(2, static_cast<char>(ch))) + mark + "\n";
+    }
+    return out;
+}
+
+TEST(FigletReader, LettersSmushByTheFontsRules) {
+    struct Case {
+        int layout;
+        const char* text;
+        const char* row;  // the line laid out, "" where the font is laid out at full width
+    };
+    const Case kCases[] = {
+        {0, "ab", ""},              // full width: no layout of its own
+        {64, "ab", "aabb"},         // kerning: letters touch, never overlap
+        {128, "ab", "abb"},         // universal smushing: the later letter wins
+        {128 + 1, "aa", "aaa"},     // equal characters
+        {128 + 1, "ab", "aabb"},    // no rule for them: they only touch
+        {128 + 2, "_|", "_||"},     // the underscore gives way
+        {128 + 4, "|/", "|//"},     // hierarchy: '|' gives way to '/'
+        {128 + 8, "[]", "[|]"},     // opposite brackets
+        {128 + 16, "/\\", "/|\\"},  // big X
+        {128 + 16, "><", ">X<"},
+        {128 + 32, "  ", "$$$"},     // two hardblanks
+        {128 + 1, "a a", "aa$$aa"},  // a hardblank only smushes by its own rule
+    };
+    for (const Case& c : kCases) {
+        draw::FontSet set;
+        std::string problem;
+        ASSERT_TRUE(draw::ReadFiglet(Bytes(DoubledLetters(c.layout)), set, problem)) << problem;
+        if (!c.row[0]) {
+            EXPECT_EQ(set.figlet, nullptr) << c.layout;
+            continue;
+        }
+        ASSERT_NE(set.figlet, nullptr) << c.layout;
+        draw::FontSet line;
+        draw::ComposeFigletLine(*set.figlet, c.text, line);
+        const draw::GlyphEntry* e = draw::FindGlyph(line, draw::kComposedLine);
+        ASSERT_NE(e, nullptr);
+        std::string row;
+        for (int k = 0; k < e->width; ++k) {
+            uint8_t ch = line.data[2 * k], attr = line.data[2 * k + 1];
+            row += ch == ' ' && attr == draw::kOpaqueSpaceAttr ? '$' : static_cast<char>(ch);
+        }
+        EXPECT_EQ(row, c.row) << c.layout << " " << c.text;
+    }
+}
+
+TEST(LargeFontScripts, SmushedLinesAreLaidOutAgainAfterEachKey) {
+    // Backspace takes the last letter out of the laid-out line; Esc the whole line.
+    auto run = [](const std::string& keys) {
+        return RunScript("Alt-T \"DBL.FLF\" Enter " + keys, {}, [](const std::string& dir) {
+            WriteFile(dir + "/DBL.FLF", DoubledLetters(128 + 1));
+        });
+    };
+    ScriptRun typed = run("\"aab\" Backspace Shift+Enter");
+    ASSERT_EQ(typed.exitCode, 0) << typed.errors;
+    EXPECT_EQ(typed.Row(1, 1, 5), "aaa  ");  // "aa" smushed
+    EXPECT_EQ(typed.StateValue("cursor.col"), 4);
+    ScriptRun gone = run("\"aab\" Esc");
+    EXPECT_EQ(gone.Row(1, 1, 5), "     ");
+    // 85 letters lay out 86 columns wide: the letters that fit are drawn, 79 of them.
+    ScriptRun wide = run("\"" + std::string(85, 'a') + "\" Shift+Enter");
+    EXPECT_EQ(wide.Row(1), std::string(80, 'a'));
+}
+
 // ---------------------------------------------------------------- typing with them
 
 ScriptRun RunWithFonts(const std::string& keys) {
