@@ -70,9 +70,15 @@ row() {
 ansilove -q PAGE.ANS -o ref.png >/dev/null
 python3 "$root/tests/png_pixels.py" same klim.png ref.png || fail "the page's pictures differ"
 
+# Each run writes a new file (a save that replaces one waits for it to reach the disk); best_of's
+# round and i name it.
+mkdir pages
+klim_page() { "$klim" PAGE.ANS "pages/klim_${round}_$i.png"; }
+ansilove_page() { ansilove -q PAGE.ANS -o "pages/ansilove_${round}_$i.png"; }
 runs=100
-klim_page=$(best_of $runs "$klim" PAGE.ANS klim.png)
-ansilove_page=$(best_of $runs ansilove -q PAGE.ANS -o ref.png)
+klim_page=$(best_of $runs klim_page)
+ansilove_page=$(best_of $runs ansilove_page)
+[[ $(ls pages | wc -l) == $((2 * 3 * runs)) ]] || fail "the page runs wrote $(ls pages | wc -l) files"
 
 count() { ls "$1" | wc -l; }
 batch() {

@@ -1,13 +1,11 @@
 #include "commands/keyshelp.h"
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "commands/table.h"
-#include "editor/loop.h"
+#include "editor/keys.h"
 #include "editor/screen.h"
-#include "editor/state.h"
 #include "ui/dialog.h"
 #include "ui/screen.h"
 
@@ -16,62 +14,63 @@ namespace commands {
 namespace {
 
 constexpr uint8_t kTitleAttr = 0x1F;  // as the F1 screen's title
+constexpr uint8_t kHeadingAttr = 0x0B;
 constexpr uint8_t kKeyAttr = 0x0E;
 constexpr uint8_t kNameAttr = 0x07;
 constexpr int kFirstRow = 2, kLastRow = 24;
-constexpr int kRowsOfKeys = kLastRow - kFirstRow + 1;
-constexpr int kKeyWidth = 14;   // "Shift-F1..F10" and a blank
-constexpr int kNameWidth = 13;  // "delete in row"
+constexpr int kIndent = 3;  // where a section's second and later lines begin
+constexpr int kGap = 2;     // blanks between two keys
 
-constexpr int kColumnsOfKeys = 3;
-constexpr int kColumnWidth = 26;
-constexpr int kPerPage = kRowsOfKeys * kColumnsOfKeys;
+const char* const kTitle = " klim's keys: each key and what it does in each mode";
+const char* const kFooter = " F1: the help screen of the original keys          any key: back";
 
-const char* const kFooter =
-    " F1: the help screen    PgDn, PgUp: the other pages    other keys: back";
+// The sections: the keys that work alike in both modes, then those of each mode.
+constexpr struct {
+    uint8_t modes;
+    const char* heading;
+} kSections[] = {
+    {kBothModes, "Both modes:"},
+    {kNormal, "Normal mode:"},
+    {kTiny, "Tiny block mode:"},
+};
 
 std::string Padded(std::string text, int width) {
     text.resize(static_cast<size_t>(width), ' ');
     return text;
 }
 
-// One page: some of the rows of a mode, in table order.
-struct Page {
-    bool tiny;
-    std::vector<const Command*> rows;
-    int number, of;  // of the mode's pages
-};
-
-std::vector<Page> Pages() {
-    std::vector<Page> pages;
-    for (bool tiny : {false, true}) {
-        std::vector<const Command*> rows;
-        for (const Command& command : CommandTable())
-            if (command.modes & (tiny ? kTiny : kNormal)) rows.push_back(&command);
-        int count = std::max(1, (static_cast<int>(rows.size()) + kPerPage - 1) / kPerPage);
-        for (int n = 0; n < count; ++n) {
-            auto from = rows.begin() + std::min<size_t>(rows.size(), n * size_t{kPerPage});
-            auto to = rows.begin() + std::min<size_t>(rows.size(), (n + 1) * size_t{kPerPage});
-            pages.push_back({tiny, std::vector<const Command*>(from, to), n + 1, count});
+// Writes the keys of the sections one after another, each key with its name, a section's lines
+// wrapped at the page's edge; what does not fit above the footer is left out.
+void DrawKeys() {
+    int row = kFirstRow, col = 1;
+    auto put = [&](const std::string& text, uint8_t attr) {
+        if (row <= kLastRow) ui::WriteAt(text, row, col, attr);
+        col += static_cast<int>(text.size());
+    };
+    for (const auto& section : kSections) {
+        col = 2;
+        put(section.heading, kHeadingAttr);
+        for (const Command& command : CommandTable()) {
+            if (command.modes != section.modes) continue;
+            std::string key = command.key, name = command.name;
+            int width = static_cast<int>(kGap + key.size() + 1 + name.size());
+            if (col + width >= editor::kColumns) {
+                ++row;
+                col = kIndent - kGap;
+            }
+            col += kGap;
+            put(key, kKeyAttr);
+            put(" " + name, kNameAttr);
         }
+        row += 2;  // a blank line between the sections
     }
-    return pages;
 }
 
-void DrawPage(const Page& page) {
-    std::string title =
-        page.tiny ? " klim's keys  -  tiny block mode" : " klim's keys  -  normal mode";
-    if (page.of > 1)
-        title += " (" + std::to_string(page.number) + " of " + std::to_string(page.of) + ")";
-    ui::WriteAt(Padded(title, editor::kColumns), 1, 1, kTitleAttr);
+void DrawScreen() {
+    ui::WriteAt(Padded(kTitle, editor::kColumns), 1, 1, kTitleAttr);
     const std::string blank(editor::kColumns, ' ');
-    for (int row = 2; row < editor::kRows; ++row) ui::WriteAt(blank, row, 1, kNameAttr);
-    for (size_t i = 0; i < page.rows.size(); ++i) {
-        int row = kFirstRow + static_cast<int>(i) % kRowsOfKeys;
-        int col = 2 + static_cast<int>(i) / kRowsOfKeys * kColumnWidth;
-        ui::WriteAt(Padded(page.rows[i]->key, kKeyWidth), row, col, kKeyAttr);
-        ui::WriteAt(Padded(page.rows[i]->name, kNameWidth), row, col + kKeyWidth, kNameAttr);
-    }
+    for (int row = kFirstRow; row <= kLastRow; ++row) ui::WriteAt(blank, row, 1, kNameAttr);
+    DrawKeys();
     ui::WriteAt(Padded(kFooter, editor::kColumns), editor::kRows, 1, kTitleAttr);
 }
 
@@ -81,22 +80,9 @@ void ShowKeysHelp() {
     ui::NamedDialog named("klim's keys");
     editor::PageCopy saved;
     editor::CopyScreenTo(saved);
-    std::vector<Page> pages = Pages();
-    // The first page of the mode the editor is in.
-    size_t at = 0;
-    while (at + 1 < pages.size() && pages[at].tiny != editor::state.tiny) ++at;
-    DrawPage(pages[at]);
+    DrawScreen();
     while (ui::KeyWaiting()) editor::ReadPlainKey();  // type-ahead is thrown away, as for F1
-    for (;;) {
-        editor::Key key = editor::ReadPlainKey();
-        if (key.ascii == 0 && key.scan == editor::scan::kPgDn)
-            at = (at + 1) % pages.size();
-        else if (key.ascii == 0 && key.scan == editor::scan::kPgUp)
-            at = (at + pages.size() - 1) % pages.size();
-        else
-            break;
-        DrawPage(pages[at]);
-    }
+    editor::ReadPlainKey();
     editor::CopyScreenFrom(saved);
 }
 

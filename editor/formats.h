@@ -4,6 +4,7 @@
 // the load prompt, the save menu, the picker masks and the command line all read them here.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 
@@ -24,8 +25,8 @@ using Reader = void (*)(const std::string& name, const InputFormat& format);
 // A writer is an encoder: the bytes of the file for the area of the document, with the options.
 using Encoder = output::Encoded (*)(const Document& document, const output::OutputArea& area,
                                     const output::OutputOptions& options);
-// A writer's own questions, asked by the save protocol (when attended) before the encoder runs;
-// they put their answers into the job's options. False ends the save (Escape).
+// A writer's own questions, one step of the save protocol before the encoder runs: they put
+// their answers into the job's options (unattended, the fixed answers). False ends the save.
 using Questions = bool (*)(output::SaveJob& job);
 // What a writer does to the page once its bytes are made (the ANSI writer shows the glyphs it
 // saved).

@@ -1,5 +1,5 @@
-// Alt-F1: the second help screen, of the command table's keys, a page for each mode, drawn over
-// the page and removed as the F1 screen is.
+// Alt-F1: the second help screen, of the command table's keys in sections for both modes, normal
+// mode and tiny block mode, drawn over the page and removed as the F1 screen is.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,48 +11,43 @@ namespace {
 
 using testing_support::RunScript;
 
-// Every row of the mode's keys is on the screen, as a word of its own.
-void ExpectEveryKeyOf(uint8_t mode, const std::string& screen) {
-    for (const commands::Command& command : commands::CommandTable()) {
-        if (!(command.modes & mode)) continue;
-        EXPECT_NE(screen.find(std::string(" ") + command.key + " "), std::string::npos)
-            << command.key << " (" << command.name << ") is not on\n"
-            << screen;
+// The screen's text from a section's heading to the next one (or the end).
+std::string Section(const std::string& screen, const char* heading, const char* next) {
+    size_t from = screen.find(heading);
+    size_t to = next ? screen.find(next) : screen.size();
+    EXPECT_NE(from, std::string::npos) << heading << " is not on\n" << screen;
+    return from == std::string::npos ? "" : screen.substr(from, to - from);
+}
+
+TEST(KeysHelp, EveryKeyOfTheCommandTableIsOnItInItsModesSection) {
+    for (const char* keys : {"\"abc\" Alt-F1", "F9 Alt-F1"}) {
+        auto run = RunScript(keys);
+        ASSERT_EQ(run.exitCode, 0) << run.errors;
+        std::string screen = run.text.substr(0, 81 * 25);
+        EXPECT_EQ(run.Row(1, 1, 12), " klim's keys") << keys;
+        std::string both = Section(screen, "Both modes:", "Normal mode:");
+        std::string normal = Section(screen, "Normal mode:", "Tiny block mode:");
+        std::string tiny = Section(screen, "Tiny block mode:", nullptr);
+        for (const commands::Command& command : commands::CommandTable()) {
+            const std::string& section = command.modes == commands::kBothModes ? both
+                                         : command.modes == commands::kNormal  ? normal
+                                                                               : tiny;
+            // A key stands as a word of its own, its name after it.
+            std::string entry = std::string(" ") + command.key + " " + command.name + " ";
+            EXPECT_NE(section.find(entry), std::string::npos)
+                << command.key << " (" << command.name << ") is not in its section of\n"
+                << screen;
+        }
     }
 }
 
-// The pages shown from the first through PgDn, the mode's in title order.
-std::string PagesOf(const std::string& start, const char* mode) {
-    std::string pages;
-    for (int turns = 0; turns < 6; ++turns) {
-        auto run = RunScript(start + testing_support::RepeatKeys("PgDn", turns));
-        EXPECT_EQ(run.exitCode, 0) << run.errors;
-        std::string page = run.text.substr(0, 81 * 25);
-        if (page.find(mode) != std::string::npos) pages += page;
-    }
-    return pages;
-}
-
-TEST(KeysHelp, EveryKeyOfTheCommandTableIsOnItsModesPages) {
-    auto normal = RunScript("\"abc\" Alt-F1");
-    ASSERT_EQ(normal.exitCode, 0) << normal.errors;
-    EXPECT_EQ(normal.Row(1, 1, 28), " klim's keys  -  normal mode");
-    ExpectEveryKeyOf(commands::kNormal, PagesOf("Alt-F1 ", "normal mode"));
-    ExpectEveryKeyOf(commands::kTiny, PagesOf("Alt-F1 ", "tiny block mode"));
-    // In tiny block mode it opens on tiny block mode's keys; PgUp from the first page wraps.
-    auto tiny = RunScript("F9 Alt-F1");
-    EXPECT_EQ(tiny.Row(1, 1, 32), " klim's keys  -  tiny block mode");
-    auto back = RunScript("Alt-F1 PgUp");
-    EXPECT_EQ(back.Row(1, 1, 32), " klim's keys  -  tiny block mode");
-}
-
-TEST(KeysHelp, AnyOtherKeyRemovesItAndIsNotTyped) {
-    auto shown = RunScript("\"abc\" Alt-F1 PgDn \"x\"");
+TEST(KeysHelp, AnyKeyRemovesItAndIsNotTyped) {
+    auto shown = RunScript("\"abc\" Alt-F1 \"x\"");
     auto plain = RunScript("\"abc\"");
     ASSERT_EQ(shown.exitCode, 0) << shown.errors;
     EXPECT_EQ(shown.screen, plain.screen);
     EXPECT_EQ(shown.StateValue("cursor.col"), 4);
-    // Nothing to undo: F6 after it still takes back the typing as after F1.
+    // Nothing to undo: F6 after it takes back the typing as after F1.
     auto undone = RunScript("\"abc\" Alt-F1 \"x\" F6");
     auto afterF1 = RunScript("\"abc\" F1 \"x\" F6");
     EXPECT_EQ(undone.screen, afterF1.screen);
