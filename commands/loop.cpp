@@ -15,6 +15,7 @@
 #include "draw/lines.h"
 #include "draw/patterns.h"
 #include "editor/canvas.h"
+#include "editor/history.h"
 #include "editor/loop.h"
 #include "editor/sauce.h"
 #include "editor/screen.h"
@@ -137,6 +138,7 @@ void EditStep() {
     Key key = ReadCommandKey();
     NoteEditingLoopReads(false);
     if (overlay) CopyScreenFrom(screenCopy);
+    BeginHistoryPass();
     if (key.ascii == kEsc && key.scan == 0) {
         state.quickLineSet = 0;
         state.gradientMode = 0;
@@ -149,6 +151,7 @@ void EditStep() {
     } else {
         DispatchControl(key.ascii);
     }
+    EndHistoryPass();
 }
 
 void SetGradientFromColour() {

@@ -17,6 +17,7 @@ EditorState& state = commands::session.editor;
 Canvas& canvas = commands::session.canvas;
 PageCopy& undoCopy = commands::session.undoCopy;
 int& undoTop = commands::session.undoTop;
+History& history = commands::session.history;
 PageCopy& screenCopy = commands::session.screenCopy;
 PageCopy& planeStore = commands::session.planeStore;
 MacroState& macros = commands::session.macros;

@@ -11,6 +11,7 @@
 #include "draw/largetext.h"
 #include "draw/patterns.h"
 #include "editor/canvas.h"
+#include "editor/history_store.h"
 #include "editor/keys.h"
 #include "editor/screen.h"
 #include "editor/state.h"
@@ -24,6 +25,7 @@ struct Session {
     // What F6 exchanges the page with, and the window's top when it was taken.
     editor::PageCopy undoCopy{};
     int undoTop = 1;
+    editor::History history;        // Ctrl-Z and Ctrl-Y
     editor::PageCopy screenCopy{};  // the page under a preview or pop-up
     editor::PageCopy planeStore{};  // the other plane of flash mode
     std::array<blocks::BlockBuffer, blocks::kBufferCount> buffers;

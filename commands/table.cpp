@@ -16,6 +16,7 @@
 #include "draw/patterns.h"
 #include "draw/tiny.h"
 #include "editor/canvas.h"
+#include "editor/history.h"
 #include "editor/loop.h"
 #include "editor/sauce.h"
 #include "editor/screen.h"
@@ -32,7 +33,7 @@ namespace {
 
 using namespace editor;
 
-constexpr uint8_t kCtrlA = 1, kCtrlF = 6;
+constexpr uint8_t kCtrlA = 1, kCtrlF = 6, kCtrlY = 25, kCtrlZ = 26;
 constexpr uint8_t kAltY = 21;
 constexpr uint8_t kF12 = 0x86;
 
@@ -96,6 +97,10 @@ const Command kCommands[] = {
      ToggleIceColours, kNormal},
     {"F9", Ext(scan::kF9), kNormal, "tiny", "Tiny block mode", kRec, StartTinyMode, kNormal},
     {"Alt-X", Ext(scan::kAltX), kBothModes, "quit", "Quit", kRec, ConfirmQuit, kNormal},
+    {"Ctrl-Z", Ctl(kCtrlZ), kBothModes, "undo", "Undo: a step back in the history", kRec,
+     UndoStep, 0},
+    {"Ctrl-Y", Ctl(kCtrlY), kBothModes, "redo", "Redo: a step forward in the history", kRec,
+     RedoStep, 0},
     {"Alt-A", Ext(scan::kAltA), kNormal, "colour", "Attribute change", kRec, PickCurrentColour, 0},
     {"Alt-B", Ext(scan::kAltB), kNormal, "box", "Draw a box", kRec, DrawBox, 0},
     {"Alt-C", Ext(scan::kAltC), kNormal, "copy", "Copy screen block to buffer", kRec, CopyBlock,
@@ -209,8 +214,8 @@ const Command kCommands[] = {
     {"1-9", kNoCode, kTiny, "paint+step", "Paint the pixel and step the way the digit points",
      kRec, nullptr, kTiny},
     {"Space", kNoCode, kTiny, "paint", "Paint the pixel", kRec, nullptr, kTiny},
-    {"left drag", kNoCode, kTiny, "pen", "Paint the pixels the pointer passes", kRec, nullptr,
-     0},
+    {"left drag", kNoCode, kTiny, "pen",
+     "Paint the pixels the pointer passes (one step of the undo history)", kRec, nullptr, 0},
     {"Backspace", kNoCode, kTiny, "erase pixel", "Erase the pixel and step left", kRec, nullptr,
      0},
     {"F9", Ext(scan::kF9), kTiny, "cells", "Back to normal mode", kRec, LeaveTinyMode, kTiny},

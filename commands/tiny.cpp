@@ -7,6 +7,7 @@
 #include "blocks/load.h"
 #include "commands/loop.h"
 #include "editor/canvas.h"
+#include "editor/history.h"
 #include "editor/keys.h"
 #include "editor/loop.h"
 #include "editor/screen.h"
@@ -19,12 +20,14 @@ namespace editor {
 
 void TinyEditStep() {
     Key key = ReadPixelKey();
+    BeginHistoryPass();
     if (!SkipsUndoSnapshot(key)) TakeUndoSnapshot();
     if (key.ascii == 0) {
         if (key.scan != 0) RunCommand(key, true);
     } else if (key.scan != kGlyphScan && !RunCommand(key, true)) {  // a glyph is no pen key
         PixelPen(key.ascii);
     }
+    EndHistoryPass();
 }
 
 }  // namespace editor

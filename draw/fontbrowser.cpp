@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "draw/figlet.h"
 #include "draw/largefonts.h"
 #include "draw/largetext.h"
 #include "draw/tdf.h"
@@ -34,8 +35,6 @@ constexpr const char* kSampleWord = "Klim Art 42";
 constexpr const char* kTitle = " Fonts ";
 constexpr const char* kNoFonts = " No fonts found - Esc goes back ";
 constexpr const char* kDialogName = "font browser";
-
-bool styleChosen = false;
 
 struct Browser {
     std::vector<FontChoice> fonts;
@@ -90,16 +89,26 @@ void DrawPreview(const Browser& b) {
         ui::WriteAt(Fit(problem, kRight - kLeft + 1), kPreviewTop, kLeft, kPreviewAttr);
         return;
     }
+    // A kerning or smushing FIGlet font shows the word laid out whole.
+    static FontSet composed;
+    std::string letters = kSampleWord;
+    if (font.figlet) {
+        ComposeFigletLine(*font.figlet, kSampleWord, composed);
+        composed.mode = font.mode;
+        letters = std::string(1, static_cast<char>(kComposedLine));
+    }
+    const FontSet& shown = font.figlet ? composed : font;
     int x = kLeft;
-    for (const char* c = kSampleWord; *c; ++c) {
-        const GlyphEntry* e = FindGlyph(font, static_cast<uint8_t>(*c));
+    for (char c : letters) {
+        const GlyphEntry* e = FindGlyph(shown, static_cast<uint8_t>(c));
         if (!e) continue;
         if (x + e->width - 1 <= kRight && e->height <= kPreviewRows && x >= kLeft) {
-            const uint8_t* cell = font.data.data() + e->dataPos - 1;
+            const uint8_t* cell = shown.data.data() + e->dataPos - 1;
             for (int j = 0; j < e->height; ++j)
                 for (int k = 0; k < e->width; ++k, cell += 2)
                     if (!(cell[0] == ' ' && (cell[1] & 0xF0) == 0))
-                        editor::PutCell(x + k, kPreviewTop + j, InkOf(font.mode, cell[1]), cell[0]);
+                        editor::PutCell(x + k, kPreviewTop + j, InkOf(shown.mode, cell[1]),
+                                        cell[0]);
         }
         x += e->width - e->xOffset + e->extraAdvance + editor::state.letterSpacing;
     }
@@ -201,14 +210,7 @@ std::string BrowseFonts() {
     ui::otherListLayout = outerList;
     ui::RestoreRect(1, 1, kColumns, kRows, true, page);
     if (chosen < 0) return "";
-    styleChosen = b.fonts[chosen].kind == TdfKindName(TdfKind::kOutline);
     return b.fonts[chosen].name;
-}
-
-bool TakeStyleChosenInBrowser() {
-    bool chosen = styleChosen;
-    styleChosen = false;
-    return chosen;
 }
 
 }  // namespace draw

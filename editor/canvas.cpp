@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "editor/history.h"
 #include "editor/screen.h"
 #include "editor/status.h"
 #include "editor/tools.h"
@@ -47,6 +48,7 @@ Document& WholeDocument() {
 void ShowWindowAt(int top) {
     top = std::clamp(top, 1, LastWindowTop());
     if (top == canvas.top) return;
+    NoteWindowLeaving();
     WritePageBack();
     canvas.top = top;
     ShowPage(canvas.document, top);
@@ -60,12 +62,14 @@ void AddRowAtBottom() {
     // A one-page document stays the page unless tall documents are wanted.
     if (!TallDocument() && !TallCanvasOn()) return;
     if (document.height >= kMaxDocumentRows) return;
+    NoteDocumentReplacing();
     document.cells.resize(document.cells.size() + document.width, Cell{kBlank, kNewRowAttr});
     ++document.height;
     ShowWindowAt(LastWindowTop());
 }
 
 void TakePageAsDocument() {
+    NoteDocumentReplacing();
     canvas.document = PageDocument();
     canvas.top = 1;
     canvas.notice.clear();
@@ -75,6 +79,7 @@ void TakePageAsDocument() {
 }
 
 void TakeDocument(Document document) {
+    NoteDocumentReplacing();
     canvas.document = std::move(document);
     canvas.top = 1;
     canvas.notice.clear();
@@ -116,6 +121,7 @@ void DropBlankRowsAtBottom() {
     Document& document = WholeDocument();
     int height = RowsToSave(document);
     if (height == document.height) return;
+    NoteDocumentReplacing();
     if (canvas.top > height - kRows + 1) {
         canvas.top = height - kRows + 1;
         ShowPage(document, canvas.top);

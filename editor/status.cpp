@@ -2,6 +2,7 @@
 
 #include "editor/canvas.h"
 #include "editor/formats.h"
+#include "editor/history.h"
 #include "editor/keys.h"
 #include "editor/screen.h"
 #include "editor/state.h"
@@ -94,6 +95,8 @@ StatusView ReadStatus() {
         view.windowTop = canvas.top;
         view.documentRows = canvas.document.height;
     }
+    view.stepsBack = static_cast<int>(StepsBack());
+    view.stepsForward = static_cast<int>(StepsForward());
     view.fileName = state.fileName;
     view.modified = record.modified;
     view.waitingForCommand = record.waitingForCommand;

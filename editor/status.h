@@ -29,6 +29,7 @@ struct StatusView {
     uint8_t ch = 0x20, attr = 0x07;  // the cell under the cursor as the page holds it
     int windowTop = 0;     // first document row in the window; 0 while documents are one page
     int documentRows = 0;  // and the document's rows then
+    int stepsBack = 0, stepsForward = 0;  // what Ctrl-Z and Ctrl-Y can take back and bring again
     std::string fileName;
     bool modified = false;
     // The editor waits for a command key with its cursor on the page: no dialog is open.

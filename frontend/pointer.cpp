@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "editor/colour.h"
+#include "editor/history.h"
 #include "editor/status.h"
 #include "frontend/script.h"
 #include "platform/geometry.h"
@@ -119,6 +120,7 @@ PointerKeys PagePointer::Report(const PointerReport& report) {
 
 void PagePointer::Press(int button, const PageSpot& spot, PointerKeys& out) {
     if (stroke_ != Stroke::None && (held_ & 1 << button_) && button != button_) return;
+    if (stroke_ == Stroke::Pen) editor::EndHistoryStep();
     stroke_ = Stroke::None;
     if (button == kLeft && (ChooseChartCharacter(spot, out) || ChooseGridColour(spot, out))) {
         out.withoutShift = out.taken = true;
@@ -144,6 +146,8 @@ void PagePointer::Press(int button, const PageSpot& spot, PointerKeys& out) {
         stroke_ = button == kLeft ? Stroke::Pen : Stroke::None;
     else if (view.editingLoop)
         stroke_ = Stroke::Pressed;
+    // What the pen paints from press to release is one step of the undo history.
+    if (stroke_ == Stroke::Pen) editor::BeginHistoryStep();
 }
 
 void PagePointer::Move(const PageSpot& spot, PointerKeys& out) {
@@ -164,6 +168,7 @@ void PagePointer::Release(const PageSpot& spot, PointerKeys& out) {
         MarkTo(spot, out);
         out.keys.push_back(kEnterKey);
     }
+    if (stroke_ == Stroke::Pen) editor::EndHistoryStep();
     stroke_ = Stroke::None;
 }
 

@@ -11,6 +11,7 @@
 #include "blocks/buffers.h"
 #include "draw/largefonts.h"
 #include "editor/canvas.h"
+#include "editor/history.h"
 #include "editor/keys.h"
 #include "editor/state.h"
 #include "editor/status.h"
@@ -532,6 +533,8 @@ std::string StateJson() {
     AppendJsonString(out, editor::StateModeName(status));
     out << ",\"document\":{\"rows\":" << editor::canvas.document.height
         << ",\"top\":" << editor::canvas.top << "}";
+    out << ",\"history\":{\"back\":" << editor::StepsBack()
+        << ",\"forward\":" << editor::StepsForward() << "}";
     out << ",\"notice\":";
     AppendJsonString(out, editor::canvas.notice);
     out << "}\n";
@@ -657,7 +660,9 @@ void ScriptFrontEnd::LookAtEmptyQueue() {
             nextReport_ = DeliverPointer(reports_[0]) ? 1 : 0;
             break;
         case EventKind::Paste:
+            editor::BeginHistoryStep();  // the paste is one step of the undo history
             for (uint16_t word : PasteNow(event.text).words) machine::QueueKey(word);
+            editor::EndHistoryStep();
             break;
     }
 }

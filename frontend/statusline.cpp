@@ -161,7 +161,10 @@ StatusCells StatusLine(const editor::StatusView& view, double now, const Notice&
         w.Text(said, view.save.ok ? kLineAttr : kFailureAttr);
     } else {
         w.Text(name + mark + "  ", kLineAttr);
-        if (noticeFirst) w.Text(notice.text, kLineAttr);
+        if (noticeFirst)
+            w.Text(notice.text, kLineAttr);
+        else if (view.stepsBack + view.stepsForward > 0)
+            w.Text(Format("undo %d redo %d", view.stepsBack, view.stepsForward), kLineAttr);
     }
     return w.cells;
 }

@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "editor/canvas.h"
+#include "editor/history.h"
 #include "editor/status.h"
 #include "frontend/paste.h"
 #include "frontend/terminfo.h"
@@ -646,7 +647,10 @@ bool TerminalFrontEnd::Deliver(const InputEvent& report) {
             PasteKeys paste = FitPaste(std::move(pasted_), PasteRoomNow());
             pasted_.clear();
             paste.skipped = event.skipped;
+            // Its keys are one step of the undo history.
+            editor::BeginHistoryStep();
             for (uint16_t word : paste.words) machine::QueueKey(word);
+            editor::EndHistoryStep();
             std::string said = PasteNotice(paste);
             if (!said.empty()) notice_ = {machine::m.seconds, said};
             noticeMade_ = !said.empty();

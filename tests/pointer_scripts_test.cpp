@@ -51,13 +51,20 @@ const SameAsKeys kCases[] = {
          RepeatKeys("Right", 14) + RepeatKeys("Down", 24)},
 };
 
+// The state but for the undo history, where a stroke of the pen is one step and its keys many.
+std::string WithoutHistory(std::string state) {
+    size_t at = state.find("\"history\":{");
+    if (at != std::string::npos) state.erase(at, state.find('}', at) + 2 - at);
+    return state;
+}
+
 TEST(PointerScripts, TheSameAsTheirKeys) {
     for (const SameAsKeys& c : kCases) {
         ScriptRun pointer = RunScript(c.pointer), keys = RunScript(c.keys);
         ASSERT_EQ(pointer.exitCode, 0) << c.pointer << pointer.errors;
         ASSERT_EQ(keys.exitCode, 0) << c.keys << keys.errors;
         EXPECT_EQ(pointer.text, keys.text) << c.pointer;
-        EXPECT_EQ(pointer.state, keys.state) << c.pointer;
+        EXPECT_EQ(WithoutHistory(pointer.state), WithoutHistory(keys.state)) << c.pointer;
         if (c.golden) ExpectGolden(c.golden, pointer.text);
     }
 }

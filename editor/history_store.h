@@ -1,0 +1,60 @@
+// What the undo history keeps (editor/history.h has what it does): the steps, and what the pass of
+// the editing loop now running started from.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "editor/document.h"
+#include "editor/screen.h"
+
+namespace editor {
+
+constexpr size_t kHistoryBytes = size_t{64} << 20;
+
+struct Cursor {
+    int col = 1, row = 1;
+    bool tiny = false;
+};
+
+struct HistoryStep {
+    std::vector<int> rows;               // document rows, 1-based
+    std::vector<Cell> cells;             // their cells, row after row
+    std::unique_ptr<Document> document;  // the whole document, for a step that replaced it
+    Cursor cursor[2];                    // before and after the step
+    int top[2] = {1, 1};                 // the window's first row before and after
+    uint32_t group = 0;                  // the paste or stroke it belongs to (0: none)
+    size_t Bytes() const;
+};
+
+// What a pass of the editing loop started from, until it ends.
+struct PassStart {
+    bool open = false;
+    PageCopy page{};  // the window's rows as the pass found them
+    int top = 1;
+    Cursor cursor;
+    std::map<int, std::vector<Cell>> leftRows;  // rows the window left, as the pass found them
+    std::unique_ptr<Document> document;         // the document, once the pass replaces it
+    bool windowLeft = false;                    // the window moved since the pass began
+    bool undoKey = false;                       // the pass was Ctrl-Z or Ctrl-Y
+};
+
+struct History {
+    std::deque<HistoryStep> steps;
+    size_t back = 0;  // steps[0..back) can be undone, steps[back..] redone
+    size_t bytes = 0;
+    size_t limit = kHistoryBytes;
+    PassStart pass;
+    // A paste or mouse stroke being made one step: its number, how many begins are open, and
+    // whether it ends once the keys queued for it are used up.
+    uint32_t group = 0, lastGroup = 0;
+    int groupDepth = 0;
+};
+
+extern History& history;
+
+}  // namespace editor
