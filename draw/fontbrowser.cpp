@@ -36,8 +36,6 @@ constexpr const char* kTitle = " Fonts ";
 constexpr const char* kNoFonts = " No fonts found - Esc goes back ";
 constexpr const char* kDialogName = "font browser";
 
-bool styleChosen = false;
-
 struct Browser {
     std::vector<FontChoice> fonts;
     int current = 0;  // index into fonts
@@ -212,14 +210,7 @@ std::string BrowseFonts() {
     ui::otherListLayout = outerList;
     ui::RestoreRect(1, 1, kColumns, kRows, true, page);
     if (chosen < 0) return "";
-    styleChosen = b.fonts[chosen].kind == TdfKindName(TdfKind::kOutline);
     return b.fonts[chosen].name;
-}
-
-bool TakeStyleChosenInBrowser() {
-    bool chosen = styleChosen;
-    styleChosen = false;
-    return chosen;
 }
 
 }  // namespace draw

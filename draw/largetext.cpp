@@ -7,7 +7,6 @@
 #include "draw/fontbrowser.h"
 #include "draw/largefonts.h"
 #include "draw/patterns.h"
-#include "draw/tdf.h"
 #include "editor/keys.h"
 #include "editor/loop.h"
 #include "editor/screen.h"
@@ -16,7 +15,6 @@
 #include "platform/dos.h"
 #include "platform/machine.h"
 #include "ui/picker.h"
-#include "ui/prompt.h"
 #include "ui/screen.h"
 
 namespace draw {
@@ -260,38 +258,18 @@ int PickFontSet(std::string& path) {
     return code;
 }
 
-constexpr const char* kOutlineStylePrompt = " Outline style (1-19) : ";
-constexpr int kOutlineStyleDigits = 2;
-constexpr uint8_t kPromptAttr = 0x1E, kFieldAttr = 0x1F;
-
-// The outline style question on the prompt row, which it leaves as it was; Esc keeps the style.
-void AskOutlineStyle() {
-    ui::SavedRect row;
-    if (!ui::SaveRect(1, editor::kRows, editor::kColumns, editor::kRows, false, row)) return;
-    ui::OpenPromptBar();
-    bool cancelled = false;
-    auto style = static_cast<uint16_t>(editor::state.outlineStyle);
-    ui::ReadWordNumber(kOutlineStylePrompt, editor::kRows, 1, kOutlineStyleDigits, kPromptAttr,
-                       kFieldAttr, 1, kOutlineStyles, cancelled, style);
-    if (!cancelled) editor::state.outlineStyle = style;
-    ui::RestoreRect(1, editor::kRows, editor::kColumns, editor::kRows, false, row);
-}
-
 // A chosen font name: a collection or FIGlet font is read at once and refused, with a message
-// saying why, when it cannot be used; an outline font asks for its style. Font set names are
-// taken as they are, to be read when a line starts.
+// saying why, when it cannot be used (an outline font is drawn in the outline style chosen in
+// the font browser). Font set names are taken as they are, to be read when a line starts.
 bool AcceptFontName(const std::string& name) {
-    bool styleChosen = TakeStyleChosenInBrowser();
     if (SplitFontName(name).format == FontFormat::kSet) return true;
     static FontSet probe;
     std::string problem;
-    FontIdentity identity;
-    if (!LoadLargeFont(name, editor::state.outlineStyle, probe, problem, &identity)) {
+    if (!LoadLargeFont(name, editor::state.outlineStyle, probe, problem)) {
         ui::OpenPromptBar();
         editor::ShowMessage(problem);
         return false;
     }
-    if (identity.outline && !styleChosen) AskOutlineStyle();
     return true;
 }
 

@@ -161,7 +161,8 @@ void PrintHelp() {
         "  key = value lines) goes by the same rules. A new program directory gets the\n"
         "  shipped font sets, fill patterns and examples from\n"
         "  %s.\n\n"
-        "In the editor, F1 shows the keys; Alt-X quits. See klim(1).\n",
+        "In the editor, F1 shows the help screen and Alt-F1 every key; Alt-X quits.\n"
+        "See klim(1).\n",
         data.empty() ? "the data folder (none found)" : data.c_str());
 }
 

@@ -388,10 +388,10 @@ ScriptRun RunWithFonts(const std::string& keys) {
 
 TEST(LargeFontScripts, ShippedCollectionGoldenScreens) {
     // Each font of the shipped collection: block letters in the current colour, colour letters
-    // in their own, outline letters in style 2 over a cyan background.
+    // in their own, outline letters in style 2 (chosen in the browser) over a cyan background.
     ScriptRun run = RunWithFonts(
         "Alt-T \"KLIM.TDF\" Enter \"Klim 1!\" Enter Alt-T Alt-T \"KLIM.TDF:2\" Enter "
-        "\"Sun\" Enter Alt-T Alt-T \"KLIM.TDF:3\" Enter \"2\" Enter \"A\" End End End PgUp "
+        "\"Sun\" Enter Alt-T Alt-T F2 \"+\" Esc \"KLIM.TDF:3\" Enter \"A\" End End End PgUp "
         "\"rt\" Enter");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     ExpectGolden("fonts_klim_collection", run.text);
@@ -501,7 +501,7 @@ TEST(FontBrowserScripts, ChoosingTakesTheFont) {
         {"Alt-T F2 click:10,3", "/THREE.TDF:2 Painted", 0xDB},
         {"Alt-T F2 Down Down click:10,2", "/THREE.TDF:1 Blocky", 0xDC},
         {"Alt-T F2 End Home Enter", "/THREE.TDF:1 Blocky", 0xDC},
-        // No style question after the browser: the style chosen there is the one.
+        // The style chosen there is the one outline fonts are drawn in.
         {"Alt-T F2 Down Down \"-\" Enter", "/THREE.TDF:3 Lined", '*'},
         {"Alt-T F2 Esc Esc", "", 'A'},  // large text stays off: an A typed
         {"Alt-T F2 mouse:click-right Esc", "", 'A'},
