@@ -372,8 +372,8 @@ bool LoadUtf8Ansi(const std::string& path) {
     editor::state.fileName = BaseName(path);
     editor::NoteLoadedFile(path);
     editor::TakeLoadedSauce(file, file.size(), false);
-    if (ice && !editor::state.iceColours) {
-        editor::state.iceColours = true;
+    if (ice && !editor::canvas.document.iceColours) {
+        editor::canvas.document.iceColours = true;
         editor::ShowIceColours();
     }
     if (page.replaced > 0) {

@@ -235,7 +235,7 @@ bool LoadXBin(const std::string& path) {
     if (xbin->height < editor::kRows) editor::canvas.fileRows = xbin->height;
     editor::pageLook = editor::PageLook{true, xbin->look};
     // The file's own flag says how bit 7 is shown, whatever a SAUCE record behind it says.
-    editor::state.iceColours = xbin->iceColours;
+    editor::canvas.document.iceColours = xbin->iceColours;
     editor::ShowIceColours();
     editor::NotePageLoaded();
     editor::NoteLoadedFile(path);

@@ -68,9 +68,22 @@ void AddRowAtBottom() {
     ShowWindowAt(LastWindowTop());
 }
 
+namespace {
+
+// The SAUCE record, the iCE flag and where the record goes stay with the page: a loader sets
+// them itself, before or after the cells.
+void TakeCellsOf(Document document) {
+    document.sauce = std::move(canvas.document.sauce);
+    document.iceColours = canvas.document.iceColours;
+    document.sauceInImage = canvas.document.sauceInImage;
+    canvas.document = std::move(document);
+}
+
+}  // namespace
+
 void TakePageAsDocument() {
     NoteDocumentReplacing();
-    canvas.document = PageDocument();
+    TakeCellsOf(PageDocument());
     canvas.top = 1;
     canvas.notice.clear();
     canvas.cutPath.clear();
@@ -80,7 +93,7 @@ void TakePageAsDocument() {
 
 void TakeDocument(Document document) {
     NoteDocumentReplacing();
-    canvas.document = std::move(document);
+    TakeCellsOf(std::move(document));
     canvas.top = 1;
     canvas.notice.clear();
     canvas.cutPath.clear();

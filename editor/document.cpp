@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "editor/canvas.h"
 #include "editor/state.h"
 
 namespace editor {
@@ -19,8 +20,8 @@ Document PageDocument() {
     Document document;
     std::memcpy(document.cells.data(), Screen(), kScreenBytes);
     document.sauce = PageSauce();
-    document.iceColours = state.iceColours;
-    document.sauceInImage = state.sauceInImage;
+    document.iceColours = canvas.document.iceColours;
+    document.sauceInImage = canvas.document.sauceInImage;
     return document;
 }
 

@@ -170,28 +170,28 @@ void NoteFontOf(const Sauce& sauce) {
 }  // namespace
 
 std::optional<Sauce> PageSauce() {
-    if (!state.sauce && !state.iceColours) return std::nullopt;
-    Sauce sauce = state.sauce.value_or(NewSauce());
-    SetIceColours(sauce, state.iceColours);
+    if (!canvas.document.sauce && !canvas.document.iceColours) return std::nullopt;
+    Sauce sauce = canvas.document.sauce.value_or(NewSauce());
+    SetIceColours(sauce, canvas.document.iceColours);
     return sauce;
 }
 
 void TakeLoadedSauce(std::string_view tail, size_t fileBytes, bool nativeImage) {
-    state.sauce = ParseSauce(tail, fileBytes);
-    state.sauceInImage = nativeImage && state.sauce;
-    state.iceColours = state.sauce && IceColours(*state.sauce);
+    canvas.document.sauce = ParseSauce(tail, fileBytes);
+    canvas.document.sauceInImage = nativeImage && canvas.document.sauce;
+    canvas.document.iceColours = canvas.document.sauce && IceColours(*canvas.document.sauce);
     ShowIceColours();
-    if (state.sauce) NoteFontOf(*state.sauce);
+    if (canvas.document.sauce) NoteFontOf(*canvas.document.sauce);
 }
 
-void ShowIceColours() { machine::m.blinkEnabled = !state.iceColours; }
+void ShowIceColours() { machine::m.blinkEnabled = !canvas.document.iceColours; }
 
 void ToggleIceColours() {
-    state.iceColours = !state.iceColours;
-    state.sauceInImage = true;
-    if (state.sauce) SetIceColours(*state.sauce, state.iceColours);
+    canvas.document.iceColours = !canvas.document.iceColours;
+    canvas.document.sauceInImage = true;
+    if (canvas.document.sauce) SetIceColours(*canvas.document.sauce, canvas.document.iceColours);
     ShowIceColours();
-    ShowMessage(state.iceColours ? "iCE Colours" : "Blinking");
+    ShowMessage(canvas.document.iceColours ? "iCE Colours" : "Blinking");
 }
 
 // Every field in turn; Esc in any of them leaves the record as it was.
@@ -206,9 +206,9 @@ void EditSauce() {
                 AskComments(sauce.comments) && AskFlags(sauce);
     CopyScreenFrom(local);
     if (!done) return;
-    state.sauce = sauce;
-    state.sauceInImage = true;
-    state.iceColours = IceColours(sauce);
+    canvas.document.sauce = sauce;
+    canvas.document.sauceInImage = true;
+    canvas.document.iceColours = IceColours(sauce);
     ShowIceColours();
 }
 

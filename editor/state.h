@@ -61,13 +61,6 @@ struct EditorState {
     std::string programDir;  // ends in "/"
     OutputOptions options;
     std::string fileName;  // base name of the last loaded or saved page
-    // What the page carries beyond its cells: the SAUCE record it was loaded with or was given
-    // (none: the page saves with none), and whether bit 7 means a bright background (iCE colours).
-    std::optional<Sauce> sauce;
-    bool iceColours = false;
-    // The native image is the fixed 4000 bytes unless the record came with one or the user
-    // gave it (Alt-N, Alt-V): a text file's record stays with text files.
-    bool sauceInImage = false;
 };
 
 extern EditorState& state;  // all that follows lives in the session (commands/session.h)

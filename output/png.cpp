@@ -6,6 +6,7 @@
 #include <cstring>
 #include <thread>
 
+#include "editor/canvas.h"
 #include "editor/state.h"
 #include "platform/vga.h"
 
@@ -183,12 +184,12 @@ uint32_t FromSixBits(const std::vector<uint8_t>& palette, size_t at) {
 }  // namespace
 
 PageStyle PageStyleNow() {
-    PageStyle style{editor::pageLook, editor::state.iceColours, 0};
-    if (editor::state.sauce) {
-        editor::LetterSpacing spacing = editor::SpacingOf(*editor::state.sauce);
+    PageStyle style{editor::pageLook, editor::canvas.document.iceColours, 0};
+    if (editor::canvas.document.sauce) {
+        editor::LetterSpacing spacing = editor::SpacingOf(*editor::canvas.document.sauce);
         if (spacing == editor::LetterSpacing::kEight) style.spacing = glyphs::kNarrowSpacing;
         if (spacing == editor::LetterSpacing::kNine) style.spacing = glyphs::kWideSpacing;
-        if (const glyphs::Font* font = glyphs::FontNamed(editor::state.sauce->font))
+        if (const glyphs::Font* font = glyphs::FontNamed(editor::canvas.document.sauce->font))
             style.font = font;
     }
     return style;

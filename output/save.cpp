@@ -360,8 +360,8 @@ OutputOptions OptionsNow() {
     options.text = editor::state.options;
     options.text.portableAnsi = options.text.portableAnsi || editor::conversion.portableAnsi;
     options.look = editor::pageLook;
-    if (editor::state.sauce) {
-        editor::LetterSpacing spacing = editor::SpacingOf(*editor::state.sauce);
+    if (editor::canvas.document.sauce) {
+        editor::LetterSpacing spacing = editor::SpacingOf(*editor::canvas.document.sauce);
         if (spacing == editor::LetterSpacing::kEight) options.sauceSpacing = 8;
         if (spacing == editor::LetterSpacing::kNine) options.sauceSpacing = 9;
     }
