@@ -137,6 +137,24 @@ void Exchange(HistoryStep& step, int side) {
     history.pass.undoKey = true;
 }
 
+// What the next pass starts from: the page as this one leaves it. Only the rows a pass changed
+// need copying, unless the window moved or the document changed under it.
+void KeepPageForNextPass(const HistoryStep& step) {
+    PassStart& pass = history.pass;
+    bool whole = !pass.pageKnown || pass.undoKey || pass.windowLeft || step.document ||
+                 pass.top != canvas.top;
+    if (whole) {
+        std::memcpy(pass.page.data(), Screen(), kScreenBytes);
+    } else {
+        for (int r : step.rows)
+            if (InWindow(r))
+                std::memcpy(pass.page.data() + (r - canvas.top) * kRowBytes,
+                            Screen() + (r - canvas.top) * kRowBytes, kRowBytes);
+    }
+    pass.top = canvas.top;
+    pass.pageKnown = true;
+}
+
 }  // namespace
 
 size_t HistoryStep::Bytes() const {
@@ -148,7 +166,8 @@ size_t HistoryStep::Bytes() const {
 void BeginHistoryPass() {
     PassStart& pass = history.pass;
     pass.open = true;
-    std::memcpy(pass.page.data(), Screen(), kScreenBytes);
+    if (!pass.pageKnown || pass.top != canvas.top)
+        std::memcpy(pass.page.data(), Screen(), kScreenBytes);
     pass.top = canvas.top;
     pass.cursor = CursorNow();
     pass.leftRows.clear();
@@ -161,8 +180,11 @@ void EndHistoryPass() {
     PassStart& pass = history.pass;
     if (!pass.open) return;
     pass.open = false;
-    if (pass.undoKey) return;
     HistoryStep step;
+    if (pass.undoKey) {
+        KeepPageForNextPass(step);
+        return;
+    }
     if (pass.document) {
         step.document = std::move(pass.document);
     } else {
@@ -176,6 +198,7 @@ void EndHistoryPass() {
             if (!InWindow(r)) note(r);
         for (int r = canvas.top; r < canvas.top + kRows; ++r) note(r);
         if (step.rows.empty()) {
+            KeepPageForNextPass(step);
             CloseGroupWhenDone();
             return;
         }
@@ -185,6 +208,7 @@ void EndHistoryPass() {
     step.top[0] = pass.top;
     step.top[1] = canvas.top;
     step.group = history.group;
+    KeepPageForNextPass(step);
     Push(std::move(step));
     CloseGroupWhenDone();
 }

@@ -41,6 +41,9 @@ struct PassStart {
     std::unique_ptr<Document> document;         // the document, once the pass replaces it
     bool windowLeft = false;                    // the window moved since the pass began
     bool undoKey = false;                       // the pass was Ctrl-Z or Ctrl-Y
+    // page already holds the window's rows at top as the last pass left them: nothing changes
+    // the page between passes, so a pass need not copy it.
+    bool pageKnown = false;
 };
 
 struct History {
