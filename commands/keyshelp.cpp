@@ -39,15 +39,17 @@ std::string Padded(std::string text, int width) {
     return text;
 }
 
-// Writes the keys of the sections one after another, each key with its name, a section's lines
-// wrapped at the page's edge; what does not fit above the footer is left out.
-void DrawKeys() {
+// Lays the keys of the sections out one after another, each key with its name, a section's
+// lines wrapped at the page's edge, sectionGap blank rows between sections; draws them when
+// asked (what does not fit above the footer is left out). Returns the last row it needs.
+int LayOutKeys(bool draw, int sectionGap) {
     int row = kFirstRow, col = 1;
     auto put = [&](const std::string& text, uint8_t attr) {
-        if (row <= kLastRow) ui::WriteAt(text, row, col, attr);
+        if (draw && row <= kLastRow) ui::WriteAt(text, row, col, attr);
         col += static_cast<int>(text.size());
     };
     for (const auto& section : kSections) {
+        if (&section != kSections) row += 1 + sectionGap;
         col = 2;
         put(section.heading, kHeadingAttr);
         for (const Command& command : CommandTable()) {
@@ -62,9 +64,12 @@ void DrawKeys() {
             put(key, kKeyAttr);
             put(" " + name, kNameAttr);
         }
-        row += 2;  // a blank line between the sections
     }
+    return row;
 }
+
+// The sections with a blank row between them where the page has the room.
+void DrawKeys() { LayOutKeys(true, LayOutKeys(false, 1) <= kLastRow ? 1 : 0); }
 
 void DrawScreen() {
     ui::WriteAt(Padded(kTitle, editor::kColumns), 1, 1, kTitleAttr);

@@ -121,6 +121,17 @@ TEST(PointerScripts, TinyRowsOfATallDocumentAreTheDocumentsPixelRows) {
     EXPECT_EQ(cell(3, 2), 0xDF);    // pixel row 3: the upper half of row 2
 }
 
+// A block moved by a right drag comes back with one Ctrl-Z, and goes again with Ctrl-Y.
+TEST(PointerScripts, ADragsMoveIsOneUndoStep) {
+    ScriptRun undone = RunScript("\"Hello\" rdrag:1,1-3,1 \"2\" Ctrl-Z");
+    ASSERT_EQ(undone.exitCode, 0) << undone.errors;
+    EXPECT_EQ(undone.Row(1, 1, 5), "Hello");
+    EXPECT_EQ(undone.StateValue("history.forward"), 1);
+    ScriptRun redone = RunScript("\"Hello\" rdrag:1,1-3,1 \"2\" Ctrl-Z Ctrl-Y");
+    ASSERT_EQ(redone.exitCode, 0) << redone.errors;
+    EXPECT_EQ(redone.Row(1, 1, 5), "   lo");
+}
+
 TEST(PointerScripts, MalformedTokensAreRefused) {
     for (const char* token : {"click:", "click:3", "click:0,1", "click:3,x", "drag:1,1",
                               "drag:1,1-2", "rdrag:1,1-", "click:1,1-2,2", "rclick:-1,2"}) {
