@@ -226,15 +226,17 @@ constexpr Rendition PackRendition(uint8_t colour, uint8_t boldBit, uint8_t blink
 }
 
 // What one rendition number does to the pen, as masks so that no number takes a branch: the
-// bits it keeps and those it sets (colour, bold and blink states alike), and the bright bit it
-// adds while bold is on (a foreground).
+// bits it keeps and those it sets (colour, bold and blink states alike). A foreground sets the
+// bright bit too while bold is on, so there is a step for each number with bold off and one
+// with bold on.
 struct RenditionStep {
-    Rendition keep = ~Rendition{0}, set = 0, brightWhenBold = 0;
+    Rendition keep = ~Rendition{0}, set = 0;
 };
+constexpr int kRenditionNumbers = 256;
 
-constexpr std::array<RenditionStep, 256> RenditionSteps() {
+constexpr std::array<RenditionStep, 2 * kRenditionNumbers> RenditionSteps() {
     constexpr Rendition kStates = PackRendition(0, 0xFF, 0xFF);
-    std::array<RenditionStep, 256> steps{};
+    std::array<RenditionStep, 2 * kRenditionNumbers> steps{};
     steps[0] = {0, 0x07};
     steps[1] = {~Rendition{0}, PackRendition(vga::kBrightBit, vga::kBrightBit, 0)};
     steps[4] = {kStates, 0x01};
@@ -242,12 +244,15 @@ constexpr std::array<RenditionStep, 256> RenditionSteps() {
     steps[7] = {kStates, 0x70};
     steps[9] = {kStates, 0x00};
     for (int i = 0; i < 8; ++i) {
-        steps[30 + i] = {kStates | 0x70, static_cast<uint8_t>(vga::AnsiToVga(i)), vga::kBrightBit};
+        steps[30 + i] = {kStates | 0x70, static_cast<uint8_t>(vga::AnsiToVga(i))};
         steps[40 + i] = {kStates | 0x8F, static_cast<uint8_t>(vga::AnsiToVga(i) << 4)};
     }
+    for (int number = 0; number < kRenditionNumbers; ++number)
+        steps[kRenditionNumbers + number] = steps[number];
+    for (int i = 0; i < 8; ++i) steps[kRenditionNumbers + 30 + i].set |= vga::kBrightBit;
     return steps;
 }
-constexpr std::array<RenditionStep, 256> kRenditionSteps = RenditionSteps();
+constexpr std::array<RenditionStep, 2 * kRenditionNumbers> kRenditionSteps = RenditionSteps();
 
 Rendition RenditionOf(const AnsiDecoder& d) {
     return PackRendition(d.pen.colour, d.bold ? vga::kBrightBit : uint8_t{0},
@@ -265,8 +270,11 @@ uint8_t BlinkBitOf(Rendition r) { return static_cast<uint8_t>(r >> kBlinkShift);
 
 // One number's step, seeing the bold state that the numbers before it left.
 Rendition StepRendition(Rendition r, uint8_t number) {
-    const RenditionStep& step = kRenditionSteps[number];
-    return (r & step.keep) | step.set | (r >> kBoldShift & step.brightWhenBold);
+    // The bold state's bit, shifted down to the bit that picks the steps with bold on.
+    constexpr int kBoldToSteps = 3;
+    static_assert(vga::kBrightBit << kBoldShift >> kBoldToSteps == kRenditionNumbers);
+    const RenditionStep& step = kRenditionSteps[(r >> kBoldToSteps & kRenditionNumbers) | number];
+    return (r & step.keep) | step.set;
 }
 
 void GraphicRendition(AnsiDecoder& d, const Parameters& p) {
