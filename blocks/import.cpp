@@ -225,58 +225,64 @@ void EraseLine(AnsiDecoder& d, const Parameters&) {
                static_cast<size_t>(d.document.width - d.pen.col + 1));
 }
 
+// The pen's colour and its bold and blink states in one word, so that a rendition is read in a
+// register: the colour in the low byte, bold as its bright bit in the next, blink as its blink
+// bit in the one after (shifted down, it is the bit a glyph's colour takes while blink is on).
+using Rendition = uint32_t;
+constexpr int kBoldShift = 8, kBlinkShift = 16;
+constexpr Rendition kColourBits = 0xFF;
+
+constexpr Rendition PackRendition(uint8_t colour, uint8_t boldBit, uint8_t blinkBit) {
+    return colour | Rendition{boldBit} << kBoldShift | Rendition{blinkBit} << kBlinkShift;
+}
+
 // What one rendition number does to the pen, as masks so that no number takes a branch: the
-// colour bits it keeps and those it sets, the bright bit it adds while bold is on (a
-// foreground), and whether it keeps, sets or clears the bold and blink states (kept as 0x08 and
-// 0x80 or 0).
+// bits it keeps and those it sets (colour, bold and blink states alike), and the bright bit it
+// adds while bold is on (a foreground).
 struct RenditionStep {
-    uint8_t keep = 0xFF, set = 0, brightWhenBold = 0, keepStates = 0xFF, bold = 0, blink = 0;
+    Rendition keep = ~Rendition{0}, set = 0, brightWhenBold = 0;
 };
 
 constexpr std::array<RenditionStep, 256> RenditionSteps() {
+    constexpr Rendition kStates = PackRendition(0, 0xFF, 0xFF);
     std::array<RenditionStep, 256> steps{};
-    steps[0] = {0x00, 0x07, 0, 0x00};
-    steps[1] = {0xFF, vga::kBrightBit, 0, 0xFF, vga::kBrightBit};
-    steps[4] = {0x00, 0x01};
-    steps[5] = {0xFF, 0x00, 0, 0xFF, 0, vga::kBlinkBit};
-    steps[7] = {0x00, 0x70};
-    steps[9] = {0x00, 0x00};
+    steps[0] = {0, 0x07};
+    steps[1] = {~Rendition{0}, PackRendition(vga::kBrightBit, vga::kBrightBit, 0)};
+    steps[4] = {kStates, 0x01};
+    steps[5] = {~Rendition{0}, PackRendition(0, 0, vga::kBlinkBit)};
+    steps[7] = {kStates, 0x70};
+    steps[9] = {kStates, 0x00};
     for (int i = 0; i < 8; ++i) {
-        steps[30 + i] = {0x70, static_cast<uint8_t>(vga::AnsiToVga(i)), vga::kBrightBit};
-        steps[40 + i] = {0x8F, static_cast<uint8_t>(vga::AnsiToVga(i) << 4)};
+        steps[30 + i] = {kStates | 0x70, static_cast<uint8_t>(vga::AnsiToVga(i)), vga::kBrightBit};
+        steps[40 + i] = {kStates | 0x8F, static_cast<uint8_t>(vga::AnsiToVga(i) << 4)};
     }
     return steps;
 }
 constexpr std::array<RenditionStep, 256> kRenditionSteps = RenditionSteps();
 
-// The pen's colour and its bold and blink states (as their bits) while a rendition is read.
-struct Rendition {
-    uint8_t colour, bold, blink;
-};
-
 Rendition RenditionOf(const AnsiDecoder& d) {
-    return {d.pen.colour, d.bold ? vga::kBrightBit : uint8_t{0},
-            d.blink ? vga::kBlinkBit : uint8_t{0}};
+    return PackRendition(d.pen.colour, d.bold ? vga::kBrightBit : uint8_t{0},
+                         d.blink ? vga::kBlinkBit : uint8_t{0});
 }
 
 void TakeRendition(AnsiDecoder& d, Rendition r) {
-    d.pen.colour = r.colour;
-    d.bold = r.bold != 0;
-    d.blink = r.blink != 0;
+    d.pen.colour = static_cast<uint8_t>(r & kColourBits);
+    d.bold = (r >> kBoldShift & kColourBits) != 0;
+    d.blink = (r >> kBlinkShift & kColourBits) != 0;
 }
 
+// The bit a glyph's colour takes while blink is on, 0 while it is off.
+uint8_t BlinkBitOf(Rendition r) { return static_cast<uint8_t>(r >> kBlinkShift); }
+
 // One number's step, seeing the bold state that the numbers before it left.
-void StepRendition(Rendition& r, uint8_t number) {
+Rendition StepRendition(Rendition r, uint8_t number) {
     const RenditionStep& step = kRenditionSteps[number];
-    r.colour =
-        static_cast<uint8_t>((r.colour & step.keep) | step.set | (r.bold & step.brightWhenBold));
-    r.bold = static_cast<uint8_t>((r.bold & step.keepStates) | step.bold);
-    r.blink = static_cast<uint8_t>((r.blink & step.keepStates) | step.blink);
+    return (r & step.keep) | step.set | (r >> kBoldShift & step.brightWhenBold);
 }
 
 void GraphicRendition(AnsiDecoder& d, const Parameters& p) {
     Rendition r = RenditionOf(d);
-    for (int i = 0; i < p.count; ++i) StepRendition(r, p.values[i]);
+    for (int i = 0; i < p.count; ++i) r = StepRendition(r, p.values[i]);
     TakeRendition(d, r);
 }
 
@@ -418,35 +424,43 @@ editor::Cell* StartOfRow(AnsiDecoder& d, int row) {
     return &editor::CellAt(d.document, 1, row);
 }
 
-// The commonest sequence, a rendition of numbers and semicolons whole in these bytes, read
-// straight from p at its ESC to the pen, as the parameter reader and GraphicRendition would
-// take it. Returns where it ended, or null for any other sequence (or one that goes on in the
-// next block), which the reader then takes byte by byte.
-const uint8_t* PlayWholeRendition(AnsiDecoder& d, const uint8_t* p, const uint8_t* end) {
-    if (end - p < 3 || p[1] != '[') return nullptr;
-    const uint8_t* text = p + 2;
-    // The final byte must be among the bytes looked at, as the reader would look at it.
-    const uint8_t* limit =
-        end - text > static_cast<long>(kMaxParameterText) ? text + kMaxParameterText : end;
-    Rendition r = RenditionOf(d);
-    int count = 0;
-    for (const uint8_t* q = text; q != limit;) {
-        uint8_t byte = *q++;
-        if (IsDigit(byte)) {
-            // A number, to the byte after it: most are one or two digits.
-            uint8_t value = static_cast<uint8_t>(byte - '0');
-            for (; q != limit && IsDigit(*q); ++q)
-                value = static_cast<uint8_t>(value * 10 + (*q - '0'));
-            if (count < kMaxParameters) StepRendition(r, value);
-            ++count;
-            if (q == limit) break;
-            byte = *q++;
+// The quick rendition reader looks at the bytes without a bound check at each: it needs this
+// many bytes from the ESC and reads renditions of at most kQuickRenditionText parameter bytes.
+constexpr long kQuickRenditionText = 32;
+constexpr long kQuickRenditionReach = 2 + kQuickRenditionText + 4;
+
+// The digit a byte is, or a value above 9 when it is none.
+unsigned DigitOf(uint8_t byte) { return byte - unsigned{'0'}; }
+
+// The commonest sequence, a rendition of numbers and semicolons, read straight from p at its ESC
+// (kQuickRenditionReach bytes there) into the pen, as the parameter reader and GraphicRendition
+// would take it. Returns where it ended, or null, with the pen untouched, for any other
+// sequence, a longer one or one with a number of more than three digits, which the reader
+// then takes byte by byte.
+const uint8_t* QuickRendition(Rendition& pen, const uint8_t* p) {
+    if (p[1] != '[') return nullptr;
+    const uint8_t* q = p + 2;
+    const uint8_t* stop = q + kQuickRenditionText;
+    Rendition r = pen;
+    do {
+        if (unsigned value = DigitOf(*q); value <= 9) {
+            // Unrolled: most numbers are one or two digits.
+            if (unsigned digit = DigitOf(*++q); digit <= 9) {
+                value = value * 10 + digit;
+                if ((digit = DigitOf(*++q)) <= 9) {
+                    value = value * 10 + digit;
+                    if (DigitOf(*++q) <= 9) return nullptr;
+                }
+            }
+            r = StepRendition(r, static_cast<uint8_t>(value));
         }
-        if (byte == ';') continue;
-        if (byte != 'm') return nullptr;
-        TakeRendition(d, r);
-        return q;
-    }
+        uint8_t byte = *q++;
+        if (byte == 'm') {
+            pen = r;
+            return q;
+        }
+        if (byte != ';') return nullptr;
+    } while (q < stop);
     return nullptr;
 }
 
@@ -475,8 +489,8 @@ const uint8_t* CursorRightBy(const uint8_t* p, const uint8_t* end, int& columns)
 const uint8_t* PlayText(AnsiDecoder& d, const uint8_t* p, const uint8_t* end) {
     const int width = d.document.width, lastRow = d.lastRow;
     int col = d.pen.col, row = d.pen.row;
-    uint8_t colour = d.pen.colour;
-    uint8_t blinkBit = d.blink ? vga::kBlinkBit : 0;
+    Rendition pen = RenditionOf(d);
+    uint8_t blinkBit = BlinkBitOf(pen);
     editor::Cell* at = &editor::CellAt(d.document, col, row);
     int glyphRow = 0;  // rows only grow within a run of text
     int skip = 0;
@@ -486,9 +500,9 @@ const uint8_t* PlayText(AnsiDecoder& d, const uint8_t* p, const uint8_t* end) {
             // no wrap to think of. Where the glyphs end within it, the byte after them is no
             // glyph and is taken below.
             int halves = col + kGlyphBlock <= width ? 2 : 1;
-            if (int glyphs = WriteGlyphBlock(at, p, colour | blinkBit, halves)) {
+            if (int glyphs = WriteGlyphBlock(at, p, static_cast<uint8_t>(pen | blinkBit), halves)) {
                 glyphRow = row;
-                colour |= blinkBit;
+                pen |= blinkBit;
                 col += glyphs;
                 at += glyphs;
                 p += glyphs;
@@ -503,11 +517,10 @@ const uint8_t* PlayText(AnsiDecoder& d, const uint8_t* p, const uint8_t* end) {
         if (kind == TextByte::kEsc) {
             // A rendition changes the pen and the text goes on; any other sequence is the
             // parameter reader's.
-            d.pen.colour = colour;
-            const uint8_t* after = PlayWholeRendition(d, p, end);
+            const uint8_t* after =
+                end - p >= kQuickRenditionReach ? QuickRendition(pen, p) : nullptr;
             if (after != nullptr) {
-                colour = d.pen.colour;
-                blinkBit = d.blink ? vga::kBlinkBit : 0;
+                blinkBit = BlinkBitOf(pen);
             } else if ((after = CursorRightBy(p, end, skip)) != nullptr) {
                 int to = std::min(col + skip, width);
                 at += to - col;
@@ -518,10 +531,10 @@ const uint8_t* PlayText(AnsiDecoder& d, const uint8_t* p, const uint8_t* end) {
             p = after - 1;
             continue;
         }
-        colour |= blinkBit;
+        pen |= blinkBit;
         if (kind == TextByte::kGlyph ||
             (kind >= TextByte::kBell && col == width && row == lastRow)) {
-            *at = editor::Cell{byte, colour};
+            *at = editor::Cell{byte, static_cast<uint8_t>(pen)};
             glyphRow = row;
             if (col < width) {
                 ++col;
@@ -555,7 +568,7 @@ const uint8_t* PlayText(AnsiDecoder& d, const uint8_t* p, const uint8_t* end) {
     }
     d.pen.col = col;
     d.pen.row = row;
-    d.pen.colour = colour;
+    TakeRendition(d, pen);
     d.glyphRows = std::max(d.glyphRows, glyphRow);
     return p;
 }
