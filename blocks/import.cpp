@@ -388,15 +388,17 @@ constexpr std::array<TextByte, 256> kTextBytes = TextBytes();
 // Sixteen bytes at a time where there is room: the run of glyphs from 0x20 up at their start is
 // written into the row, the cells after it kept, in the first eight cells only (halves 1) or in
 // all sixteen (halves 2). Returns how many bytes were glyphs (0 when the host has no SSE2).
+// The cells are stored even when none is a glyph (the old ones again): the run's length is as
+// good as random in art, and a branch on it would mostly guess wrong.
 constexpr int kGlyphBlock = 16, kHalfBlock = 8;
 #if defined(__SSE2__)
-int WriteGlyphBlock(editor::Cell* at, const uint8_t* p, uint8_t colour, int halves) {
+template <int halves>
+int WriteGlyphBlock(editor::Cell* at, const uint8_t* p, uint8_t colour) {
     __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     __m128i space = _mm_set1_epi8(0x20);
     __m128i glyphs = _mm_cmpeq_epi8(_mm_max_epu8(bytes, space), bytes);
     unsigned others = ~static_cast<unsigned>(_mm_movemask_epi8(glyphs)) | 1u << (halves * 8);
     int count = __builtin_ctz(others);
-    if (count == 0) return 0;
     __m128i attrs = _mm_set1_epi8(static_cast<char>(colour));
     __m128i index = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
     auto* cells = reinterpret_cast<__m128i*>(at);
@@ -412,7 +414,10 @@ int WriteGlyphBlock(editor::Cell* at, const uint8_t* p, uint8_t colour, int halv
     return count;
 }
 #else
-int WriteGlyphBlock(editor::Cell*, const uint8_t*, uint8_t, int) { return 0; }
+template <int halves>
+int WriteGlyphBlock(editor::Cell*, const uint8_t*, uint8_t) {
+    return 0;
+}
 #endif
 
 // The first cell of a row the pen moves down to, which a growing canvas may have to add first.
@@ -499,17 +504,19 @@ const uint8_t* PlayText(AnsiDecoder& d, const uint8_t* p, const uint8_t* end) {
             // A block (or, near the row's end, its first half) that ends before the row does:
             // no wrap to think of. Where the glyphs end within it, the byte after them is no
             // glyph and is taken below.
-            int halves = col + kGlyphBlock <= width ? 2 : 1;
-            if (int glyphs = WriteGlyphBlock(at, p, static_cast<uint8_t>(pen | blinkBit), halves)) {
-                glyphRow = row;
-                pen |= blinkBit;
-                col += glyphs;
-                at += glyphs;
-                p += glyphs;
-                if (glyphs == halves * kHalfBlock) {
-                    --p;
-                    continue;
-                }
+            bool whole = col + kGlyphBlock <= width;
+            uint8_t colour = static_cast<uint8_t>(pen | blinkBit);
+            int glyphs =
+                whole ? WriteGlyphBlock<2>(at, p, colour) : WriteGlyphBlock<1>(at, p, colour);
+            // Without a branch on whether there were any: see WriteGlyphBlock.
+            glyphRow = glyphs != 0 ? row : glyphRow;
+            pen |= glyphs != 0 ? blinkBit : 0;
+            col += glyphs;
+            at += glyphs;
+            p += glyphs;
+            if (glyphs == (whole ? kGlyphBlock : kHalfBlock)) {
+                --p;
+                continue;
             }
         }
         uint8_t byte = *p;
