@@ -73,16 +73,27 @@ size_t NextBlock(ReadBuffer& in) {
     return static_cast<size_t>(got);
 }
 
-// The bytes to play: the whole file less its SAUCE trailer.
-long PlayedLength(dos::File& file) {
+// The file's end as a SAUCE record is read from: what fits in kMaxSauceTrailerBytes (empty when
+// it cannot be read), and the file's size.
+struct FileTail {
+    std::string bytes;
+    size_t fileBytes = 0;
+};
+
+// The bytes to play: the whole file less its SAUCE trailer; tail gets the end that was read.
+long PlayedLength(dos::File& file, FileTail& tail) {
     long size = dos::Size(file);
+    tail = FileTail{};
     if (size <= 0) return 0;
+    tail.fileBytes = static_cast<size_t>(size);
     size_t tailLength = std::min<size_t>(static_cast<size_t>(size), kMaxSauceTrailerBytes);
-    std::array<uint8_t, kMaxSauceTrailerBytes> tail{};
+    tail.bytes.resize(tailLength);
     long tailStart = size - static_cast<long>(tailLength);
     bool readable = dos::Seek(file, tailStart) &&
-                    dos::Read(file, tail.data(), tailLength) == static_cast<long>(tailLength);
-    size_t trailer = readable ? SauceTrailerBytes(tail.data(), tailLength) : 0;
+                    dos::Read(file, tail.bytes.data(), tailLength) == static_cast<long>(tailLength);
+    if (!readable) tail.bytes.clear();
+    size_t trailer =
+        SauceTrailerBytes(reinterpret_cast<const uint8_t*>(tail.bytes.data()), tail.bytes.size());
     dos::Seek(file, 0);
     return size - static_cast<long>(trailer);
 }
@@ -637,9 +648,10 @@ void StopForUnopenedFile(const std::string& path, const dos::File& file) {
     editor::state.quit = true;
 }
 
-// Step by step until a file opens or the picker is cancelled; false when it was cancelled or,
-// in a conversion, when the named file cannot be opened.
-bool ChooseImportFile(std::string name, const std::string& mask, std::string& path) {
+// Step by step until a file opens (then left open in file) or the picker is cancelled; false
+// when it was cancelled or, in a conversion, when the named file cannot be opened.
+bool ChooseImportFile(std::string name, const std::string& mask, std::string& path,
+                      dos::File& file) {
     for (;;) {
         if (!name.empty()) {
             path = name;
@@ -648,11 +660,7 @@ bool ChooseImportFile(std::string name, const std::string& mask, std::string& pa
             path.clear();
             return false;
         }
-        dos::File file;
-        if (dos::Open(path, file)) {
-            dos::Close(file);
-            return true;
-        }
+        if (dos::Open(path, file)) return true;
         if (editor::conversion.unattended) {
             editor::ConversionFailed("cannot open " + path + ": " + dos::FailureText(file));
             path.clear();
@@ -674,6 +682,48 @@ char AskFormat() {
                                            ui::Chars(editor::AllInputKeys())));
 }
 
+// ImportTextFile's work on the file it opened (closed here); tail gets the file's end.
+bool ImportOpenedFile(const std::string& path, ReadBuffer& in, FileTail& tail) {
+    long played = PlayedLength(in.file, tail);
+    in.unread = played;
+    // Played onto a canvas that may grow: a file that stays within the page plays as it would
+    // onto the page alone, and one that does not is a tall document.
+    AnsiDecodeOptions options{editor::PageDocument(),
+                              {ui::console::Column(), ui::console::Row(), ui::console::textAttr},
+                              editor::kMaxDocumentRows};
+    AnsiDecoder decoder = StartAnsi(options);
+    if (!PlayFile(in, decoder)) {
+        dos::Close(in.file);
+        return false;
+    }
+    int reached = decoder.document.height;
+    int rows = editor::RowsToSave(decoder.document);
+    bool tall = rows > editor::kRows && editor::TallCanvasOn();
+    if (tall) {
+        decoder.document.height = rows;
+        decoder.document.cells.resize(static_cast<size_t>(rows) * editor::kColumns);
+    } else if (reached > editor::kRows) {
+        // Played again onto the page alone, which it ran off.
+        options.growTo = 0;
+        decoder = StartAnsi(std::move(options));
+        in.unread = played;
+        in.failed = !dos::Seek(in.file, 0);
+        if (!in.failed && !PlayFile(in, decoder)) {
+            dos::Close(in.file);
+            return false;
+        }
+    }
+    ShowDecoded(decoder);
+    if (decoder.glyphRows < editor::kRows) editor::canvas.fileRows = decoder.glyphRows;
+    if (rows > editor::kRows && !tall) editor::NoteRowsOverPage(path, rows);
+    if (in.failed && editor::conversion.unattended)
+        editor::ConversionFailed("cannot read " + path + ": " + dos::FailureText(in.file));
+    dos::Close(in.file);
+    editor::NotePageLoaded();
+    editor::NoteLoadedFile(path);
+    return true;
+}
+
 }  // namespace
 
 void ReadTextFile(const std::string& name, const editor::InputFormat& format) {
@@ -681,7 +731,8 @@ void ReadTextFile(const std::string& name, const editor::InputFormat& format) {
     ui::WriteAt("  Choose file to import - Wrong type may cause bizarre results",
                 geometry::kPromptRow, 5, kPromptAttr);
     std::string path;
-    bool opened = ChooseImportFile(name, editor::PickerMask(format.extension), path);
+    ReadBuffer in;
+    bool opened = ChooseImportFile(name, editor::PickerMask(format.extension), path, in.file);
     editor::CopyScreenFrom(editor::screenCopy);
     if (!opened) {
         editor::state.fileName = BaseName(path);
@@ -691,9 +742,10 @@ void ReadTextFile(const std::string& name, const editor::InputFormat& format) {
     editor::state.fileName = BaseName(path);
     ui::console::textAttr = kStartColour;
     ui::console::Clear();
-    if (ImportTextFile(path)) {
+    FileTail tail;
+    if (ImportOpenedFile(path, in, tail)) {
         editor::pageLook = editor::PageLook{};
-        TakeSauceOf(path, false);
+        editor::TakeLoadedSauce(tail.bytes, tail.fileBytes, false);
         return;
     }
     editor::state.fileName = previousName;  // stopped: all as it was
@@ -806,44 +858,8 @@ bool ImportTextFile(const std::string& path) {
         StopForUnopenedFile(path, in.file);
         return true;
     }
-    long played = PlayedLength(in.file);
-    in.unread = played;
-    // Played onto a canvas that may grow: a file that stays within the page plays as it would
-    // onto the page alone, and one that does not is a tall document.
-    AnsiDecodeOptions options{editor::PageDocument(),
-                              {ui::console::Column(), ui::console::Row(), ui::console::textAttr},
-                              editor::kMaxDocumentRows};
-    AnsiDecoder decoder = StartAnsi(options);
-    if (!PlayFile(in, decoder)) {
-        dos::Close(in.file);
-        return false;
-    }
-    int reached = decoder.document.height;
-    int rows = editor::RowsToSave(decoder.document);
-    bool tall = rows > editor::kRows && editor::TallCanvasOn();
-    if (tall) {
-        decoder.document.height = rows;
-        decoder.document.cells.resize(static_cast<size_t>(rows) * editor::kColumns);
-    } else if (reached > editor::kRows) {
-        // Played again onto the page alone, which it ran off.
-        options.growTo = 0;
-        decoder = StartAnsi(std::move(options));
-        in.unread = played;
-        in.failed = !dos::Seek(in.file, 0);
-        if (!in.failed && !PlayFile(in, decoder)) {
-            dos::Close(in.file);
-            return false;
-        }
-    }
-    ShowDecoded(decoder);
-    if (decoder.glyphRows < editor::kRows) editor::canvas.fileRows = decoder.glyphRows;
-    if (rows > editor::kRows && !tall) editor::NoteRowsOverPage(path, rows);
-    if (in.failed && editor::conversion.unattended)
-        editor::ConversionFailed("cannot read " + path + ": " + dos::FailureText(in.file));
-    dos::Close(in.file);
-    editor::NotePageLoaded();
-    editor::NoteLoadedFile(path);
-    return true;
+    FileTail tail;
+    return ImportOpenedFile(path, in, tail);
 }
 
 }  // namespace blocks

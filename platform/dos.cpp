@@ -298,7 +298,10 @@ std::string FailureText(const File& file) {
 }
 
 std::string ResolveName(const std::string& name) {
-    if (name.empty() || !foldCase || EntryExists(name)) return name;
+    if (name.empty() || !foldCase) return name;
+    // A bare name is one part: its own look-up is the one to make.
+    if (name.find('/') == std::string::npos) return ResolvePart("", name);
+    if (EntryExists(name)) return name;
     std::string resolved;
     size_t start = 0;
     if (name[0] == '/') {
