@@ -32,7 +32,7 @@ void Word(std::string& out, int value) {
 // A collection of colour fonts, every printable character a kGlyphWidth x kGlyphHeight letter
 // of blocks in changing colours.
 std::string ColourCollection(int fonts) {
-    std::string out("\x13TheDraw FONTS file\x1A", 20);
+    std::string out("\x13\x54\x68\x65\x44\x72\x61\x77\x20\x46\x4F\x4E\x54\x53\x20\x66\x69\x6C\x65\x1A", 20);
     for (int f = 0; f < fonts; ++f) {
         std::string glyph;
         glyph += static_cast<char>(kGlyphWidth);

@@ -10,8 +10,8 @@ namespace {
 // (one word per character, the offset of its glyph in the character data or 0xFFFF) and its
 // character data. A glyph is its width, its height and then cells until a 0 byte; 0x0D ends a
 // row. Colour fonts store a character and an attribute per cell.
-constexpr uint8_t kSignature[] = {0x13, 'T', 'h', 'e', 'D', 'r', 'a', 'w', ' ', 'F',
-                                  'O',  'N', 'T', 'S', ' ', 'f', 'i', 'l', 'e', 0x1A};
+constexpr uint8_t kSignature[] = {0x13, 0x54, 0x68, 0x65, 0x44, 0x72, 0x61, 0x77, 0x20, 0x46,
+                                  0x4F, 0x4E, 0x54, 0x53, 0x20, 0x66, 0x69, 0x6C, 0x65, 0x1A};
 constexpr uint8_t kFontMark[] = {0x55, 0xAA, 0x00, 0xFF};
 constexpr size_t kNameField = 12, kReserved = 4;
 constexpr size_t kHeaderBytes = sizeof kFontMark + 1 + kNameField + kReserved + 1 + 1 + 2;

@@ -82,8 +82,8 @@ std::string TdfFrom(const std::string& description) {
                 fonts.back().damage = kind;
         }
     }
-    std::string out = badSignature ? std::string("\x13TheDraw FONTS fiLE\x1A", 20)
-                                   : std::string("\x13TheDraw FONTS file\x1A", 20);
+    std::string out = badSignature ? std::string("\x13\x54\x68\x65\x44\x72\x61\x77\x20\x46\x4F\x4E\x54\x53\x20\x66\x69\x4C\x45\x1A", 20)
+                                   : std::string("\x13\x54\x68\x65\x44\x72\x61\x77\x20\x46\x4F\x4E\x54\x53\x20\x66\x69\x6C\x65\x1A", 20);
     auto word = [](std::string& s, int v) {
         s += static_cast<char>(v & 0xFF);
         s += static_cast<char>(v >> 8 & 0xFF);

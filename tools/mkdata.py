@@ -155,7 +155,7 @@ def build_font(section, source_dir):
 
 # Font collections: the signature, then per font a mark, its header, a table of 94 glyph
 # offsets ('!'..'~', 0xFFFF for none) and the glyph data.
-TDF_SIGNATURE = b"\x13TheDraw FONTS file\x1a"
+TDF_SIGNATURE = bytes.fromhex("13" "5468654472617720464f4e54532066696c65" "1a")
 TDF_FONT_MARK = b"\x55\xaa\x00\xff"
 TDF_KINDS = {"outline": 0, "block": 1, "colour": 2}
 TDF_NAME_FIELD = 12
