@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/editor.h"
 #include "commands/session.h"
 #include "draw/largetext.h"
 #include "draw/tdf.h"
@@ -32,7 +33,8 @@ void Word(std::string& out, int value) {
 // A collection of colour fonts, every printable character a kGlyphWidth x kGlyphHeight letter
 // of blocks in changing colours.
 std::string ColourCollection(int fonts) {
-    std::string out("\x13\x54\x68\x65\x44\x72\x61\x77\x20\x46\x4F\x4E\x54\x53\x20\x66\x69\x6C\x65\x1A", 20);
+    std::string out(
+        "\x13\x54\x68\x65\x44\x72\x61\x77\x20\x46\x4F\x4E\x54\x53\x20\x66\x69\x6C\x65\x1A", 20);
     for (int f = 0; f < fonts; ++f) {
         std::string glyph;
         glyph += static_cast<char>(kGlyphWidth);
@@ -95,12 +97,7 @@ public:
 
 void TypeLetters(benchmark::State& state, const std::string& font) {
     LineEnd feed;
-    commands::ResetSession();
-    machine::Reset();
-    machine::m.frontEnd = &feed;
-    ui::InitScreenServices();
-    ui::InitPrompt();
-    ui::SetVideoMode3();
+    bench::StartEditor(feed);
     editor::state.font = font;
     // One line kept with Enter shows that the letter is drawn; Esc takes the timed ones away.
     feed.key = kEnter;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "bench/editor.h"
 #include "commands/loop.h"
 #include "commands/session.h"
 #include "editor/canvas.h"
@@ -35,15 +36,7 @@ public:
 
 TypingFeed feed;
 
-void FreshEditor() {
-    machine::Reset();
-    machine::m.frontEnd = &feed;
-    ui::InitScreenServices();
-    ui::InitPrompt();
-    ui::SetVideoMode3();
-    commands::ResetSession();
-    editor::SetColour(0x0F);
-}
+void FreshEditor() { bench::StartEditor(feed); }
 
 // A tall document with an edit on row 4000 and the window at its top: each undo brings the
 // window there, each redo too.

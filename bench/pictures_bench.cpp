@@ -7,26 +7,11 @@
 #include <cstdint>
 #include <string>
 
+#include "bench/art.h"
 #include "editor/document.h"
 #include "output/png.h"
 
 namespace {
-
-editor::Document Art(int rows) {
-    editor::Document document = editor::BlankDocument(editor::kColumns, rows, 0x07);
-    uint32_t seed = static_cast<uint32_t>(rows);
-    auto next = [&seed](uint32_t range) {
-        seed = seed * 1103515245 + 12345;
-        return (seed >> 16) % range;
-    };
-    for (size_t cell = 0; cell < document.cells.size();) {
-        uint8_t ch = static_cast<uint8_t>(next(4) == 0 ? 'A' + next(26) : 0xB0 + next(48));
-        uint8_t attr = static_cast<uint8_t>(next(128));
-        for (size_t run = 1 + next(10); run > 0 && cell < document.cells.size(); --run)
-            document.cells[cell++] = {ch, attr};
-    }
-    return document;
-}
 
 // The picture's height from its IHDR chunk.
 uint32_t PictureHeight(const std::vector<uint8_t>& png) {
@@ -35,7 +20,7 @@ uint32_t PictureHeight(const std::vector<uint8_t>& png) {
 }
 
 void EncodePicture(benchmark::State& state, int rows, const char* font, int spacing) {
-    editor::Document document = Art(rows);
+    editor::Document document = bench::ArtLikeDocument(rows, static_cast<uint32_t>(rows));
     output::PageStyle style;
     style.font = glyphs::FontNamed(font);
     output::PngSettings settings{spacing, 1};

@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "bench/art.h"
 #include "blocks/import.h"
 #include "blocks/native.h"
 #include "editor/canvas.h"
@@ -47,21 +48,7 @@ editor::Document BusyDocument() {
 }
 
 // Art as it is drawn: runs of a few cells in one colour, shades and blocks among letters.
-editor::Document ArtDocument() {
-    editor::Document document = editor::BlankDocument(editor::kColumns, kRows, 0x07);
-    uint32_t seed = 5000;
-    auto next = [&seed](uint32_t range) {
-        seed = seed * 1103515245 + 12345;
-        return (seed >> 16) % range;
-    };
-    for (size_t cell = 0; cell < document.cells.size();) {
-        uint8_t ch = static_cast<uint8_t>(next(4) == 0 ? 'A' + next(26) : 0xB0 + next(48));
-        uint8_t attr = static_cast<uint8_t>(next(128));
-        for (size_t run = 1 + next(10); run > 0 && cell < document.cells.size(); --run)
-            document.cells[cell++] = {ch, attr};
-    }
-    return document;
-}
+editor::Document ArtDocument() { return bench::ArtLikeDocument(kRows, 5000); }
 
 void StartEditorState() {
     machine::Reset();

@@ -1,7 +1,8 @@
 #include "platform/vtermlib.h"
 
-#include <dlfcn.h>
 #include <vterm.h>
+
+#include "platform/library.h"
 
 namespace vtermlib {
 
@@ -30,32 +31,28 @@ struct Functions {
 
 Functions functions;
 
-template <typename Function>
-bool Find(void* library, const char* name, Function& function) {
-    function = reinterpret_cast<Function>(dlsym(library, name));
-    return function != nullptr;
-}
-
 }  // namespace
 
 bool Loaded() {
     static const bool loaded = [] {
         void* library = dlopen(kLibraryName, RTLD_NOW | RTLD_LOCAL);
         Functions& f = functions;
-        return library != nullptr && Find(library, "vterm_new", f.create) &&
-               Find(library, "vterm_free", f.free) && Find(library, "vterm_set_utf8", f.setUtf8) &&
-               Find(library, "vterm_input_write", f.inputWrite) &&
-               Find(library, "vterm_output_set_callback", f.setOutput) &&
-               Find(library, "vterm_keyboard_key", f.keyboardKey) &&
-               Find(library, "vterm_keyboard_unichar", f.keyboardChar) &&
-               Find(library, "vterm_obtain_screen", f.obtainScreen) &&
-               Find(library, "vterm_obtain_state", f.obtainState) &&
-               Find(library, "vterm_screen_enable_altscreen", f.enableAltScreen) &&
-               Find(library, "vterm_screen_get_cell", f.getCell) &&
-               Find(library, "vterm_screen_reset", f.reset) &&
-               Find(library, "vterm_screen_set_callbacks", f.setCallbacks) &&
-               Find(library, "vterm_state_convert_color_to_rgb", f.toRgb) &&
-               Find(library, "vterm_state_get_palette_color", f.paletteColour);
+        return library != nullptr && platform::FindFunction(library, "vterm_new", f.create) &&
+               platform::FindFunction(library, "vterm_free", f.free) &&
+               platform::FindFunction(library, "vterm_set_utf8", f.setUtf8) &&
+               platform::FindFunction(library, "vterm_input_write", f.inputWrite) &&
+               platform::FindFunction(library, "vterm_output_set_callback", f.setOutput) &&
+               platform::FindFunction(library, "vterm_keyboard_key", f.keyboardKey) &&
+               platform::FindFunction(library, "vterm_keyboard_unichar", f.keyboardChar) &&
+               platform::FindFunction(library, "vterm_obtain_screen", f.obtainScreen) &&
+               platform::FindFunction(library, "vterm_obtain_state", f.obtainState) &&
+               platform::FindFunction(library, "vterm_screen_enable_altscreen",
+                                      f.enableAltScreen) &&
+               platform::FindFunction(library, "vterm_screen_get_cell", f.getCell) &&
+               platform::FindFunction(library, "vterm_screen_reset", f.reset) &&
+               platform::FindFunction(library, "vterm_screen_set_callbacks", f.setCallbacks) &&
+               platform::FindFunction(library, "vterm_state_convert_color_to_rgb", f.toRgb) &&
+               platform::FindFunction(library, "vterm_state_get_palette_color", f.paletteColour);
     }();
     return loaded;
 }

@@ -1,11 +1,12 @@
 #include "platform/x86.h"
 
-#include <dlfcn.h>
 #include <x86emu.h>
 
 #include <algorithm>
 #include <iterator>
 #include <utility>
+
+#include "platform/library.h"
 
 namespace x86 {
 
@@ -51,26 +52,24 @@ struct Emulator {
 
 Emulator emulator;  // filled by LoadEmulator before any session exists
 
-template <typename Function>
-bool Find(void* library, const char* name, Function& function) {
-    function = reinterpret_cast<Function>(dlsym(library, name));
-    return function != nullptr;
-}
-
 bool LoadEmulator() {
     static const bool loaded = [] {
         void* library = dlopen(kLibraryName, RTLD_NOW | RTLD_LOCAL);
-        return library != nullptr && Find(library, "x86emu_new", emulator.create) &&
-               Find(library, "x86emu_done", emulator.done) &&
-               Find(library, "x86emu_run", emulator.run) &&
-               Find(library, "x86emu_stop", emulator.stop) &&
-               Find(library, "x86emu_set_intr_handler", emulator.setInterruptHandler) &&
-               Find(library, "x86emu_set_code_handler", emulator.setCodeHandler) &&
-               Find(library, "x86emu_set_memio_handler", emulator.setMemoryHandler) &&
-               Find(library, "x86emu_read_byte_noperm", emulator.readByte) &&
-               Find(library, "x86emu_write_byte_noperm", emulator.writeByte) &&
-               Find(library, "x86emu_write_word", emulator.writeWord) &&
-               Find(library, "x86emu_set_seg_register", emulator.setSegment);
+        return library != nullptr &&
+               platform::FindFunction(library, "x86emu_new", emulator.create) &&
+               platform::FindFunction(library, "x86emu_done", emulator.done) &&
+               platform::FindFunction(library, "x86emu_run", emulator.run) &&
+               platform::FindFunction(library, "x86emu_stop", emulator.stop) &&
+               platform::FindFunction(library, "x86emu_set_intr_handler",
+                                      emulator.setInterruptHandler) &&
+               platform::FindFunction(library, "x86emu_set_code_handler",
+                                      emulator.setCodeHandler) &&
+               platform::FindFunction(library, "x86emu_set_memio_handler",
+                                      emulator.setMemoryHandler) &&
+               platform::FindFunction(library, "x86emu_read_byte_noperm", emulator.readByte) &&
+               platform::FindFunction(library, "x86emu_write_byte_noperm", emulator.writeByte) &&
+               platform::FindFunction(library, "x86emu_write_word", emulator.writeWord) &&
+               platform::FindFunction(library, "x86emu_set_seg_register", emulator.setSegment);
     }();
     return loaded;
 }
