@@ -65,17 +65,10 @@ constexpr uint32_t kMaxFontFileBytes = 16 << 20;
 constexpr size_t kMaxListedFonts = 2000;
 
 bool ReadFontFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& problem) {
-    dos::FindState search;
-    dos::FindEntry entry;
-    if (dos::FindFirst(path, 0, search, entry) && entry.size > kMaxFontFileBytes) {
-        problem = "larger than 16 MB";
-        return false;
-    }
-    if (!dos::ReadWholeFile(path, bytes)) {
-        problem = "cannot be read";
-        return false;
-    }
-    return true;
+    bool tooLarge = false;
+    if (dos::ReadWholeFile(path, bytes, kMaxFontFileBytes, tooLarge)) return true;
+    problem = tooLarge ? "larger than 16 MB" : "cannot be read";
+    return false;
 }
 
 bool ReadCollection(const std::string& path, TdfCollection& collection, std::string& problem) {

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -554,22 +555,32 @@ bool Delete(const std::string& name) {
 }
 
 bool ReadWholeFile(const std::string& name, std::vector<uint8_t>& bytes) {
+    bool tooLarge = false;
+    return ReadWholeFile(name, bytes, SIZE_MAX, tooLarge);
+}
+
+bool ReadWholeFile(const std::string& name, std::vector<uint8_t>& bytes, size_t limit,
+                   bool& tooLarge) {
     bytes.clear();
+    tooLarge = false;
     File file;
     if (!Open(name, file)) return false;
+    long size = Size(file);
+    tooLarge = size > 0 && static_cast<size_t>(size) > limit;
     uint8_t chunk[65536];
-    for (;;) {
+    while (!tooLarge) {
         long n = Read(file, chunk, sizeof chunk);
-        if (n < 0) {
+        if (n < 0) break;
+        if (n == 0) {
             Close(file);
-            bytes.clear();
-            return false;
+            return true;
         }
-        if (n == 0) break;
         bytes.insert(bytes.end(), chunk, chunk + n);
+        tooLarge = bytes.size() > limit;  // a file that grew while it was read
     }
     Close(file);
-    return true;
+    bytes.clear();
+    return false;
 }
 
 bool MatchMask(const std::string& mask, const std::string& name) {

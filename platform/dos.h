@@ -97,6 +97,9 @@ bool SameFile(const std::string& a,
 bool Delete(const std::string& name);
 // Reads a whole regular file; false when it cannot be opened or read.
 bool ReadWholeFile(const std::string& name, std::vector<uint8_t>& bytes);
+// The same for a file of at most limit bytes: a larger one is not read (tooLarge tells so).
+bool ReadWholeFile(const std::string& name, std::vector<uint8_t>& bytes, size_t limit,
+                   bool& tooLarge);
 
 // Directory search.
 struct FindEntry {
