@@ -11,18 +11,8 @@ socket_name=klim-pointer-tmux-test
 # shellcheck source=peers/tmux_server.sh
 source "$here/peers/tmux_server.sh"
 
-# Polls until the command's output is the expected text, for at most 20 s.
-poll_until() {
-    local expected=$1; shift
-    for _ in $(seq 200); do
-        [[ "$("$@" 2>/dev/null || true)" == "$expected" ]] && return 0
-        sleep 0.1
-    done
-    echo "timed out waiting for: $expected; last: $("$@" 2>&1 || true)" >&2
-    return 1
-}
-
-screen_text() { tmux_ capture-pane -p -t klim | sed 's/ *$//'; }
+# shellcheck source=peers/tmux_pane.sh
+source "$here/peers/tmux_pane.sh"
 
 start_klim() {
     local dir=$1
