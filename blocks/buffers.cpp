@@ -13,6 +13,7 @@
 #include "platform/dos.h"
 #include "platform/geometry.h"
 #include "platform/machine.h"
+#include "platform/maths.h"
 #include "platform/vga.h"
 #include "ui/prompt.h"
 #include "ui/screen.h"
@@ -262,7 +263,7 @@ void DrawCellBlock(const BlockBuffer& b, const Placing& p, bool transparent) {
 // Sine and cosine of a multiple of 15 degrees; the ones that are whole or halves are made exact,
 // so that rounding a half goes away from zero as it does in exact arithmetic.
 double ExactTrig(double v) {
-    double halves = std::round(v * 2);
+    double halves = maths::Round(v * 2);
     return std::fabs(v * 2 - halves) < 1e-9 ? halves / 2 : v;
 }
 
@@ -277,7 +278,8 @@ bool OnPixelGrid(int x, int y) {
 void DrawPixelBlock(const BlockBuffer& b, const Placing& p, bool transparent, LandingMap& landed) {
     int w = b.x2 - b.x1, h = b.y2 - b.y1;
     double theta = p.angle * std::numbers::pi / 180.0;
-    double cosT = ExactTrig(std::cos(theta)), sinT = ExactTrig(std::sin(theta));
+    const maths::SineAndCosine turn = maths::SinCos(theta);
+    double cosT = ExactTrig(turn.cos), sinT = ExactTrig(turn.sin);
     uint8_t clear = editor::state.colour & 0x0F;
     const uint8_t* pixel = b.data.data();
     for (int row = p.y; row <= p.y + h; ++row) {
@@ -289,8 +291,8 @@ void DrawPixelBlock(const BlockBuffer& b, const Placing& p, bool transparent, La
             if (p.vMirror) r = 2 * p.y + h - r;
             if (p.angle != 0) {
                 int dx = c - w / 2 - p.x, dy = r - h / 2 - p.y;
-                c = static_cast<int>(std::lround(dx * cosT - dy * sinT)) + p.x + w / 2;
-                r = static_cast<int>(std::lround(dx * sinT + dy * cosT)) + p.y + h / 2;
+                c = static_cast<int>(maths::RoundToLong(dx * cosT - dy * sinT)) + p.x + w / 2;
+                r = static_cast<int>(maths::RoundToLong(dx * sinT + dy * cosT)) + p.y + h / 2;
             }
             if (!OnPixelGrid(c, r)) continue;
             editor::SetPixel(c, r, v);

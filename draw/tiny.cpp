@@ -1,10 +1,8 @@
 // Tiny-block drawing: the pixel pen, the ellipse tool, the line tool, the flood fill and the
 // colour replacement inside a rectangle, all on the 80 x 50 pixel grid.
-#include "ui/screen.h"
 #include "draw/tiny.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <numbers>
 
@@ -14,6 +12,8 @@
 #include "editor/screen.h"
 #include "editor/state.h"
 #include "editor/tools.h"
+#include "platform/maths.h"
+#include "ui/screen.h"
 
 namespace draw {
 
@@ -65,7 +65,7 @@ void MoveTinyCursor(Pixel p) {
 
 
 // Halves go away from zero, as everywhere the program rounds real numbers.
-int RoundHalfAway(double value) { return static_cast<int>(std::lround(value)); }
+int RoundHalfAway(double value) { return static_cast<int>(maths::RoundToLong(value)); }
 
 double Radians(double degrees) { return degrees * std::numbers::pi / 180; }
 
@@ -163,11 +163,12 @@ void StoreRectSize(const editor::Rect& r) {
 // In double precision a value that is a half only in exact arithmetic may land either side of
 // it: sin 30 degrees is 0.49999999999999994, so a y radius of 1 rounds it down at that step.
 EllipsePoints EllipseOffsets(int rx, int ry, int angle) {
-    double cosA = std::cos(Radians(angle)), sinA = std::sin(Radians(angle));
+    const auto [sinA, cosA] = maths::SinCos(Radians(angle));
     EllipsePoints points;
     int n = 0;
     for (int i = 0; i < kEllipseSteps; ++i) {
-        double px = rx * std::cos(Radians(i)), py = ry * std::sin(Radians(i));
+        const auto [sinI, cosI] = maths::SinCos(Radians(i));
+        double px = rx * cosI, py = ry * sinI;
         for (Pixel q : kQuadrants) {
             double x = q.x * px, y = q.y * py;
             points[n++] = {RoundHalfAway(x * cosA - y * sinA), RoundHalfAway(y * cosA + x * sinA)};

@@ -1,6 +1,7 @@
 #include "editor/history.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -16,6 +17,41 @@ namespace {
 
 using Row = std::vector<Cell>;
 
+constexpr size_t kChunkRows = KeptRows::kChunkRows;
+
+KeptRow& Kept(size_t number) {
+    size_t n = number - history.rows.chunksFrom;
+    return history.rows.chunks[n / kChunkRows][n % kChunkRows];
+}
+
+// The next row kept, for the newest step.
+KeptRow& NewKeptRow() {
+    KeptRows& rows = history.rows;
+    if (rows.end == rows.chunksFrom + rows.chunks.size() * kChunkRows)
+        rows.chunks.push_back(std::make_unique_for_overwrite<KeptRow[]>(kChunkRows));
+    return Kept(rows.end++);
+}
+
+// Drops the kept rows from number on, those of the newest steps; one empty chunk stays for
+// the next ones.
+void DropRowsFrom(size_t number) {
+    KeptRows& rows = history.rows;
+    rows.end = number;
+    while (rows.chunks.size() >= 2 &&
+           rows.chunksFrom + (rows.chunks.size() - 2) * kChunkRows >= rows.end)
+        rows.chunks.pop_back();
+}
+
+// Drops the first count rows kept, those of the oldest step.
+void DropFirstRows(size_t count) {
+    KeptRows& rows = history.rows;
+    rows.first += count;
+    while (!rows.chunks.empty() && rows.first >= rows.chunksFrom + kChunkRows) {
+        rows.chunks.pop_front();
+        rows.chunksFrom += kChunkRows;
+    }
+}
+
 const Cell* PageRow(const uint8_t* page, int y) {
     return reinterpret_cast<const Cell*>(page + (y - 1) * kRowBytes);
 }
@@ -26,14 +62,16 @@ bool InWindow(int r) { return r >= canvas.top && r < canvas.top + kRows; }
 // Row r as the pass found it.
 const Cell* StartRow(int r) {
     PassStart& pass = history.pass;
-    auto left = pass.leftRows.find(r);
+    if (!pass.windowLeft)
+        return InWindow(r) ? PageRow(pass.page.data(), r - pass.top + 1)
+                           : DocumentRow(canvas.document, r);
+    auto left = pass.leftRows.find(r);  // rows are left only once the window moved
     if (left != pass.leftRows.end()) return left->second.data();
-    if (!pass.windowLeft && InWindow(r)) return PageRow(pass.page.data(), r - pass.top + 1);
     return DocumentRow(canvas.document, r);
 }
 
 const Cell* RowNow(int r) {
-    if (InWindow(r)) return PageRow(Screen(), r - canvas.top + 1);
+    if (InWindow(r)) return PageRow(ScreenToRead(), r - canvas.top + 1);
     return DocumentRow(canvas.document, r);
 }
 
@@ -55,44 +93,51 @@ void PutCursor(const Cursor& c) {
 void DropAhead() {
     while (history.steps.size() > history.back) {
         history.bytes -= history.steps.back().Bytes();
+        DropRowsFrom(history.steps.back().firstRow);
         history.steps.pop_back();
     }
 }
 
 void DropOldest() {
     while (history.bytes > history.limit && history.steps.size() > 1) {
-        history.bytes -= history.steps.front().Bytes();
+        const HistoryStep& oldest = history.steps.front();
+        history.bytes -= oldest.Bytes();
+        DropFirstRows(oldest.rowCount);
         history.steps.pop_front();
         if (history.back > 0) --history.back;
     }
 }
 
-// The step of a paste or stroke joins the one before it.
+// The step of a paste or stroke joins the one before it; its rows follow that one's.
 void Merge(HistoryStep& last, HistoryStep& step) {
+    size_t lastEnd = last.firstRow + last.rowCount;
     if (step.document && !last.document) {
         // The document before both: the later one's, with the earlier step's rows put back.
         last.document = std::move(step.document);
-        for (size_t i = 0; i < last.rows.size(); ++i)
-            if (last.rows[i] <= last.document->height)
-                std::memcpy(DocumentRow(*last.document, last.rows[i]), &last.cells[i * kColumns],
-                            sizeof(Cell) * kColumns);
-        last.rows.clear();
-        last.cells.clear();
+        for (size_t n = last.firstRow; n < lastEnd; ++n)
+            if (Kept(n).row <= last.document->height)
+                std::memcpy(DocumentRow(*last.document, Kept(n).row), Kept(n).cells, kRowBytes);
+        last.rowCount = 0;
     } else if (!last.document) {
-        for (size_t i = 0; i < step.rows.size(); ++i) {
-            if (std::find(last.rows.begin(), last.rows.end(), step.rows[i]) != last.rows.end())
-                continue;
-            last.rows.push_back(step.rows[i]);
-            last.cells.insert(last.cells.end(), step.cells.begin() + i * kColumns,
-                              step.cells.begin() + (i + 1) * kColumns);
+        // The later step's rows that the earlier one keeps already go.
+        size_t end = lastEnd;
+        for (size_t n = step.firstRow; n < step.firstRow + step.rowCount; ++n) {
+            bool kept = false;
+            for (size_t k = last.firstRow; k < lastEnd && !kept; ++k)
+                kept = Kept(k).row == Kept(n).row;
+            if (kept) continue;
+            if (end != n) Kept(end) = Kept(n);
+            ++end;
         }
+        last.rowCount = end - last.firstRow;
     }
+    DropRowsFrom(last.firstRow + last.rowCount);
     last.cursor[1] = step.cursor[1];
     last.top[1] = step.top[1];
 }
 
+// The step's rows are the newest kept; the steps ahead are gone already.
 void Push(HistoryStep step) {
-    DropAhead();
     if (step.group != 0 && !history.steps.empty() && history.steps.back().group == step.group) {
         HistoryStep& last = history.steps.back();
         history.bytes -= last.Bytes();
@@ -119,14 +164,11 @@ void Exchange(HistoryStep& step, int side) {
         std::swap(canvas.document.height, step.document->height);
         std::swap(canvas.document.width, step.document->width);
     } else {
-        Row held(kColumns);
-        for (size_t i = 0; i < step.rows.size(); ++i) {
-            if (step.rows[i] > canvas.document.height) continue;
-            Cell* row = DocumentRow(canvas.document, step.rows[i]);
-            Cell* kept = &step.cells[i * kColumns];
-            std::memcpy(held.data(), row, sizeof(Cell) * kColumns);
-            std::memcpy(row, kept, sizeof(Cell) * kColumns);
-            std::memcpy(kept, held.data(), sizeof(Cell) * kColumns);
+        for (size_t n = step.firstRow; n < step.firstRow + step.rowCount; ++n) {
+            KeptRow& kept = Kept(n);
+            if (kept.row > canvas.document.height) continue;
+            std::swap_ranges(kept.cells, kept.cells + kRowBytes,
+                             reinterpret_cast<uint8_t*>(DocumentRow(canvas.document, kept.row)));
         }
     }
     int top = std::clamp(step.top[side], 1, std::max(1, LastWindowTop()));
@@ -138,36 +180,58 @@ void Exchange(HistoryStep& step, int side) {
 }
 
 // What the next pass starts from: the page as this one leaves it. Only the rows a pass changed
-// need copying, unless the window moved or the document changed under it.
-void KeepPageForNextPass(const HistoryStep& step) {
+// need copying, unless the window moved or the document changed under it. From here on the
+// copy is the page but for the rows written after.
+void KeepPageForNextPass(bool stepOfDocument) {
     PassStart& pass = history.pass;
-    bool whole = !pass.pageKnown || pass.undoKey || pass.windowLeft || step.document ||
+    bool whole = !pass.pageKnown || pass.undoKey || pass.windowLeft || stepOfDocument ||
                  pass.top != canvas.top;
     if (whole) {
-        std::memcpy(pass.page.data(), Screen(), kScreenBytes);
+        std::memcpy(pass.page.data(), ScreenToRead(), kScreenBytes);
     } else {
-        for (int r : step.rows)
+        for (int r : pass.changed)
             if (InWindow(r))
                 std::memcpy(pass.page.data() + (r - canvas.top) * kRowBytes,
-                            Screen() + (r - canvas.top) * kRowBytes, kRowBytes);
+                            ScreenToRead() + (r - canvas.top) * kRowBytes, kRowBytes);
     }
     pass.top = canvas.top;
     pass.pageKnown = true;
+    machine::m.rowsWritten = 0;
+}
+
+// The rows the pass changed: of the rows the window left, and of the window's rows those written
+// since the last pass (they alone can differ from the copy of the page).
+void NoteChangedRows() {
+    PassStart& pass = history.pass;
+    pass.changed.clear();
+    auto note = [&](int r) {
+        if (!SameRow(StartRow(r), RowNow(r))) pass.changed.push_back(r);
+    };
+    for (const auto& [r, cells] : pass.leftRows)
+        if (!InWindow(r)) note(r);
+    uint32_t written = pass.windowLeft ? machine::kEveryRow : machine::m.rowsWritten;
+    for (; written != 0; written &= written - 1) note(canvas.top + std::countr_zero(written));
 }
 
 }  // namespace
 
 size_t HistoryStep::Bytes() const {
-    size_t bytes = sizeof(HistoryStep) + rows.size() * sizeof(int) + cells.size() * sizeof(Cell);
+    size_t bytes = sizeof(HistoryStep) + rowCount * sizeof(KeptRow);
     if (document) bytes += sizeof(Document) + document->cells.size() * sizeof(Cell);
     return bytes;
 }
 
 void BeginHistoryPass() {
     PassStart& pass = history.pass;
+    if (!history.on) {
+        pass.pageKnown = false;  // the passes meanwhile change the page unseen
+        return;
+    }
     pass.open = true;
-    if (!pass.pageKnown || pass.top != canvas.top)
-        std::memcpy(pass.page.data(), Screen(), kScreenBytes);
+    if (!pass.pageKnown || pass.top != canvas.top) {
+        std::memcpy(pass.page.data(), ScreenToRead(), kScreenBytes);
+        machine::m.rowsWritten = 0;
+    }
     pass.top = canvas.top;
     pass.cursor = CursorNow();
     pass.leftRows.clear();
@@ -180,27 +244,29 @@ void EndHistoryPass() {
     PassStart& pass = history.pass;
     if (!pass.open) return;
     pass.open = false;
-    HistoryStep step;
     if (pass.undoKey) {
-        KeepPageForNextPass(step);
+        KeepPageForNextPass(false);
         return;
     }
+    HistoryStep step;
     if (pass.document) {
+        DropAhead();
         step.document = std::move(pass.document);
+        step.firstRow = history.rows.end;
     } else {
-        auto note = [&](int r) {
-            const Cell* start = StartRow(r);
-            if (SameRow(start, RowNow(r))) return;
-            step.rows.push_back(r);
-            step.cells.insert(step.cells.end(), start, start + kColumns);
-        };
-        for (const auto& [r, cells] : pass.leftRows)
-            if (!InWindow(r)) note(r);
-        for (int r = canvas.top; r < canvas.top + kRows; ++r) note(r);
-        if (step.rows.empty()) {
-            KeepPageForNextPass(step);
+        NoteChangedRows();
+        if (pass.changed.empty()) {
+            KeepPageForNextPass(false);
             CloseGroupWhenDone();
             return;
+        }
+        DropAhead();
+        step.firstRow = history.rows.end;
+        step.rowCount = pass.changed.size();
+        for (int r : pass.changed) {
+            KeptRow& kept = NewKeptRow();
+            kept.row = r;
+            std::memcpy(kept.cells, StartRow(r), kRowBytes);
         }
     }
     step.cursor[0] = pass.cursor;
@@ -208,7 +274,7 @@ void EndHistoryPass() {
     step.top[0] = pass.top;
     step.top[1] = canvas.top;
     step.group = history.group;
-    KeepPageForNextPass(step);
+    KeepPageForNextPass(step.document != nullptr);
     Push(std::move(step));
     CloseGroupWhenDone();
 }

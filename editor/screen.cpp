@@ -11,17 +11,17 @@ namespace editor {
 
 PageCopy helpImage{};
 
-uint8_t GetChar(int x, int y) { return OnScreen(x, y) ? Screen()[CellOffset(x, y)] : 0; }
+uint8_t GetChar(int x, int y) { return OnScreen(x, y) ? ScreenToRead()[CellOffset(x, y)] : 0; }
 
-uint8_t GetAttr(int x, int y) { return OnScreen(x, y) ? Screen()[CellOffset(x, y) + 1] : 0; }
+uint8_t GetAttr(int x, int y) { return OnScreen(x, y) ? ScreenToRead()[CellOffset(x, y) + 1] : 0; }
 
 void PutAttr(int x, int y, uint8_t attr) {
-    if (OnScreen(x, y)) Screen()[CellOffset(x, y) + 1] = attr;
+    if (OnScreen(x, y)) ScreenRow(y)[(x - 1) * kCellBytes + 1] = attr;
 }
 
 void PutCell(int x, int y, uint8_t attr, uint8_t ch) {
     if (!OnScreen(x, y)) return;
-    uint8_t* cell = Screen() + CellOffset(x, y);
+    uint8_t* cell = ScreenRow(y) + (x - 1) * kCellBytes;
     cell[1] = attr;
     cell[0] = ch;
 }
@@ -96,7 +96,7 @@ void FlashPixelFrame(int x1, int y1, int x2, int y2) {
     }
 }
 
-void CopyScreenTo(PageCopy& copy) { std::memcpy(copy.data(), Screen(), kScreenBytes); }
+void CopyScreenTo(PageCopy& copy) { std::memcpy(copy.data(), ScreenToRead(), kScreenBytes); }
 
 void CopyScreenFrom(const PageCopy& copy) { std::memcpy(Screen(), copy.data(), kScreenBytes); }
 

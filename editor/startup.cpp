@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 
 #include "editor/canvas.h"
 #include "editor/formats.h"
@@ -25,13 +24,6 @@ namespace {
 // A message on standard error; names in it come from outside, so no control character passes.
 void Say(const std::string& message) {
     std::fprintf(stderr, "klim: %s\n", cp437::Printable(message).c_str());
-}
-
-uint32_t TimeOfDaySeed() {
-    std::time_t now = machine::WallClock();
-    std::tm local{};
-    localtime_r(&now, &local);
-    return static_cast<uint32_t>(local.tm_hour << 24 | local.tm_min << 16 | local.tm_sec << 8);
 }
 
 }  // namespace
@@ -135,7 +127,7 @@ void StartUp() {
 void InitialiseEditor() {
     mainSteps.resetSession();
     state.programDir = dos::ProgramDirectory();
-    SeedRandom(TimeOfDaySeed());
+    SeedRandomAt(machine::WallClock());
     ui::SetVideoMode3();
     ui::CursorHide();
     SetColour(0x0F);

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <ctime>
 #include <optional>
 #include <string>
 
@@ -65,8 +66,9 @@ struct EditorState {
 
 extern EditorState& state;  // all that follows lives in the session (commands/session.h)
 
-// The program's pseudo-random numbers, seeded from the time of day at start-up.
-void SeedRandom(uint32_t seed);
+// The program's pseudo-random numbers, seeded from the local time of day that start gives (the
+// time the program started).
+void SeedRandomAt(std::time_t start);
 int Random(int range);  // 0..range-1
 
 // Sets the current colour and its mirror in the console text driver.

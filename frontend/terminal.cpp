@@ -22,6 +22,7 @@
 #include "frontend/terminfo.h"
 #include "platform/cp437.h"
 #include "platform/dos.h"
+#include "platform/maths.h"
 #include "platform/vga.h"
 #include "ui/picker.h"
 
@@ -817,7 +818,7 @@ int TerminalFrontEnd::DrawCells(std::string& out) {
     size_t first = std::min<size_t>(machine::kScreenBytes, kVideoBytes - offset);
     std::memcpy(page_.data(), video + offset, first);
     std::memcpy(page_.data() + first, video, machine::kScreenBytes - first);
-    bool blinkVisible = std::fmod(Now() - start_, kBlinkPeriod) < kBlinkPeriod / 2;
+    bool blinkVisible = maths::Remainder(Now() - start_, kBlinkPeriod) < kBlinkPeriod / 2;
     pageBlinks_ = false;
     int drawn = 0;
     // Blinking cells show their background in the hidden phase.

@@ -191,13 +191,6 @@ std::string ReplacementTarget(const std::string& path) {
     return target;
 }
 
-void MakeDirectories(const std::string& dir) {
-    for (size_t slash = dir.find('/', 1); slash != std::string::npos;
-         slash = dir.find('/', slash + 1))
-        mkdir(dir.substr(0, slash).c_str(), 0777);
-    mkdir(dir.c_str(), 0777);
-}
-
 bool CopyFile(const std::string& from, const std::string& to) {
     std::vector<uint8_t> bytes;
     if (!ReadWholeFile(from, bytes)) return false;
@@ -250,6 +243,13 @@ std::string HomeDirectory() {
 }
 
 }  // namespace
+
+void MakeDirectories(const std::string& dir) {
+    for (size_t slash = dir.find('/', 1); slash != std::string::npos;
+         slash = dir.find('/', slash + 1))
+        mkdir(dir.substr(0, slash).c_str(), 0777);
+    mkdir(dir.c_str(), 0777);
+}
 
 std::string LastComponent(const std::string& name) {
     size_t slash = name.find_last_of('/');
@@ -365,13 +365,14 @@ bool PrepareCreate(const std::string& name, File& file, std::string& target, mod
 }
 
 // The temporary files being written, for RemoveTemporaryFiles to find from a signal handler:
-// fixed slots, each a path and a flag that says it is in use.
+// fixed slots, each a path and a flag that says it is in use. The flags lie together, so that
+// looking through them touches one page of memory rather than one a slot.
 constexpr int kTemporarySlots = 8;
-struct TemporarySlot {
-    volatile sig_atomic_t used = 0;
-    char path[PATH_MAX] = {};
+struct TemporarySlots {
+    volatile sig_atomic_t used[kTemporarySlots] = {};
+    char path[kTemporarySlots][PATH_MAX] = {};
 };
-TemporarySlot temporaries[kTemporarySlots];
+TemporarySlots temporaries;
 
 void RemoveAtExit() { RemoveTemporaryFiles(); }
 
@@ -380,17 +381,17 @@ void RememberTemporary(const std::string& path) {
     if (!atExit) std::atexit(RemoveAtExit);
     atExit = true;
     if (path.size() >= PATH_MAX) return;
-    for (TemporarySlot& slot : temporaries) {
-        if (slot.used) continue;
-        std::memcpy(slot.path, path.c_str(), path.size() + 1);
-        slot.used = 1;
+    for (int i = 0; i < kTemporarySlots; ++i) {
+        if (temporaries.used[i]) continue;
+        std::memcpy(temporaries.path[i], path.c_str(), path.size() + 1);
+        temporaries.used[i] = 1;
         return;
     }
 }
 
 void ForgetTemporary(const std::string& path) {
-    for (TemporarySlot& slot : temporaries)
-        if (slot.used && path == slot.path) slot.used = 0;
+    for (int i = 0; i < kTemporarySlots; ++i)
+        if (temporaries.used[i] && path == temporaries.path[i]) temporaries.used[i] = 0;
 }
 
 // "dir/.NAME.klim-": what the temporary files of target start with.
@@ -428,10 +429,10 @@ bool Create(const std::string& name, File& file) {
 }
 
 void RemoveTemporaryFiles() {
-    for (TemporarySlot& slot : temporaries) {
-        if (!slot.used) continue;
-        unlink(slot.path);
-        slot.used = 0;
+    for (int i = 0; i < kTemporarySlots; ++i) {
+        if (!temporaries.used[i]) continue;
+        unlink(temporaries.path[i]);
+        temporaries.used[i] = 0;
     }
 }
 

@@ -13,7 +13,10 @@ void Reset() {
     m.frontEnd = frontEnd;
 }
 
-uint8_t* Page(int n) { return m.video.data() + n * kPageBytes; }
+uint8_t* Page(int n) {
+    m.rowsWritten = kEveryRow;
+    return m.video.data() + n * kPageBytes;
+}
 
 const uint8_t* DisplayedPage() {
     int offset = (m.crtc.startAddress * 2) % (kPageBytes * kPageCount);

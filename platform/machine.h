@@ -18,8 +18,12 @@ namespace machine {
 constexpr int kPageBytes = 4096;
 constexpr int kPageCount = 4;
 using geometry::kColumns;
+using geometry::kRowBytes;
 using geometry::kRows;
 using geometry::kScreenBytes;
+
+// A set of rows of the working page: bit y - 1 for row y.
+constexpr uint32_t kEveryRow = (uint32_t{1} << kRows) - 1;
 
 // BIOS shift flag bits (0040h:0017h).
 constexpr uint8_t kRightShift = 0x01;
@@ -72,8 +76,11 @@ class FrontEnd;
 
 struct Machine {
     std::array<uint8_t, kPageBytes * kPageCount> video{};
+    // The rows of the working page written since the undo history last looked: what it
+    // compares of the page after a command, instead of the whole page.
+    uint32_t rowsWritten = kEveryRow;
     Crtc crtc;
-    uint16_t biosCursorPos = 0;       // 0040h:0050h, row in the high byte, column in the low
+    uint16_t biosCursorPos = 0;         // 0040h:0050h, row in the high byte, column in the low
     uint16_t biosCursorShape = 0x0607;  // 0040h:0060h
     uint8_t videoMode = 3;
     // The attribute controller's blink enable (mode control bit 3): off, attribute bit 7 is a
@@ -133,8 +140,15 @@ public:
 // Resets the whole machine to power-on state (tests use it between cases).
 void Reset();
 
+// A page to write anywhere: it counts as written in every row.
 uint8_t* Page(int n);
 inline uint8_t* WorkingScreen() { return Page(0); }
+inline const uint8_t* PageToRead(int n) { return m.video.data() + n * kPageBytes; }
+// Row y (1-based) of the working page, for writing within it.
+inline uint8_t* WorkingRow(int y) {
+    m.rowsWritten |= uint32_t{1} << (y - 1);
+    return m.video.data() + (y - 1) * kRowBytes;
+}
 const uint8_t* DisplayedPage();
 
 // Keyboard: a key word arriving from the keyboard, through the keyboard hook.

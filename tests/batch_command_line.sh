@@ -4,12 +4,9 @@
 # nothing but standard error touched.
 set -u
 klim=$1
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-cd "$dir" || exit 1
-export KLIM=$dir
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=peers/scratch_folder.sh
+source "$here/peers/scratch_folder.sh"
 
 batch() { timeout 60 "$klim" "$@" </dev/null >stdout 2>stderr; }
 

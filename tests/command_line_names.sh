@@ -4,12 +4,9 @@
 # not write are refused with exit status 2 and nothing written, with or without a terminal.
 set -u
 klim=$1
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-cd "$dir" || exit 1
-export KLIM=$dir
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=peers/scratch_folder.sh
+source "$here/peers/scratch_folder.sh"
 
 printf '\033[1;31mart\r\n' >6.5.ans
 cp 6.5.ans a.ans

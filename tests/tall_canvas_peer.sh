@@ -6,12 +6,8 @@
 set -u
 klim=$1
 here=$(cd "$(dirname "$0")" && pwd)
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-cd "$dir" || exit 1
-export KLIM=$dir
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+# shellcheck source=peers/scratch_folder.sh
+source "$here/peers/scratch_folder.sh"
 convert() { timeout 20 "$klim" "$@" </dev/null >stdout 2>stderr; }
 same_picture() { python3 "$here/peers/png_cells.py" "$1" "$2" 252 16 >/dev/null; }
 

@@ -8,19 +8,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 socket_name=klim-status-test
 # shellcheck source=peers/tmux_server.sh
 source "$here/peers/tmux_server.sh"
-
-poll_until() {  # poll_until DESCRIPTION COMMAND...: the command succeeds within 20 s
-    local what=$1; shift
-    for _ in $(seq 200); do
-        "$@" >/dev/null 2>&1 && return 0
-        sleep 0.1
-    done
-    echo "timed out waiting for: $what" >&2
-    tmux_ capture-pane -p -t klim >&2
-    return 1
-}
-row() { tmux_ capture-pane -p -t klim | sed -n "${1}p"; }
-row_has() { row "$1" | grep -qF -- "$2"; }
+# shellcheck source=peers/tmux_rows.sh
+source "$here/peers/tmux_rows.sh"
 row_is() { [[ "$(row "$1" | sed 's/ *$//')" == "$2" ]]; }
 coloured_row_has() { tmux_ capture-pane -e -p -t klim | sed -n "${1}p" | grep -qF -- "$2"; }
 mouse() { tmux_ send-keys -t klim -H $(printf '\033[<%s' "$1" | od -An -tx1); }

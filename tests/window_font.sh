@@ -5,12 +5,8 @@
 set -u
 klim=$1
 here=$(cd "$(dirname "$0")" && pwd)
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-cd "$dir" || exit 1
-export KLIM=$dir
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+# shellcheck source=peers/scratch_folder.sh
+source "$here/peers/scratch_folder.sh"
 
 # SAUCE name, then the ansilove program's name for the font.
 fonts=(
