@@ -1,8 +1,8 @@
 #include "draw/figlet.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
-#include <sstream>
 
 #include "platform/cp437.h"
 
@@ -57,6 +57,28 @@ Line Decode(const std::string& text, bool utf8) {
 }
 
 bool IsBlank(char32_t cp) { return cp == ' ' || (cp >= '\t' && cp <= '\r'); }
+
+// The header's next whole number from at on, read as a C++ stream reads an int: blanks skipped,
+// a sign, the digits; false (at left where it failed) when there is none or it does not fit.
+bool ReadNumber(const std::string& text, size_t& at, int& value) {
+    while (at < text.size() && IsBlank(static_cast<uint8_t>(text[at]))) ++at;
+    bool negative = at < text.size() && text[at] == '-';
+    if (at < text.size() && (text[at] == '-' || text[at] == '+')) ++at;
+    size_t first = at;
+    long long magnitude = 0;
+    long long limit = negative ? -static_cast<long long>(INT_MIN) : INT_MAX;
+    bool fits = true;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+        magnitude = magnitude * 10 + (text[at] - '0');
+        if (magnitude > limit) {
+            fits = false;
+            magnitude = limit;
+        }
+    }
+    if (at == first || !fits) return false;
+    value = static_cast<int>(negative ? -magnitude : magnitude);
+    return true;
+}
 
 // A letter row without its trailing blanks and end marks.
 Line StripRow(Line row) {
@@ -172,14 +194,17 @@ bool ReadFiglet(const std::vector<uint8_t>& bytes, FontSet& set, std::string& pr
         else
             hardblank = static_cast<uint8_t>(header[kSignatureLength]);
     }
-    std::istringstream fields(header.substr(kSignatureLength + blankBytes));
+    size_t at = kSignatureLength + blankBytes;
     int height = 0, baseline = 0, maxLength = 0, oldLayout = 0, comments = -1;
-    if (!(fields >> height >> baseline >> maxLength >> oldLayout >> comments) || comments < 0) {
+    if (!(ReadNumber(header, at, height) && ReadNumber(header, at, baseline) &&
+          ReadNumber(header, at, maxLength) && ReadNumber(header, at, oldLayout) &&
+          ReadNumber(header, at, comments)) ||
+        comments < 0) {
         problem = "a header without its five numbers";
         return false;
     }
     int direction = 0, fullLayout = 0;
-    bool hasFullLayout = static_cast<bool>(fields >> direction >> fullLayout);
+    bool hasFullLayout = ReadNumber(header, at, direction) && ReadNumber(header, at, fullLayout);
     if (height < 1 || height > kMaxHeight) {
         problem = "a letter height of " + std::to_string(height) + " (1 to 25 can be drawn)";
         return false;

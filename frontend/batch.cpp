@@ -6,15 +6,17 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <iterator>
 #include <optional>
 #include <set>
@@ -29,7 +31,6 @@ namespace frontend {
 
 namespace {
 
-namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 // What the single-file conversion's messages start with.
@@ -234,9 +235,52 @@ std::string ReadSaid(int said) {
     _exit(0);
 }
 
-// A file-system call's failure as a reason, or empty when there was none.
-std::string Reason(const std::error_code& error) {
-    return error ? " (" + error.message() + ")" : "";
+// A file-system call's failure (its errno) as a reason, or empty when there was none.
+std::string Reason(int error) {
+    return error != 0 ? std::string(" (") + std::strerror(error) + ")" : "";
+}
+
+// What stat says of the file at path: 0 when it is there, else its errno.
+int StatError(const std::string& path, struct stat& st) {
+    return stat(path.c_str(), &st) == 0 ? 0 : errno;
+}
+
+// The name as an absolute path, the current directory put in front of a relative one; empty
+// with error set when the current directory cannot be found.
+std::string AbsolutePath(const std::string& name, int& error) {
+    error = 0;
+    if (name.empty()) {
+        error = EINVAL;
+        return "";
+    }
+    if (name[0] == '/') return name;
+    char* cwd = getcwd(nullptr, 0);
+    if (cwd == nullptr) {
+        error = errno;
+        return "";
+    }
+    std::string path = cwd;
+    std::free(cwd);
+    return path + (path.back() == '/' ? "" : "/") + name;
+}
+
+// An absolute path with its "." parts dropped, each ".." taking away the part before it and
+// repeated slashes made one, so that two spellings of one path compare equal.
+std::string NormalPath(const std::string& path) {
+    std::vector<std::string> parts;
+    for (size_t start = 0; start <= path.size();) {
+        size_t slash = std::min(path.find('/', start), path.size());
+        std::string part = path.substr(start, slash - start);
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        start = slash + 1;
+    }
+    std::string normal;
+    for (const std::string& part : parts) normal += "/" + part;
+    return normal.empty() ? "/" : normal;
 }
 
 // Why a file is refused before any conversion runs, or empty. Every file-system call takes an
@@ -248,14 +292,18 @@ std::string Refusal(const Job& job, bool force, std::set<std::string>& outputs) 
         return line.refusal.empty() ? "not a format klim reads"
                                     : line.refusal.substr(job.input.size() + 2);
     }
-    std::error_code error;
-    if (!fs::is_regular_file(job.input, error)) return "cannot read it" + Reason(error);
-    fs::path output = fs::absolute(job.output, error);
-    if (error) return "cannot write " + job.output + Reason(error);
-    if (!outputs.insert(output.lexically_normal().string()).second)
+    struct stat st;
+    int error = StatError(job.input, st);
+    if (error != 0 || !S_ISREG(st.st_mode)) return "cannot read it" + Reason(error);
+    std::string output = AbsolutePath(job.output, error);
+    if (error != 0) return "cannot write " + job.output + Reason(error);
+    if (!outputs.insert(NormalPath(output)).second)
         return "another input is converted to " + job.output;
-    bool exists = fs::exists(job.output, error);
-    if (error) return "cannot write " + job.output + Reason(error);
+    // Only a name that is not there is missing; one that cannot be looked at is an error.
+    error = StatError(job.output, st);
+    bool exists = error == 0 || error == EOVERFLOW;
+    if (error == ENOENT || error == ENOTDIR || error == EOVERFLOW) error = 0;
+    if (error != 0) return "cannot write " + job.output + Reason(error);
     if (!force && exists) return job.output + " exists and was skipped (--force replaces it)";
     return "";
 }
@@ -348,7 +396,7 @@ std::string BatchOutputName(const std::string& input, const std::string& extensi
     if (dot != std::string::npos) name.erase(dot);
     name += "." + extension;
     if (outDir.empty()) return name;
-    return (fs::path(outDir) / fs::path(name).filename()).string();
+    return outDir + (outDir.back() == '/' ? "" : "/") + dos::LastComponent(name);
 }
 
 bool BatchFormatWritable(const std::string& extension) {
@@ -357,9 +405,9 @@ bool BatchFormatWritable(const std::string& extension) {
 
 int RunBatch(const BatchRequest& request, ConvertOne convert) {
     if (!request.outDir.empty()) {
-        std::error_code error;
-        fs::create_directories(request.outDir, error);
-        if (error || !fs::is_directory(request.outDir, error)) {
+        dos::MakeDirectories(request.outDir);
+        struct stat st;
+        if (StatError(request.outDir, st) != 0 || !S_ISDIR(st.st_mode)) {
             std::fprintf(stderr, "klim: cannot make the directory %s\n",
                          cp437::Printable(request.outDir).c_str());
             return 1;

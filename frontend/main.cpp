@@ -5,9 +5,8 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <memory>
-#include <sstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -229,17 +228,27 @@ bool ApplyChoices(const Options& options) {
     return true;
 }
 
+// The whole of a file named as the host names it, a pipe too (unlike the DOS files the editor
+// reads), or nothing when it cannot be opened; a failed read ends it there.
+std::optional<std::string> WholeFile(const std::string& path) {
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    if (in == nullptr) return std::nullopt;
+    std::string text;
+    char block[4096];
+    while (size_t got = std::fread(block, 1, sizeof block, in)) text.append(block, got);
+    std::fclose(in);
+    return text;
+}
+
 std::unique_ptr<machine::FrontEnd> ScriptFrontEnd(const Options& options) {
-    std::ifstream in(options.script, std::ios::binary);
-    if (!in) {
+    std::optional<std::string> text = WholeFile(options.script);
+    if (!text) {
         std::fprintf(stderr, "klim: cannot read script %s\n",
                      cp437::Printable(options.script).c_str());
         return nullptr;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
     std::string error;
-    auto events = frontend::ParseScript(text.str(), error);
+    auto events = frontend::ParseScript(*text, error);
     if (!events) {
         std::fprintf(stderr, "klim: %s: %s\n", cp437::Printable(options.script).c_str(),
                      cp437::Printable(error).c_str());

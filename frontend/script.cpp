@@ -1,12 +1,12 @@
 #include "frontend/script.h"
 
 #include <cctype>
+#include <concepts>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <map>
-#include <sstream>
+#include <string>
 
 #include "blocks/buffers.h"
 #include "draw/largefonts.h"
@@ -345,9 +345,39 @@ size_t WellFormedUtf8(const std::string& text, size_t at) {
     return length;
 }
 
+// Text put together piece by piece, each piece written as a C++ output stream writes it with
+// its default settings: characters as themselves, numbers in decimal, truth as 1 or 0.
+class StreamText {
+public:
+    StreamText& operator<<(const std::string& text) {
+        text_ += text;
+        return *this;
+    }
+    StreamText& operator<<(const char* text) {
+        text_ += text;
+        return *this;
+    }
+    StreamText& operator<<(char c) {
+        text_ += c;
+        return *this;
+    }
+    StreamText& operator<<(signed char c) { return *this << static_cast<char>(c); }
+    StreamText& operator<<(unsigned char c) { return *this << static_cast<char>(c); }
+    StreamText& operator<<(bool flag) { return *this << (flag ? '1' : '0'); }
+    template <std::integral Number>
+    StreamText& operator<<(Number n) {
+        text_ += std::to_string(n);
+        return *this;
+    }
+    const std::string& str() const { return text_; }
+
+private:
+    std::string text_;
+};
+
 // Host names pass through as the UTF-8 they are; any other byte above 0x7F is text the user
 // typed in code page 437, so the JSON stays valid UTF-8 either way.
-void AppendJsonString(std::ostringstream& out, const std::string& text) {
+void AppendJsonString(StreamText& out, const std::string& text) {
     out << '"';
     for (size_t i = 0; i < text.size();) {
         unsigned char c = static_cast<unsigned char>(text[i]);
@@ -372,10 +402,11 @@ void AppendJsonString(std::ostringstream& out, const std::string& text) {
 }
 
 bool WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    bool written =
+        out != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    if (out != nullptr && std::fclose(out) != 0) written = false;
+    if (!written) {
         std::fprintf(stderr, "klim: cannot write %s\n", cp437::Printable(path).c_str());
         return false;
     }
@@ -480,7 +511,7 @@ const char* Bool(bool flag) { return flag ? "true" : "false"; }
 
 std::string StateJson() {
     const editor::EditorState& s = editor::state;
-    std::ostringstream out;
+    StreamText out;
     out << "{\"cursor\":{\"col\":" << s.col << ",\"row\":" << s.row << "}";
     out << ",\"tiny\":" << Bool(s.tiny);
     out << ",\"colour\":" << int(s.colour);

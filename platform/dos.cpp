@@ -191,13 +191,6 @@ std::string ReplacementTarget(const std::string& path) {
     return target;
 }
 
-void MakeDirectories(const std::string& dir) {
-    for (size_t slash = dir.find('/', 1); slash != std::string::npos;
-         slash = dir.find('/', slash + 1))
-        mkdir(dir.substr(0, slash).c_str(), 0777);
-    mkdir(dir.c_str(), 0777);
-}
-
 bool CopyFile(const std::string& from, const std::string& to) {
     std::vector<uint8_t> bytes;
     if (!ReadWholeFile(from, bytes)) return false;
@@ -250,6 +243,13 @@ std::string HomeDirectory() {
 }
 
 }  // namespace
+
+void MakeDirectories(const std::string& dir) {
+    for (size_t slash = dir.find('/', 1); slash != std::string::npos;
+         slash = dir.find('/', slash + 1))
+        mkdir(dir.substr(0, slash).c_str(), 0777);
+    mkdir(dir.c_str(), 0777);
+}
 
 std::string LastComponent(const std::string& name) {
     size_t slash = name.find_last_of('/');

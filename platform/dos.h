@@ -29,6 +29,10 @@ size_t ExtensionDot(const std::string& name);
 // "a.tar.bin"; "." and ".." have none. Index into name of that dot, or npos.
 size_t MaskExtensionDot(const std::string& name);
 
+// Makes the directory dir and every missing one above it (mkdir -p); whether it worked, the
+// caller sees by looking.
+void MakeDirectories(const std::string& dir);
+
 // The host path a DOS-typed name means: each part that does not exist as written resolves to
 // the one entry matching it case-insensitively, if there is exactly one.
 std::string ResolveName(const std::string& name);
