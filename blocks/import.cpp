@@ -393,24 +393,25 @@ constexpr std::array<TextByte, 256> TextBytes() {
 }
 constexpr std::array<TextByte, 256> kTextBytes = TextBytes();
 
-// Sixteen bytes at a time where there is room: the run of glyphs from 0x20 up at their start is
-// written into the row, the cells after it kept, in the first eight cells only (halves 1) or in
-// all sixteen (halves 2). Returns how many bytes were glyphs (0 when the host has no SSE2).
-// The cells are stored even when none is a glyph (the old ones again): the run's length is as
-// good as random in art, and a branch on it would mostly guess wrong.
-constexpr int kGlyphBlock = 16, kHalfBlock = 8;
+// Sixteen bytes at a time where there is room in the bytes and the cells: the run of glyphs from
+// 0x20 up at p, at most room of them, is written into the cells in the colour whose sixteen
+// copies attrs holds, the cells after it kept. Returns how many were written (0 when the host
+// has no SSE2). The cells are stored even when none is a glyph (the old ones again): the run's
+// length is as good as random in art, and a branch on it would mostly guess wrong.
+constexpr int kGlyphBlock = 16;
 #if defined(__SSE2__)
-template <int halves>
-int WriteGlyphBlock(editor::Cell* at, const uint8_t* p, uint8_t colour) {
+using ColourCopies = __m128i;
+
+ColourCopies CopiesOf(uint8_t colour) { return _mm_set1_epi8(static_cast<char>(colour)); }
+
+int WriteGlyphBlock(editor::Cell* at, const uint8_t* p, ColourCopies attrs, int room) {
     __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    __m128i space = _mm_set1_epi8(0x20);
-    __m128i glyphs = _mm_cmpeq_epi8(_mm_max_epu8(bytes, space), bytes);
-    unsigned others = ~static_cast<unsigned>(_mm_movemask_epi8(glyphs)) | 1u << (halves * 8);
-    int count = __builtin_ctz(others);
-    __m128i attrs = _mm_set1_epi8(static_cast<char>(colour));
+    __m128i glyphs = _mm_cmpeq_epi8(_mm_max_epu8(bytes, _mm_set1_epi8(0x20)), bytes);
+    // Complemented, the mask's bits from 16 up are set: a block of glyphs counts 16.
+    int count = std::min(__builtin_ctz(~static_cast<unsigned>(_mm_movemask_epi8(glyphs))), room);
     __m128i index = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
     auto* cells = reinterpret_cast<__m128i*>(at);
-    for (int half = 0; half < halves; ++half) {
+    for (int half = 0; half < 2; ++half) {
         __m128i fresh =
             half == 0 ? _mm_unpacklo_epi8(bytes, attrs) : _mm_unpackhi_epi8(bytes, attrs);
         __m128i taken =
@@ -422,11 +423,17 @@ int WriteGlyphBlock(editor::Cell* at, const uint8_t* p, uint8_t colour) {
     return count;
 }
 #else
-template <int halves>
-int WriteGlyphBlock(editor::Cell*, const uint8_t*, uint8_t) {
-    return 0;
-}
+using ColourCopies = uint8_t;
+
+ColourCopies CopiesOf(uint8_t colour) { return colour; }
+
+int WriteGlyphBlock(editor::Cell*, const uint8_t*, ColourCopies, int) { return 0; }
 #endif
+
+// How many cells of the canvas there are from at on.
+long CellsFrom(const AnsiDecoder& d, const editor::Cell* at) {
+    return d.document.cells.data() + d.document.cells.size() - at;
+}
 
 // The first cell of a row the pen moves down to, which a growing canvas may have to add first.
 editor::Cell* StartOfRow(AnsiDecoder& d, int row) {
@@ -504,25 +511,37 @@ const uint8_t* PlayText(AnsiDecoder& d, const uint8_t* p, const uint8_t* end) {
     int col = d.pen.col, row = d.pen.row;
     Rendition pen = RenditionOf(d);
     uint8_t blinkBit = BlinkBitOf(pen);
+    ColourCopies attrs = CopiesOf(static_cast<uint8_t>(pen | blinkBit));
     editor::Cell* at = &editor::CellAt(d.document, col, row);
+    long cellsLeft = CellsFrom(d, at);
     int glyphRow = 0;  // rows only grow within a run of text
     int skip = 0;
     for (; p != end; ++p) {
-        if (end - p >= kGlyphBlock && col + kHalfBlock <= width) {
-            // A block (or, near the row's end, its first half) that ends before the row does:
-            // no wrap to think of. Where the glyphs end within it, the byte after them is no
-            // glyph and is taken below.
-            bool whole = col + kGlyphBlock <= width;
-            uint8_t colour = static_cast<uint8_t>(pen | blinkBit);
-            int glyphs =
-                whole ? WriteGlyphBlock<2>(at, p, colour) : WriteGlyphBlock<1>(at, p, colour);
+        if (end - p >= kGlyphBlock && cellsLeft >= kGlyphBlock) {
+            // The block may reach past the row's end (its cells are kept), not its glyphs.
+            int room = std::min(width - col + 1, kGlyphBlock);
+            int glyphs = WriteGlyphBlock(at, p, attrs, room);
             // Without a branch on whether there were any: see WriteGlyphBlock.
             glyphRow = glyphs != 0 ? row : glyphRow;
             pen |= glyphs != 0 ? blinkBit : 0;
             col += glyphs;
             at += glyphs;
+            cellsLeft -= glyphs;
             p += glyphs;
-            if (glyphs == (whole ? kGlyphBlock : kHalfBlock)) {
+            if (glyphs == room) {
+                if (col > width) {
+                    // The row's last cell was written: on to the next row, or, on the last
+                    // row, the pen stays on that cell.
+                    if (row < lastRow) {
+                        col = 1;
+                        at = StartOfRow(d, ++row);
+                        cellsLeft = CellsFrom(d, at);
+                    } else {
+                        col = width;
+                        --at;
+                        ++cellsLeft;
+                    }
+                }
                 --p;
                 continue;
             }
@@ -536,9 +555,11 @@ const uint8_t* PlayText(AnsiDecoder& d, const uint8_t* p, const uint8_t* end) {
                 end - p >= kQuickRenditionReach ? QuickRendition(pen, p) : nullptr;
             if (after != nullptr) {
                 blinkBit = BlinkBitOf(pen);
+                attrs = CopiesOf(static_cast<uint8_t>(pen | blinkBit));
             } else if ((after = CursorRightBy(p, end, skip)) != nullptr) {
                 int to = std::min(col + skip, width);
                 at += to - col;
+                cellsLeft -= to - col;
                 col = to;
             } else {
                 break;
@@ -554,21 +575,25 @@ const uint8_t* PlayText(AnsiDecoder& d, const uint8_t* p, const uint8_t* end) {
             if (col < width) {
                 ++col;
                 ++at;
+                --cellsLeft;
             } else if (row < lastRow) {
                 col = 1;
                 at = StartOfRow(d, ++row);
+                cellsLeft = CellsFrom(d, at);
             }
             continue;
         }
         switch (kind) {
             case TextByte::kCr:
                 at -= col - 1;
+                cellsLeft += col - 1;
                 col = 1;
                 break;
             case TextByte::kLf:
                 if (row < lastRow) {
                     col = 1;
                     at = StartOfRow(d, ++row);
+                    cellsLeft = CellsFrom(d, at);
                 }
                 break;
             case TextByte::kBell: ++d.bells; break;
@@ -576,6 +601,7 @@ const uint8_t* PlayText(AnsiDecoder& d, const uint8_t* p, const uint8_t* end) {
                 if (col > 1) {
                     --col;
                     --at;
+                    ++cellsLeft;
                 }
                 break;
             default: break;
