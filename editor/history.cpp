@@ -17,45 +17,19 @@ namespace {
 
 using Row = std::vector<Cell>;
 
-constexpr size_t kChunkRows = KeptRows::kChunkRows;
-
-KeptRow& Kept(size_t number) {
-    size_t n = number - history.rows.chunksFrom;
-    return history.rows.chunks[n / kChunkRows][n % kChunkRows];
-}
-
-// The next row kept, for the newest step.
-KeptRow& NewKeptRow() {
-    KeptRows& rows = history.rows;
-    if (rows.end == rows.chunksFrom + rows.chunks.size() * kChunkRows)
-        rows.chunks.push_back(std::make_unique_for_overwrite<KeptRow[]>(kChunkRows));
-    return Kept(rows.end++);
-}
-
-// Drops the kept rows from number on, those of the newest steps; one empty chunk stays for
-// the next ones.
-void DropRowsFrom(size_t number) {
-    KeptRows& rows = history.rows;
-    rows.end = number;
-    while (rows.chunks.size() >= 2 &&
-           rows.chunksFrom + (rows.chunks.size() - 2) * kChunkRows >= rows.end)
-        rows.chunks.pop_back();
-}
-
-// Drops the first count rows kept, those of the oldest step.
-void DropFirstRows(size_t count) {
-    KeptRows& rows = history.rows;
-    rows.first += count;
-    while (!rows.chunks.empty() && rows.first >= rows.chunksFrom + kChunkRows) {
-        rows.chunks.pop_front();
-        rows.chunksFrom += kChunkRows;
-    }
-}
+KeptRow& Kept(size_t number) { return history.rows.At(number); }
 
 const Cell* PageRow(const uint8_t* page, int y) {
     return reinterpret_cast<const Cell*>(page + (y - 1) * kRowBytes);
 }
 Cell* DocumentRow(Document& document, int r) { return &CellAt(document, 1, r); }
+
+// The pass's copy of the page is the page again: only what is written from here on can differ.
+void PageCopyIsCurrent() {
+    history.pass.top = canvas.top;
+    history.pass.pageKnown = true;
+    machine::m.pageWrites = {0, machine::kManyCells};
+}
 
 bool InWindow(int r) { return r >= canvas.top && r < canvas.top + kRows; }
 
@@ -79,30 +53,33 @@ bool SameRow(const Cell* a, const Cell* b) {
     return std::memcmp(a, b, sizeof(Cell) * kColumns) == 0;
 }
 
-Cursor CursorNow() { return {state.col, state.row, state.tiny}; }
+Cursor CursorNow() {
+    return {static_cast<int16_t>(state.col), static_cast<int16_t>(state.row), state.tiny};
+}
 
 // A cursor of one mode in the other: a cell row is the upper pixel of the cell.
 void PutCursor(const Cursor& c) {
     int row = c.row;
     if (c.tiny && !state.tiny) row = (row + 1) / 2;
     if (!c.tiny && state.tiny) row = row * 2 - 1;
-    state.col = std::clamp(c.col, 1, kColumns);
+    state.col = std::clamp<int>(c.col, 1, kColumns);
     state.row = std::clamp(row, 1, state.tiny ? kPixelRows : kRows);
 }
 
-void DropAhead() {
+// Out of the way of a keystroke's pass, which rarely has steps ahead or at the bound to drop.
+[[gnu::noinline]] void DropAhead() {
     while (history.steps.size() > history.back) {
         history.bytes -= history.steps.back().Bytes();
-        DropRowsFrom(history.steps.back().firstRow);
+        history.rows.DropFrom(history.steps.back().firstRow);
         history.steps.pop_back();
     }
 }
 
-void DropOldest() {
+[[gnu::noinline]] void DropOldest() {
     while (history.bytes > history.limit && history.steps.size() > 1) {
         const HistoryStep& oldest = history.steps.front();
         history.bytes -= oldest.Bytes();
-        DropFirstRows(oldest.rowCount);
+        history.rows.DropFirst(oldest.rowCount);
         history.steps.pop_front();
         if (history.back > 0) --history.back;
     }
@@ -129,26 +106,36 @@ void Merge(HistoryStep& last, HistoryStep& step) {
             if (end != n) Kept(end) = Kept(n);
             ++end;
         }
-        last.rowCount = end - last.firstRow;
+        last.rowCount = static_cast<uint32_t>(end - last.firstRow);
     }
-    DropRowsFrom(last.firstRow + last.rowCount);
+    history.rows.DropFrom(last.firstRow + last.rowCount);
     last.cursor[1] = step.cursor[1];
     last.top[1] = step.top[1];
 }
 
-// The step's rows are the newest kept; the steps ahead are gone already.
-void Push(HistoryStep step) {
-    if (step.group != 0 && !history.steps.empty() && history.steps.back().group == step.group) {
-        HistoryStep& last = history.steps.back();
+// A new step at the back, for the pass ending now; the steps ahead go. Its rows follow.
+HistoryStep& NewStep() {
+    if (history.steps.size() > history.back) DropAhead();
+    HistoryStep& step = history.steps.push_back();
+    step.firstRow = history.rows.End();
+    step.group = history.group;
+    return step;
+}
+
+// The new step is kept, or joins the one before it when both belong to one paste or stroke.
+void KeepNewStep(HistoryStep& step) {
+    size_t count = history.steps.size();
+    if (step.group != 0 && count >= 2 && history.steps[count - 2].group == step.group) {
+        HistoryStep& last = history.steps[count - 2];
         history.bytes -= last.Bytes();
         Merge(last, step);
         history.bytes += last.Bytes();
+        history.steps.pop_back();
     } else {
         history.bytes += step.Bytes();
-        history.steps.push_back(std::move(step));
         ++history.back;
     }
-    DropOldest();
+    if (history.bytes > history.limit) DropOldest();
 }
 
 // The group ends once nothing queued for it is left.
@@ -163,6 +150,11 @@ void Exchange(HistoryStep& step, int side) {
         std::swap(canvas.document.cells, step.document->cells);
         std::swap(canvas.document.height, step.document->height);
         std::swap(canvas.document.width, step.document->width);
+    } else if (step.cell.offset >= 0) {
+        int r = step.top[0] + step.cell.offset / kRowBytes;
+        if (r <= canvas.document.height)
+            std::swap(step.cell.cell,
+                      CellAt(canvas.document, step.cell.offset % kRowBytes / kCellBytes + 1, r));
     } else {
         for (size_t n = step.firstRow; n < step.firstRow + step.rowCount; ++n) {
             KeptRow& kept = Kept(n);
@@ -194,9 +186,7 @@ void KeepPageForNextPass(bool stepOfDocument) {
                 std::memcpy(pass.page.data() + (r - canvas.top) * kRowBytes,
                             ScreenToRead() + (r - canvas.top) * kRowBytes, kRowBytes);
     }
-    pass.top = canvas.top;
-    pass.pageKnown = true;
-    machine::m.rowsWritten = 0;
+    PageCopyIsCurrent();
 }
 
 // The rows the pass changed: of the rows the window left, and of the window's rows those written
@@ -209,8 +199,34 @@ void NoteChangedRows() {
     };
     for (const auto& [r, cells] : pass.leftRows)
         if (!InWindow(r)) note(r);
-    uint32_t written = pass.windowLeft ? machine::kEveryRow : machine::m.rowsWritten;
+    uint32_t written = pass.windowLeft ? machine::kEveryRow : machine::m.pageWrites.rows;
     for (; written != 0; written &= written - 1) note(canvas.top + std::countr_zero(written));
+}
+
+// The pass wrote one cell of the window and nothing else, outside a paste or stroke: a typed
+// character.
+bool OneCellWritten() {
+    const PassStart& pass = history.pass;
+    return machine::m.pageWrites.cell != machine::kManyCells && !pass.document &&
+           !pass.windowLeft && pass.top == canvas.top && history.group == 0;
+}
+
+// Its step keeps that cell alone, when it changed.
+void EndWithOneCell() {
+    PassStart& pass = history.pass;
+    int offset = machine::m.pageWrites.cell;
+    const uint8_t* now = ScreenToRead() + offset;
+    uint8_t* start = pass.page.data() + offset;
+    PageCopyIsCurrent();
+    if (now[0] == start[0] && now[1] == start[1]) return;
+    HistoryStep& step = NewStep();
+    step.cell = {static_cast<int16_t>(offset), {start[0], start[1]}};
+    step.cursor[0] = pass.cursor;
+    step.cursor[1] = CursorNow();
+    step.top[0] = step.top[1] = canvas.top;
+    start[0] = now[0];
+    start[1] = now[1];
+    KeepNewStep(step);
 }
 
 }  // namespace
@@ -230,9 +246,8 @@ void BeginHistoryPass() {
     pass.open = true;
     if (!pass.pageKnown || pass.top != canvas.top) {
         std::memcpy(pass.page.data(), ScreenToRead(), kScreenBytes);
-        machine::m.rowsWritten = 0;
+        PageCopyIsCurrent();
     }
-    pass.top = canvas.top;
     pass.cursor = CursorNow();
     pass.leftRows.clear();
     pass.document.reset();
@@ -248,23 +263,25 @@ void EndHistoryPass() {
         KeepPageForNextPass(false);
         return;
     }
-    HistoryStep step;
-    if (pass.document) {
-        DropAhead();
-        step.document = std::move(pass.document);
-        step.firstRow = history.rows.end;
-    } else {
+    if (OneCellWritten()) {
+        EndWithOneCell();  // outside a group, which has nothing to close
+        return;
+    }
+    if (!pass.document) {
         NoteChangedRows();
         if (pass.changed.empty()) {
             KeepPageForNextPass(false);
             CloseGroupWhenDone();
             return;
         }
-        DropAhead();
-        step.firstRow = history.rows.end;
-        step.rowCount = pass.changed.size();
+    }
+    HistoryStep& step = NewStep();
+    if (pass.document) {
+        step.document = std::move(pass.document);
+    } else {
+        step.rowCount = static_cast<uint32_t>(pass.changed.size());
         for (int r : pass.changed) {
-            KeptRow& kept = NewKeptRow();
+            KeptRow& kept = history.rows.push_back();
             kept.row = r;
             std::memcpy(kept.cells, StartRow(r), kRowBytes);
         }
@@ -273,9 +290,8 @@ void EndHistoryPass() {
     step.cursor[1] = CursorNow();
     step.top[0] = pass.top;
     step.top[1] = canvas.top;
-    step.group = history.group;
     KeepPageForNextPass(step.document != nullptr);
-    Push(std::move(step));
+    KeepNewStep(step);
     CloseGroupWhenDone();
 }
 

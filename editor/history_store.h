@@ -7,6 +7,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "editor/document.h"
@@ -17,7 +18,7 @@ namespace editor {
 constexpr size_t kHistoryBytes = size_t{64} << 20;
 
 struct Cursor {
-    int col = 1, row = 1;
+    int16_t col = 1, row = 1;  // a page's cell or pixel
     bool tiny = false;
 };
 
@@ -27,23 +28,81 @@ struct KeptRow {
     uint8_t cells[kRowBytes];  // as the row's bytes
 };
 
-// The rows the steps keep, step after step, in chunks of many rows: a step takes no memory of
-// its own, and the rows of dropped steps give theirs back a chunk at a time.
-struct KeptRows {
-    static constexpr size_t kChunkRows = 256;
-    std::deque<std::unique_ptr<KeptRow[]>> chunks;
-    size_t chunksFrom = 0;  // the number of the first row of the first chunk
-    size_t first = 0;       // the number of the first row kept (those before went with their steps)
-    size_t end = 0;         // and of the row after the last
+// A queue in chunks of many items: items come at the back and go at either end, and memory is
+// taken, or given back, a chunk at a time. Items are numbered from the first ever queued, so a
+// number stays an item's while it is queued.
+template <typename T, size_t kChunk>
+class ChunkQueue {
+public:
+    size_t First() const { return first_; }
+    size_t End() const { return end_; }
+    size_t size() const { return end_ - first_; }
+    T& At(size_t number) {
+        size_t n = number - chunksFrom_;
+        return chunks_[firstChunk_ + n / kChunk][n % kChunk];
+    }
+    T& operator[](size_t i) { return At(first_ + i); }
+    T& back() { return At(end_ - 1); }
+    T& front() { return At(first_); }
+    // A new item at the back, as T's default makes it.
+    T& push_back() {
+        if (end_ == chunksFrom_ + (chunks_.size() - firstChunk_) * kChunk) AddChunk();
+        return At(end_++);  // as made, or as dropped
+    }
+    // Drops the items from number on; one empty chunk stays for the next ones.
+    void DropFrom(size_t number) {
+        if constexpr (!std::is_trivially_destructible_v<T>)
+            for (size_t n = number; n < end_; ++n) At(n) = T{};
+        end_ = number;
+        while (chunks_.size() - firstChunk_ >= 2 &&
+               chunksFrom_ + (chunks_.size() - firstChunk_ - 2) * kChunk >= end_)
+            chunks_.pop_back();
+    }
+    void pop_back() { DropFrom(end_ - 1); }
+    // Drops the first count items; the chunks they leave empty go (their places in the list of
+    // chunks once they are half of it).
+    void DropFirst(size_t count) {
+        if constexpr (!std::is_trivially_destructible_v<T>)
+            for (size_t n = first_; n < first_ + count; ++n) At(n) = T{};
+        first_ += count;
+        while (firstChunk_ < chunks_.size() && first_ >= chunksFrom_ + kChunk) {
+            chunks_[firstChunk_++].reset();
+            chunksFrom_ += kChunk;
+        }
+        if (firstChunk_ > chunks_.size() / 2) {
+            chunks_.erase(chunks_.begin(),
+                          chunks_.begin() + static_cast<std::ptrdiff_t>(firstChunk_));
+            firstChunk_ = 0;
+        }
+    }
+    void pop_front() { DropFirst(1); }
+
+private:
+    [[gnu::noinline]] void AddChunk() {
+        chunks_.push_back(std::make_unique_for_overwrite<T[]>(kChunk));
+    }
+
+    std::vector<std::unique_ptr<T[]>> chunks_;
+    size_t firstChunk_ = 0;  // chunks before it are given back already
+    size_t chunksFrom_ = 0;  // the number of the first item of chunk firstChunk_
+    size_t first_ = 0, end_ = 0;
+};
+
+// The one cell a step changed (a typed character), when that was all: where it is on the page
+// (the window at the step's top) and what it held.
+struct KeptCell {
+    int16_t offset = -1;  // in the page's bytes; -1 when the step keeps rows
+    Cell cell;
 };
 
 struct HistoryStep {
-    size_t firstRow = 0;  // the number of its first row in History::rows
-    size_t rowCount = 0;
+    size_t firstRow = 0;                 // the number of its first row in History::rows
     std::unique_ptr<Document> document;  // the whole document, for a step that replaced it
-    Cursor cursor[2];                    // before and after the step
-    int top[2] = {1, 1};                 // the window's first row before and after
-    uint32_t group = 0;                  // the paste or stroke it belongs to (0: none)
+    uint32_t rowCount = 0;               // its rows follow
+    KeptCell cell;
+    Cursor cursor[2];     // before and after the step
+    int top[2] = {1, 1};  // the window's first row before and after
+    uint32_t group = 0;   // the paste or stroke it belongs to (0: none)
     size_t Bytes() const;
 };
 
@@ -63,10 +122,13 @@ struct PassStart {
     bool pageKnown = false;
 };
 
+constexpr size_t kStepsInAChunk = 256;
+
 struct History {
-    std::deque<HistoryStep> steps;
+    ChunkQueue<HistoryStep, kStepsInAChunk> steps;
     size_t back = 0;  // steps[0..back) can be undone, steps[back..] redone
-    KeptRows rows;
+    // The rows the steps keep, step after step: a step takes no memory of its own.
+    ChunkQueue<KeptRow, kStepsInAChunk> rows;
     size_t bytes = 0;
     size_t limit = kHistoryBytes;
     PassStart pass;

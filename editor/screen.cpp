@@ -16,12 +16,12 @@ uint8_t GetChar(int x, int y) { return OnScreen(x, y) ? ScreenToRead()[CellOffse
 uint8_t GetAttr(int x, int y) { return OnScreen(x, y) ? ScreenToRead()[CellOffset(x, y) + 1] : 0; }
 
 void PutAttr(int x, int y, uint8_t attr) {
-    if (OnScreen(x, y)) ScreenRow(y)[(x - 1) * kCellBytes + 1] = attr;
+    if (OnScreen(x, y)) ScreenCell(x, y)[1] = attr;
 }
 
 void PutCell(int x, int y, uint8_t attr, uint8_t ch) {
     if (!OnScreen(x, y)) return;
-    uint8_t* cell = ScreenRow(y) + (x - 1) * kCellBytes;
+    uint8_t* cell = ScreenCell(x, y);
     cell[1] = attr;
     cell[0] = ch;
 }

@@ -32,10 +32,10 @@ extern int& undoTop;          // the document row on the page's row 1 when undoC
 extern PageCopy& planeStore;  // the plane that the flash mode is not showing
 extern PageCopy helpImage;    // drawn once at start-up
 
-// The working screen to write anywhere; to read only; and one row of it to write in.
+// The working screen to write anywhere; to read only; and one cell of it to write.
 inline uint8_t* Screen() { return machine::WorkingScreen(); }
 inline const uint8_t* ScreenToRead() { return machine::PageToRead(0); }
-inline uint8_t* ScreenRow(int y) { return machine::WorkingRow(y); }
+inline uint8_t* ScreenCell(int x, int y) { return machine::WorkingCell(x, y); }
 inline int CellOffset(int x, int y) { return (y - 1) * kRowBytes + (x - 1) * kCellBytes; }
 inline bool OnScreen(int x, int y) { return x >= 1 && x <= kColumns && y >= 1 && y <= kRows; }
 

@@ -14,7 +14,7 @@ void Reset() {
 }
 
 uint8_t* Page(int n) {
-    m.rowsWritten = kEveryRow;
+    m.pageWrites = {};
     return m.video.data() + n * kPageBytes;
 }
 

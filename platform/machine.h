@@ -17,6 +17,7 @@ namespace machine {
 
 constexpr int kPageBytes = 4096;
 constexpr int kPageCount = 4;
+using geometry::kCellBytes;
 using geometry::kColumns;
 using geometry::kRowBytes;
 using geometry::kRows;
@@ -24,6 +25,15 @@ using geometry::kScreenBytes;
 
 // A set of rows of the working page: bit y - 1 for row y.
 constexpr uint32_t kEveryRow = (uint32_t{1} << kRows) - 1;
+constexpr int kManyCells = -1;
+
+// What of the working page was written since the undo history last looked (it compares that
+// much of the page after a command, not all of it): the rows, and the cell's offset when all
+// that was written is one cell.
+struct PageWrites {
+    uint32_t rows = kEveryRow;
+    int cell = kManyCells;
+};
 
 // BIOS shift flag bits (0040h:0017h).
 constexpr uint8_t kRightShift = 0x01;
@@ -76,9 +86,7 @@ class FrontEnd;
 
 struct Machine {
     std::array<uint8_t, kPageBytes * kPageCount> video{};
-    // The rows of the working page written since the undo history last looked: what it
-    // compares of the page after a command, instead of the whole page.
-    uint32_t rowsWritten = kEveryRow;
+    PageWrites pageWrites;
     Crtc crtc;
     uint16_t biosCursorPos = 0;         // 0040h:0050h, row in the high byte, column in the low
     uint16_t biosCursorShape = 0x0607;  // 0040h:0060h
@@ -144,10 +152,16 @@ void Reset();
 uint8_t* Page(int n);
 inline uint8_t* WorkingScreen() { return Page(0); }
 inline const uint8_t* PageToRead(int n) { return m.video.data() + n * kPageBytes; }
-// Row y (1-based) of the working page, for writing within it.
-inline uint8_t* WorkingRow(int y) {
-    m.rowsWritten |= uint32_t{1} << (y - 1);
-    return m.video.data() + (y - 1) * kRowBytes;
+// The cell at column x, row y (1-based) of the working page, for writing it.
+inline uint8_t* WorkingCell(int x, int y) {
+    PageWrites& writes = m.pageWrites;
+    int offset = (y - 1) * kRowBytes + (x - 1) * kCellBytes;
+    if (writes.rows == 0)
+        writes.cell = offset;
+    else if (writes.cell != offset)
+        writes.cell = kManyCells;
+    writes.rows |= uint32_t{1} << (y - 1);
+    return m.video.data() + offset;
 }
 const uint8_t* DisplayedPage();
 
