@@ -404,21 +404,31 @@ using ColourCopies = __m128i;
 
 ColourCopies CopiesOf(uint8_t colour) { return _mm_set1_epi8(static_cast<char>(colour)); }
 
+// Thirty-two bytes of all ones, then thirty-two of none: the first n bytes of the 32 from n
+// before the middle are ones.
+alignas(64) constexpr std::array<uint8_t, 64> kLeadingOnes = [] {
+    std::array<uint8_t, 64> ones{};
+    for (int i = 0; i < 32; ++i) ones[i] = 0xFF;
+    return ones;
+}();
+constexpr int kLeadingOnesMiddle = 32;
+
 int WriteGlyphBlock(editor::Cell* at, const uint8_t* p, ColourCopies attrs, int room) {
     __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     __m128i glyphs = _mm_cmpeq_epi8(_mm_max_epu8(bytes, _mm_set1_epi8(0x20)), bytes);
     // Complemented, the mask's bits from 16 up are set: a block of glyphs counts 16.
     int count = std::min(__builtin_ctz(~static_cast<unsigned>(_mm_movemask_epi8(glyphs))), room);
-    __m128i index = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
+    // The cells taken: the first 2 count bytes.
+    const auto* taken =
+        reinterpret_cast<const __m128i*>(kLeadingOnes.data() + kLeadingOnesMiddle - 2 * count);
     auto* cells = reinterpret_cast<__m128i*>(at);
     for (int half = 0; half < 2; ++half) {
         __m128i fresh =
             half == 0 ? _mm_unpacklo_epi8(bytes, attrs) : _mm_unpackhi_epi8(bytes, attrs);
-        __m128i taken =
-            _mm_cmpgt_epi16(_mm_set1_epi16(static_cast<short>(count - 8 * half)), index);
         __m128i old = _mm_loadu_si128(cells + half);
-        _mm_storeu_si128(cells + half,
-                         _mm_or_si128(_mm_and_si128(taken, fresh), _mm_andnot_si128(taken, old)));
+        // The fresh cells where taken, the old ones elsewhere.
+        __m128i change = _mm_and_si128(_mm_xor_si128(old, fresh), _mm_loadu_si128(taken + half));
+        _mm_storeu_si128(cells + half, _mm_xor_si128(old, change));
     }
     return count;
 }
@@ -501,6 +511,9 @@ const uint8_t* CursorRightBy(const uint8_t* p, const uint8_t* end, int& columns)
     return q + 1;
 }
 
+// The colour a glyph is written in: the pen's, with the blink bit while blink is on.
+uint8_t ColourOf(Rendition r) { return static_cast<uint8_t>(r | BlinkBitOf(r)); }
+
 // Text from p up to an ESC or the end: glyphs go straight into the canvas at the pen,
 // which wraps at the right edge; the last cell (of the last row a growing canvas may reach)
 // takes every glyph written to it, so the canvas never scrolls. Bell and backspace are the
@@ -510,20 +523,35 @@ const uint8_t* PlayText(AnsiDecoder& d, const uint8_t* p, const uint8_t* end) {
     const int width = d.document.width, lastRow = d.lastRow;
     int col = d.pen.col, row = d.pen.row;
     Rendition pen = RenditionOf(d);
-    uint8_t blinkBit = BlinkBitOf(pen);
-    ColourCopies attrs = CopiesOf(static_cast<uint8_t>(pen | blinkBit));
+    ColourCopies attrs = CopiesOf(ColourOf(pen));
     editor::Cell* at = &editor::CellAt(d.document, col, row);
     long cellsLeft = CellsFrom(d, at);
+    // A block reads 16 bytes: from any byte before this one.
+    const uint8_t* blocksEnd = end - p >= kGlyphBlock ? end - (kGlyphBlock - 1) : p;
+    // A byte of text sets the colour's blink bit while blink is on: that is done at the next
+    // sequence taken here (or the end), if any text came since the last, which ended at
+    // quietFrom. Whether glyphs were written on the pen's row is taken into the glyphs' last
+    // row when the row changes.
+    const uint8_t* quietFrom = p;
+    auto takePlayed = [&] {
+        if (p != quietFrom) pen |= BlinkBitOf(pen);
+    };
+    int rowGlyphs = 0;
     int glyphRow = 0;  // rows only grow within a run of text
+    auto nextRow = [&] {
+        glyphRow = rowGlyphs != 0 ? row : glyphRow;
+        rowGlyphs = 0;
+        col = 1;
+        at = StartOfRow(d, ++row);
+        cellsLeft = CellsFrom(d, at);
+    };
     int skip = 0;
-    for (; p != end; ++p) {
-        if (end - p >= kGlyphBlock && cellsLeft >= kGlyphBlock) {
+    while (p != end) {
+        if (p < blocksEnd && cellsLeft >= kGlyphBlock) {
             // The block may reach past the row's end (its cells are kept), not its glyphs.
             int room = std::min(width - col + 1, kGlyphBlock);
             int glyphs = WriteGlyphBlock(at, p, attrs, room);
-            // Without a branch on whether there were any: see WriteGlyphBlock.
-            glyphRow = glyphs != 0 ? row : glyphRow;
-            pen |= glyphs != 0 ? blinkBit : 0;
+            rowGlyphs |= glyphs;
             col += glyphs;
             at += glyphs;
             cellsLeft -= glyphs;
@@ -533,29 +561,25 @@ const uint8_t* PlayText(AnsiDecoder& d, const uint8_t* p, const uint8_t* end) {
                     // The row's last cell was written: on to the next row, or, on the last
                     // row, the pen stays on that cell.
                     if (row < lastRow) {
-                        col = 1;
-                        at = StartOfRow(d, ++row);
-                        cellsLeft = CellsFrom(d, at);
+                        nextRow();
                     } else {
                         col = width;
                         --at;
                         ++cellsLeft;
                     }
                 }
-                --p;
                 continue;
             }
         }
         uint8_t byte = *p;
-        TextByte kind = kTextBytes[byte];
-        if (kind == TextByte::kEsc) {
+        if (byte == kEsc) {
             // A rendition changes the pen and the text goes on; any other sequence is the
             // parameter reader's.
+            takePlayed();
             const uint8_t* after =
                 end - p >= kQuickRenditionReach ? QuickRendition(pen, p) : nullptr;
             if (after != nullptr) {
-                blinkBit = BlinkBitOf(pen);
-                attrs = CopiesOf(static_cast<uint8_t>(pen | blinkBit));
+                attrs = CopiesOf(ColourOf(pen));
             } else if ((after = CursorRightBy(p, end, skip)) != nullptr) {
                 int to = std::min(col + skip, width);
                 at += to - col;
@@ -564,22 +588,21 @@ const uint8_t* PlayText(AnsiDecoder& d, const uint8_t* p, const uint8_t* end) {
             } else {
                 break;
             }
-            p = after - 1;
+            p = quietFrom = after;
             continue;
         }
-        pen |= blinkBit;
+        ++p;
+        TextByte kind = kTextBytes[byte];
         if (kind == TextByte::kGlyph ||
             (kind >= TextByte::kBell && col == width && row == lastRow)) {
-            *at = editor::Cell{byte, static_cast<uint8_t>(pen)};
-            glyphRow = row;
+            *at = editor::Cell{byte, ColourOf(pen)};
+            rowGlyphs = 1;
             if (col < width) {
                 ++col;
                 ++at;
                 --cellsLeft;
             } else if (row < lastRow) {
-                col = 1;
-                at = StartOfRow(d, ++row);
-                cellsLeft = CellsFrom(d, at);
+                nextRow();
             }
             continue;
         }
@@ -590,11 +613,7 @@ const uint8_t* PlayText(AnsiDecoder& d, const uint8_t* p, const uint8_t* end) {
                 col = 1;
                 break;
             case TextByte::kLf:
-                if (row < lastRow) {
-                    col = 1;
-                    at = StartOfRow(d, ++row);
-                    cellsLeft = CellsFrom(d, at);
-                }
+                if (row < lastRow) nextRow();
                 break;
             case TextByte::kBell: ++d.bells; break;
             case TextByte::kBackspace:
@@ -607,10 +626,11 @@ const uint8_t* PlayText(AnsiDecoder& d, const uint8_t* p, const uint8_t* end) {
             default: break;
         }
     }
+    takePlayed();
     d.pen.col = col;
     d.pen.row = row;
     TakeRendition(d, pen);
-    d.glyphRows = std::max(d.glyphRows, glyphRow);
+    d.glyphRows = std::max({d.glyphRows, glyphRow, rowGlyphs != 0 ? row : 0});
     return p;
 }
 

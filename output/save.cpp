@@ -197,10 +197,13 @@ bool AskQuestions(SaveJob& job, const editor::OutputFormat& format) {
 
 // The protocol's create failure comes where the file would have been made; the file itself is
 // made only once its bytes are ready, so that no question or stop leaves one behind.
-bool CheckCreatable(const SaveJob& job) {
+bool CheckCreatable(SaveJob& job) {
     std::string path = TargetPath(job);
     dos::File probe;
-    if (dos::CanCreate(path, probe)) return true;
+    if (dos::CanCreate(path, probe)) {
+        if (job.unattended) job.checkedTarget = probe.path;
+        return true;
+    }
     ReportWriteFailure(job, path, probe);
     return false;
 }
@@ -284,7 +287,9 @@ bool FinishOutputFile(dos::File& file, const SaveJob& job) {
 bool WriteOutputFile(const SaveJob& job, const std::string& bytes) {
     std::string path = TargetPath(job);
     dos::File file;
-    if (!dos::Create(path, file)) {
+    bool created = job.checkedTarget.empty() ? dos::Create(path, file)
+                                             : dos::CreateChecked(job.checkedTarget, file);
+    if (!created) {
         ReportWriteFailure(job, path, file);
         RestoreSaveCopy(job);
         return false;

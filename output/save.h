@@ -35,6 +35,9 @@ struct SaveJob {
     // its name; the protocol drops it and deletes that name when the save ends.
     dos::File scratch;
     std::string scratchName;
+    // Where an unattended save's file goes, as the check before its questions found it: nothing
+    // is asked between the two, so the create need not look the name up again.
+    std::string checkedTarget;
 };
 
 // The file the job writes: the name as typed from the command line (or remembered for a quick

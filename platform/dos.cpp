@@ -342,12 +342,10 @@ bool Open(const std::string& name, File& file) {
 
 namespace {
 
-// Where a new file for name goes and with which mode, checked as DOS checks a create; false
-// (with file.error set) when it cannot be made. No file is made yet.
-bool PrepareCreate(const std::string& name, File& file, std::string& target, mode_t& mode) {
+// With which mode a new file at the host path target is made, checked as DOS checks a create;
+// false (with file.error set) when it cannot be made. No file is made yet.
+bool PrepareTarget(const std::string& target, File& file, mode_t& mode) {
     file = File{};
-    if (name.empty()) return Fail(file, ENOENT);
-    target = ReplacementTarget(ResolveName(name));
     mode = 0666;
     struct stat st;
     if (stat(target.c_str(), &st) == 0) {
@@ -362,6 +360,16 @@ bool PrepareCreate(const std::string& name, File& file, std::string& target, mod
         mode &= ~mask;
     }
     return true;
+}
+
+// PrepareTarget for the host path that name resolves to (target).
+bool PrepareCreate(const std::string& name, File& file, std::string& target, mode_t& mode) {
+    if (name.empty()) {
+        file = File{};
+        return Fail(file, ENOENT);
+    }
+    target = ReplacementTarget(ResolveName(name));
+    return PrepareTarget(target, file, mode);
 }
 
 // The temporary files being written, for RemoveTemporaryFiles to find from a signal handler:
@@ -400,21 +408,8 @@ std::string TemporaryStem(const std::string& target) {
            std::string(kTempSuffix.substr(0, kTempSuffix.size() - kTempRandom));
 }
 
-}  // namespace
-
-bool CanCreate(const std::string& name, File& file) {
-    std::string target;
-    mode_t mode;
-    if (!PrepareCreate(name, file, target, mode)) return false;
-    std::string folder = DirectoryPart(target);
-    if (access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) != 0) return Fail(file, errno);
-    return true;
-}
-
-bool Create(const std::string& name, File& file) {
-    std::string target;
-    mode_t mode;
-    if (!PrepareCreate(name, file, target, mode)) return false;
+// Starts the temporary file for target, made with mode.
+bool StartTemporary(const std::string& target, mode_t mode, File& file) {
     std::string temp = TemporaryStem(target) + std::string(kTempRandom, 'X');
     std::vector<char> buf(temp.begin(), temp.end());
     buf.push_back('\0');
@@ -426,6 +421,29 @@ bool Create(const std::string& name, File& file) {
     file.tempPath = buf.data();
     RememberTemporary(file.tempPath);
     return true;
+}
+
+}  // namespace
+
+bool CanCreate(const std::string& name, File& file) {
+    std::string target;
+    mode_t mode;
+    if (!PrepareCreate(name, file, target, mode)) return false;
+    std::string folder = DirectoryPart(target);
+    if (access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) != 0) return Fail(file, errno);
+    file.path = target;
+    return true;
+}
+
+bool Create(const std::string& name, File& file) {
+    std::string target;
+    mode_t mode;
+    return PrepareCreate(name, file, target, mode) && StartTemporary(target, mode, file);
+}
+
+bool CreateChecked(const std::string& target, File& file) {
+    mode_t mode;
+    return PrepareTarget(target, file, mode) && StartTemporary(target, mode, file);
 }
 
 void RemoveTemporaryFiles() {

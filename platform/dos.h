@@ -70,8 +70,12 @@ bool Open(const std::string& name, File& file);
 // and, as on DOS, over a directory, a device or a file the user may not write.
 bool Create(const std::string& name, File& file);
 // Whether Create would start a file under this name, checked without making anything; false
-// (with file.error set) when it would refuse. A save asks its questions between the two.
+// (with file.error set) when it would refuse, else file.path is the host path it would make. A
+// save asks its questions between the two.
 bool CanCreate(const std::string& name, File& file);
+// Create for the host path CanCreate gave, without looking the name up again: for a save with
+// no question between the two, where the folder is read once.
+bool CreateChecked(const std::string& target, File& file);
 // Removes every temporary file this process is writing, leaving the files they were to replace
 // as they are. Safe in a signal handler; also run at exit.
 void RemoveTemporaryFiles();

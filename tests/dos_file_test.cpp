@@ -48,6 +48,23 @@ TEST(DosFileHandle, AnUnclosedNewFileIsDroppedAndTheOldOneKept) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 1);
 }
 
+// The check finds the file a name means (here one in other letters); the create made from the
+// check's answer replaces that file, as a create from the name does.
+TEST(DosFileHandle, ACreateFromTheCheckGoesWhereTheCheckFoundTheName) {
+    std::string dir = FreshTempDir();
+    WriteFile(dir + "/Out.Bin", "old");
+    File probe;
+    ASSERT_TRUE(CanCreate(dir + "/OUT.BIN", probe));
+    EXPECT_EQ(probe.path, dir + "/Out.Bin");
+    File file;
+    ASSERT_TRUE(CreateChecked(probe.path, file));
+    EXPECT_TRUE(file.replacing);
+    EXPECT_TRUE(Write(file, std::string("new")));
+    EXPECT_TRUE(Close(file));
+    EXPECT_EQ(ReadFile(dir + "/Out.Bin"), "new");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 1);
+}
+
 TEST(DosFileHandle, MovesTheDescriptorOnce) {
     std::string dir = FreshTempDir();
     File first;
