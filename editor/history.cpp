@@ -20,10 +20,15 @@ using Row = std::vector<Cell>;
 KeptRow& Kept(size_t number) { return history.rows.At(number); }
 Document& KeptDocument(const HistoryStep& step) { return *history.documents.At(step.document); }
 
+// Documents are rare beside typed characters: their parts are out of the keystroke's way.
+[[gnu::noinline]] size_t DocumentBytes(const HistoryStep& step) {
+    return sizeof(Document) + KeptDocument(step).cells.size() * sizeof(Cell);
+}
+[[gnu::noinline]] void DropOldestDocument() { history.documents.pop_front(); }
+
 size_t StepBytes(const HistoryStep& step) {
     size_t bytes = sizeof(HistoryStep) + step.rowCount * sizeof(KeptRow);
-    if (step.document != kNoDocument)
-        bytes += sizeof(Document) + KeptDocument(step).cells.size() * sizeof(Cell);
+    if (step.document != kNoDocument) bytes += DocumentBytes(step);
     return bytes;
 }
 
@@ -90,7 +95,7 @@ void DropOldest() {
         const HistoryStep& oldest = history.steps.front();
         history.bytes -= StepBytes(oldest);
         if (oldest.rowCount != 0) history.rows.DropFirst(oldest.rowCount);
-        if (oldest.document != kNoDocument) history.documents.pop_front();
+        if (oldest.document != kNoDocument) DropOldestDocument();
         history.steps.pop_front();
         if (history.back > 0) --history.back;
     }
