@@ -18,6 +18,19 @@ namespace {
 using Row = std::vector<Cell>;
 
 KeptRow& Kept(size_t number) { return history.rows.At(number); }
+Document& KeptDocument(const HistoryStep& step) { return *history.documents.At(step.document); }
+
+// Documents are rare beside typed characters: their parts are out of the keystroke's way.
+[[gnu::noinline]] size_t DocumentBytes(const HistoryStep& step) {
+    return sizeof(Document) + KeptDocument(step).cells.size() * sizeof(Cell);
+}
+[[gnu::noinline]] void DropOldestDocument() { history.documents.pop_front(); }
+
+size_t StepBytes(const HistoryStep& step) {
+    size_t bytes = sizeof(HistoryStep) + step.rowCount * sizeof(KeptRow);
+    if (step.document != kNoDocument) bytes += DocumentBytes(step);
+    return bytes;
+}
 
 const Cell* PageRow(const uint8_t* page, int y) {
     return reinterpret_cast<const Cell*>(page + (y - 1) * kRowBytes);
@@ -66,20 +79,23 @@ void PutCursor(const Cursor& c) {
     state.row = std::clamp(row, 1, state.tiny ? kPixelRows : kRows);
 }
 
-// Out of the way of a keystroke's pass, which rarely has steps ahead or at the bound to drop.
+// Out of the way of a keystroke's pass, which rarely has steps ahead to drop.
 [[gnu::noinline]] void DropAhead() {
     while (history.steps.size() > history.back) {
-        history.bytes -= history.steps.back().Bytes();
+        history.bytes -= StepBytes(history.steps.back());
         history.rows.DropFrom(history.steps.back().firstRow);
+        if (history.steps.back().document != kNoDocument)
+            history.documents.DropFrom(history.steps.back().document);
         history.steps.pop_back();
     }
 }
 
-[[gnu::noinline]] void DropOldest() {
+void DropOldest() {
     while (history.bytes > history.limit && history.steps.size() > 1) {
         const HistoryStep& oldest = history.steps.front();
-        history.bytes -= oldest.Bytes();
-        history.rows.DropFirst(oldest.rowCount);
+        history.bytes -= StepBytes(oldest);
+        if (oldest.rowCount != 0) history.rows.DropFirst(oldest.rowCount);
+        if (oldest.document != kNoDocument) DropOldestDocument();
         history.steps.pop_front();
         if (history.back > 0) --history.back;
     }
@@ -88,14 +104,16 @@ void PutCursor(const Cursor& c) {
 // The step of a paste or stroke joins the one before it; its rows follow that one's.
 void Merge(HistoryStep& last, HistoryStep& step) {
     size_t lastEnd = last.firstRow + last.rowCount;
-    if (step.document && !last.document) {
+    if (step.document != kNoDocument && last.document == kNoDocument) {
         // The document before both: the later one's, with the earlier step's rows put back.
-        last.document = std::move(step.document);
+        last.document = step.document;
+        step.document = kNoDocument;
+        Document& document = KeptDocument(last);
         for (size_t n = last.firstRow; n < lastEnd; ++n)
-            if (Kept(n).row <= last.document->height)
-                std::memcpy(DocumentRow(*last.document, Kept(n).row), Kept(n).cells, kRowBytes);
+            if (Kept(n).row <= document.height)
+                std::memcpy(DocumentRow(document, Kept(n).row), Kept(n).cells, kRowBytes);
         last.rowCount = 0;
-    } else if (!last.document) {
+    } else if (last.document == kNoDocument) {
         // The later step's rows that the earlier one keeps already go.
         size_t end = lastEnd;
         for (size_t n = step.firstRow; n < step.firstRow + step.rowCount; ++n) {
@@ -109,30 +127,32 @@ void Merge(HistoryStep& last, HistoryStep& step) {
         last.rowCount = static_cast<uint32_t>(end - last.firstRow);
     }
     history.rows.DropFrom(last.firstRow + last.rowCount);
+    if (step.document != kNoDocument) history.documents.DropFrom(step.document);
     last.cursor[1] = step.cursor[1];
     last.top[1] = step.top[1];
 }
 
 // A new step at the back, for the pass ending now; the steps ahead go. Its rows follow.
-HistoryStep& NewStep() {
+[[gnu::always_inline]] inline HistoryStep& NewStep() {
     if (history.steps.size() > history.back) DropAhead();
     HistoryStep& step = history.steps.push_back();
+    step = HistoryStep{};
     step.firstRow = history.rows.End();
     step.group = history.group;
     return step;
 }
 
 // The new step is kept, or joins the one before it when both belong to one paste or stroke.
-void KeepNewStep(HistoryStep& step) {
+[[gnu::always_inline]] inline void KeepNewStep(HistoryStep& step) {
     size_t count = history.steps.size();
     if (step.group != 0 && count >= 2 && history.steps[count - 2].group == step.group) {
         HistoryStep& last = history.steps[count - 2];
-        history.bytes -= last.Bytes();
+        history.bytes -= StepBytes(last);
         Merge(last, step);
-        history.bytes += last.Bytes();
+        history.bytes += StepBytes(last);
         history.steps.pop_back();
     } else {
-        history.bytes += step.Bytes();
+        history.bytes += StepBytes(step);
         ++history.back;
     }
     if (history.bytes > history.limit) DropOldest();
@@ -146,10 +166,11 @@ void CloseGroupWhenDone() {
 // Exchanges the step's side of the document with the document's own and shows the step's rows.
 void Exchange(HistoryStep& step, int side) {
     WritePageBack();
-    if (step.document) {
-        std::swap(canvas.document.cells, step.document->cells);
-        std::swap(canvas.document.height, step.document->height);
-        std::swap(canvas.document.width, step.document->width);
+    if (step.document != kNoDocument) {
+        Document& kept = KeptDocument(step);
+        std::swap(canvas.document.cells, kept.cells);
+        std::swap(canvas.document.height, kept.height);
+        std::swap(canvas.document.width, kept.width);
     } else if (step.cell.offset >= 0) {
         int r = step.top[0] + step.cell.offset / kRowBytes;
         if (r <= canvas.document.height)
@@ -231,12 +252,6 @@ void EndWithOneCell() {
 
 }  // namespace
 
-size_t HistoryStep::Bytes() const {
-    size_t bytes = sizeof(HistoryStep) + rowCount * sizeof(KeptRow);
-    if (document) bytes += sizeof(Document) + document->cells.size() * sizeof(Cell);
-    return bytes;
-}
-
 void BeginHistoryPass() {
     PassStart& pass = history.pass;
     if (!history.on) {
@@ -277,7 +292,8 @@ void EndHistoryPass() {
     }
     HistoryStep& step = NewStep();
     if (pass.document) {
-        step.document = std::move(pass.document);
+        step.document = history.documents.End();
+        history.documents.push_back() = std::move(pass.document);
     } else {
         step.rowCount = static_cast<uint32_t>(pass.changed.size());
         for (int r : pass.changed) {
@@ -290,7 +306,7 @@ void EndHistoryPass() {
     step.cursor[1] = CursorNow();
     step.top[0] = pass.top;
     step.top[1] = canvas.top;
-    KeepPageForNextPass(step.document != nullptr);
+    KeepPageForNextPass(step.document != kNoDocument);
     KeepNewStep(step);
     CloseGroupWhenDone();
 }

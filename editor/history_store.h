@@ -41,13 +41,15 @@ public:
         size_t n = number - chunksFrom_;
         return chunks_[firstChunk_ + n / kChunk][n % kChunk];
     }
+    const T& At(size_t number) const { return const_cast<ChunkQueue*>(this)->At(number); }
     T& operator[](size_t i) { return At(first_ + i); }
     T& back() { return At(end_ - 1); }
     T& front() { return At(first_); }
-    // A new item at the back, as T's default makes it.
+    // A new item at the back, to be filled: it holds what it was made with, or was left with
+    // when dropped (an item that owns memory gives it back then).
     T& push_back() {
         if (end_ == chunksFrom_ + (chunks_.size() - firstChunk_) * kChunk) AddChunk();
-        return At(end_++);  // as made, or as dropped
+        return At(end_++);
     }
     // Drops the items from number on; one empty chunk stays for the next ones.
     void DropFrom(size_t number) {
@@ -59,14 +61,14 @@ public:
             chunks_.pop_back();
     }
     void pop_back() { DropFrom(end_ - 1); }
-    // Drops the first count items; the chunks they leave empty go (their places in the list of
-    // chunks once they are half of it).
+    // Drops the first count items. A chunk they leave empty is kept for the next chunk needed,
+    // its place in the list goes once such places are half of it.
     void DropFirst(size_t count) {
         if constexpr (!std::is_trivially_destructible_v<T>)
             for (size_t n = first_; n < first_ + count; ++n) At(n) = T{};
         first_ += count;
         while (firstChunk_ < chunks_.size() && first_ >= chunksFrom_ + kChunk) {
-            chunks_[firstChunk_++].reset();
+            spare_ = std::move(chunks_[firstChunk_++]);  // its items dropped, for the next chunk
             chunksFrom_ += kChunk;
         }
         if (firstChunk_ > chunks_.size() / 2) {
@@ -79,12 +81,13 @@ public:
 
 private:
     [[gnu::noinline]] void AddChunk() {
-        chunks_.push_back(std::make_unique_for_overwrite<T[]>(kChunk));
+        chunks_.push_back(spare_ ? std::move(spare_) : std::make_unique_for_overwrite<T[]>(kChunk));
     }
 
     std::vector<std::unique_ptr<T[]>> chunks_;
-    size_t firstChunk_ = 0;  // chunks before it are given back already
-    size_t chunksFrom_ = 0;  // the number of the first item of chunk firstChunk_
+    std::unique_ptr<T[]> spare_;  // the chunk the oldest items left, kept for the newest
+    size_t firstChunk_ = 0;       // chunks before it are given back already
+    size_t chunksFrom_ = 0;       // the number of the first item of chunk firstChunk_
     size_t first_ = 0, end_ = 0;
 };
 
@@ -95,15 +98,18 @@ struct KeptCell {
     Cell cell;
 };
 
+constexpr size_t kNoDocument = SIZE_MAX;
+
+// A step is plain data, its rows and document kept beside it: dropping one costs nothing.
 struct HistoryStep {
-    size_t firstRow = 0;                 // the number of its first row in History::rows
-    std::unique_ptr<Document> document;  // the whole document, for a step that replaced it
-    uint32_t rowCount = 0;               // its rows follow
+    size_t firstRow = 0;  // the number of its first row in History::rows
+    // The number of the whole document it keeps in History::documents, when it replaced it.
+    size_t document = kNoDocument;
+    uint32_t rowCount = 0;  // its rows follow
     KeptCell cell;
     Cursor cursor[2];     // before and after the step
     int top[2] = {1, 1};  // the window's first row before and after
     uint32_t group = 0;   // the paste or stroke it belongs to (0: none)
-    size_t Bytes() const;
 };
 
 // What a pass of the editing loop started from, until it ends.
@@ -117,18 +123,20 @@ struct PassStart {
     std::vector<int> changed;                   // the document rows the pass changed
     bool windowLeft = false;                    // the window moved since the pass began
     bool undoKey = false;                       // the pass was Ctrl-Z or Ctrl-Y
-    // page already holds the window's rows at top as the last pass left them: nothing changes
-    // the page between passes, so a pass need not copy it.
+    // page holds the window's rows at top as they are but for those machine::m.pageWrites has
+    // written since: a pass need not copy the page, nor compare more than those.
     bool pageKnown = false;
 };
 
 constexpr size_t kStepsInAChunk = 256;
+constexpr size_t kDocumentsInAChunk = 16;
 
 struct History {
     ChunkQueue<HistoryStep, kStepsInAChunk> steps;
     size_t back = 0;  // steps[0..back) can be undone, steps[back..] redone
-    // The rows the steps keep, step after step: a step takes no memory of its own.
+    // The rows and documents the steps keep, step after step: a step takes no memory of its own.
     ChunkQueue<KeptRow, kStepsInAChunk> rows;
+    ChunkQueue<std::unique_ptr<Document>, kDocumentsInAChunk> documents;
     size_t bytes = 0;
     size_t limit = kHistoryBytes;
     PassStart pass;
