@@ -413,11 +413,13 @@ alignas(64) constexpr std::array<uint8_t, 64> kLeadingOnes = [] {
 }();
 constexpr int kLeadingOnesMiddle = 32;
 
-int WriteGlyphBlock(editor::Cell* at, const uint8_t* p, ColourCopies attrs, int room) {
+long WriteGlyphBlock(editor::Cell* at, const uint8_t* p, ColourCopies attrs, long room) {
     __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     __m128i glyphs = _mm_cmpeq_epi8(_mm_max_epu8(bytes, _mm_set1_epi8(0x20)), bytes);
     // Complemented, the mask's bits from 16 up are set: a block of glyphs counts 16.
-    int count = std::min(__builtin_ctz(~static_cast<unsigned>(_mm_movemask_epi8(glyphs))), room);
+    long count = std::min<long>(
+        __builtin_ctzll(~static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(glyphs)))),
+        room);
     // The cells taken: the first 2 count bytes.
     const auto* taken =
         reinterpret_cast<const __m128i*>(kLeadingOnes.data() + kLeadingOnesMiddle - 2 * count);
@@ -437,7 +439,7 @@ using ColourCopies = uint8_t;
 
 ColourCopies CopiesOf(uint8_t colour) { return colour; }
 
-int WriteGlyphBlock(editor::Cell*, const uint8_t*, ColourCopies, int) { return 0; }
+long WriteGlyphBlock(editor::Cell*, const uint8_t*, ColourCopies, long) { return 0; }
 #endif
 
 // How many cells of the canvas there are from at on.
@@ -524,13 +526,17 @@ uint8_t ColourOf(Rendition r) { return static_cast<uint8_t>(r | BlinkBitOf(r)); 
 // end.
 const uint8_t* PlayText(AnsiDecoder& d, const uint8_t* p, const uint8_t* end) {
     const int width = d.document.width, lastRow = d.lastRow;
-    int col = d.pen.col, row = d.pen.row;
+    int row = d.pen.row;
+    long rowLeft = width - d.pen.col + 1;  // cells from the pen's to the row's end
     Rendition pen = RenditionOf(d);
     ColourCopies attrs = CopiesOf(ColourOf(pen));
-    editor::Cell* at = &editor::CellAt(d.document, col, row);
+    editor::Cell* at = &editor::CellAt(d.document, d.pen.col, row);
     long cellsLeft = CellsFrom(d, at);
-    // A block reads 16 bytes: from any byte before this one.
+    // A block reads 16 bytes and the quick rendition reader kQuickRenditionReach: from any byte
+    // before these.
     const uint8_t* blocksEnd = end - p >= kGlyphBlock ? end - (kGlyphBlock - 1) : p;
+    const uint8_t* renditionsEnd =
+        end - p >= kQuickRenditionReach ? end - (kQuickRenditionReach - 1) : p;
     // A byte of text sets the colour's blink bit while blink is on: that is done at the next
     // sequence taken here (or the end), if any text came since the last, which ended at
     // quietFrom. Whether glyphs were written on the pen's row is taken into the glyphs' last
@@ -539,13 +545,13 @@ const uint8_t* PlayText(AnsiDecoder& d, const uint8_t* p, const uint8_t* end) {
     auto takePlayed = [&] {
         if (p != quietFrom) pen |= BlinkBitOf(pen);
     };
-    int rowGlyphs = 0;
+    long rowGlyphs = 0;
     int glyphRow = 0;  // rows only grow within a run of text
     // Inlined, so that what it changes can stay in registers.
     auto nextRow = [&]() __attribute__((always_inline)) {
         glyphRow = rowGlyphs != 0 ? row : glyphRow;
         rowGlyphs = 0;
-        col = 1;
+        rowLeft = width;
         at = StartOfRow(d, ++row);
         cellsLeft = CellsFrom(d, at);
     };
@@ -553,21 +559,21 @@ const uint8_t* PlayText(AnsiDecoder& d, const uint8_t* p, const uint8_t* end) {
     while (p != end) {
         if (p < blocksEnd && cellsLeft >= kGlyphBlock) {
             // The block may reach past the row's end (its cells are kept), not its glyphs.
-            int room = std::min(width - col + 1, kGlyphBlock);
-            int glyphs = WriteGlyphBlock(at, p, attrs, room);
+            long room = std::min<long>(rowLeft, kGlyphBlock);
+            long glyphs = WriteGlyphBlock(at, p, attrs, room);
             rowGlyphs |= glyphs;
-            col += glyphs;
+            rowLeft -= glyphs;
             at += glyphs;
             cellsLeft -= glyphs;
             p += glyphs;
             if (glyphs == room) {
-                if (col > width) {
+                if (rowLeft == 0) {
                     // The row's last cell was written: on to the next row, or, on the last
                     // row, the pen stays on that cell.
                     if (row < lastRow) {
                         nextRow();
                     } else {
-                        col = width;
+                        rowLeft = 1;
                         --at;
                         ++cellsLeft;
                     }
@@ -580,15 +586,14 @@ const uint8_t* PlayText(AnsiDecoder& d, const uint8_t* p, const uint8_t* end) {
             // A rendition changes the pen and the text goes on; any other sequence is the
             // parameter reader's.
             takePlayed();
-            const uint8_t* after =
-                end - p >= kQuickRenditionReach ? QuickRendition(pen, p) : nullptr;
+            const uint8_t* after = p < renditionsEnd ? QuickRendition(pen, p) : nullptr;
             if (after != nullptr) {
                 attrs = CopiesOf(ColourOf(pen));
             } else if ((after = CursorRightBy(p, end, skip)) != nullptr) {
-                int to = std::min(col + skip, width);
-                at += to - col;
-                cellsLeft -= to - col;
-                col = to;
+                long columns = std::min<long>(skip, rowLeft - 1);
+                rowLeft -= columns;
+                at += columns;
+                cellsLeft -= columns;
             } else {
                 break;
             }
@@ -598,11 +603,11 @@ const uint8_t* PlayText(AnsiDecoder& d, const uint8_t* p, const uint8_t* end) {
         ++p;
         TextByte kind = kTextBytes[byte];
         if (kind == TextByte::kGlyph ||
-            (kind >= TextByte::kBell && col == width && row == lastRow)) {
+            (kind >= TextByte::kBell && rowLeft == 1 && row == lastRow)) {
             *at = editor::Cell{byte, ColourOf(pen)};
             rowGlyphs = 1;
-            if (col < width) {
-                ++col;
+            if (rowLeft > 1) {
+                --rowLeft;
                 ++at;
                 --cellsLeft;
             } else if (row < lastRow) {
@@ -612,17 +617,17 @@ const uint8_t* PlayText(AnsiDecoder& d, const uint8_t* p, const uint8_t* end) {
         }
         switch (kind) {
             case TextByte::kCr:
-                at -= col - 1;
-                cellsLeft += col - 1;
-                col = 1;
+                at -= width - rowLeft;
+                cellsLeft += width - rowLeft;
+                rowLeft = width;
                 break;
             case TextByte::kLf:
                 if (row < lastRow) nextRow();
                 break;
             case TextByte::kBell: ++d.bells; break;
             case TextByte::kBackspace:
-                if (col > 1) {
-                    --col;
+                if (rowLeft < width) {
+                    ++rowLeft;
                     --at;
                     ++cellsLeft;
                 }
@@ -631,7 +636,7 @@ const uint8_t* PlayText(AnsiDecoder& d, const uint8_t* p, const uint8_t* end) {
         }
     }
     takePlayed();
-    d.pen.col = col;
+    d.pen.col = static_cast<int>(width - rowLeft + 1);
     d.pen.row = row;
     TakeRendition(d, pen);
     d.glyphRows = std::max({d.glyphRows, glyphRow, rowGlyphs != 0 ? row : 0});
