@@ -538,7 +538,8 @@ const uint8_t* PlayText(AnsiDecoder& d, const uint8_t* p, const uint8_t* end) {
     };
     int rowGlyphs = 0;
     int glyphRow = 0;  // rows only grow within a run of text
-    auto nextRow = [&] {
+    // Inlined, so that what it changes can stay in registers.
+    auto nextRow = [&]() __attribute__((always_inline)) {
         glyphRow = rowGlyphs != 0 ? row : glyphRow;
         rowGlyphs = 0;
         col = 1;
