@@ -472,26 +472,29 @@ const uint8_t* QuickRendition(Rendition& pen, const uint8_t* p) {
     const uint8_t* q = p + 2;
     const uint8_t* stop = q + kQuickRenditionText;
     Rendition r = pen;
-    do {
-        if (unsigned value = DigitOf(*q); value <= 9) {
+    for (;;) {
+        // Each byte as the digit it is (above 9 for no digit), the separator's too: it is
+        // then told by that value.
+        unsigned next = DigitOf(*q);
+        if (next <= 9) {
             // Unrolled: most numbers are one or two digits.
-            if (unsigned digit = DigitOf(*++q); digit <= 9) {
-                value = value * 10 + digit;
-                if ((digit = DigitOf(*++q)) <= 9) {
-                    value = value * 10 + digit;
-                    if (DigitOf(*++q) <= 9) return nullptr;
+            unsigned value = next;
+            if ((next = DigitOf(*++q)) <= 9) {
+                value = value * 10 + next;
+                if ((next = DigitOf(*++q)) <= 9) {
+                    value = value * 10 + next;
+                    if ((next = DigitOf(*++q)) <= 9) return nullptr;
                 }
             }
             r = StepRendition(r, static_cast<uint8_t>(value));
         }
-        uint8_t byte = *q++;
-        if (byte == 'm') {
+        ++q;
+        if (next == DigitOf('m')) {
             pen = r;
             return q;
         }
-        if (byte != ';') return nullptr;
-    } while (q < stop);
-    return nullptr;
+        if (next != DigitOf(';') || q >= stop) return nullptr;
+    }
 }
 
 // A cursor move to the right whole in these bytes, at most one number before its "C" (as
