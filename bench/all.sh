@@ -98,6 +98,22 @@ figure_row("window, prompt open (its cursor flashes 8.75 /s): wakeups",
 figure_row("window, editing (the cell cursor changes every frame): wakeups",
            value("BM_IdleWindow/prompt:0", "wakeups_per_second"), "/s", "lower", 2 * 30)
 
+undo_pair = value("BM_UndoRedoInATallDocument", "ms")
+figure_row("undo or redo of one step, 5000 rows", undo_pair / 2 if undo_pair else None, "ms",
+           "lower", 1)
+figure_row("history of 10,000 typed characters", value("BM_MemoryOfTenThousandTypedCharacters",
+           "history_MiB"), "MiB", "lower", 8)
+ratio_row("keystroke with the history vs without", value("BM_KeystrokeWithHistoryOverWithout",
+          "on_ns"), value("BM_KeystrokeWithHistoryOverWithout", "off_ns"), "ns", "lower", 1.1)
+figure_row("read a collection of 100 fonts", value("BM_ReadHundredFontCollection", "ms"), "ms",
+           "lower", 5)
+# A typed letter is drawn within the frame the key arrives in (30 frames a second).
+figure_row("type a letter of a 12-row colour font", value("BM_TypeLetterTwelveRowColourFont",
+           "ms"), "ms", "lower", 1000 / 30)
+ratio_row("type a letter, 12-row colour font vs a shipped font set",
+          value("BM_TypeLetterTwelveRowColourFont", "ms"), value("BM_TypeLetterShippedFontSet",
+          "ms"), "ms", "lower", None)
+
 batch = open(batch_path).read() if os.path.exists(batch_path) else ""
 times = dict(re.findall(r"^(.*?)\s+([0-9.]+) s$", batch, re.M))
 def batch_time(start):
