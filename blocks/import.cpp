@@ -378,8 +378,8 @@ const uint8_t* PlaySequence(AnsiDecoder& d, const uint8_t* p, const uint8_t* end
     return end;
 }
 
-// What a byte of text does outside an escape.
-enum class TextByte : uint8_t { kGlyph, kCr, kLf, kSub, kBell, kBackspace, kEsc };
+// What a byte of text does outside an escape (an ESC is looked at before its kind).
+enum class TextByte : uint8_t { kGlyph, kCr, kLf, kSub, kBell, kBackspace };
 
 constexpr std::array<TextByte, 256> TextBytes() {
     std::array<TextByte, 256> kinds{};
@@ -388,7 +388,6 @@ constexpr std::array<TextByte, 256> TextBytes() {
     kinds[kSub] = TextByte::kSub;
     kinds[kBell] = TextByte::kBell;
     kinds[kBackspace] = TextByte::kBackspace;
-    kinds[kEsc] = TextByte::kEsc;
     return kinds;
 }
 constexpr std::array<TextByte, 256> kTextBytes = TextBytes();
