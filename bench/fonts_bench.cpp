@@ -10,20 +10,17 @@
 #include <string>
 #include <vector>
 
-#include "bench/editor.h"
 #include "commands/session.h"
 #include "draw/largetext.h"
 #include "draw/tdf.h"
 #include "editor/state.h"
 #include "platform/machine.h"
-#include "ui/prompt.h"
-#include "ui/screen.h"
 
 namespace {
 
 constexpr int kFonts = 100;
 constexpr int kGlyphWidth = 12, kGlyphHeight = 12;
-constexpr uint16_t kEsc = 0x011B, kEnter = 0x1C0D;
+constexpr uint16_t kEsc = 0x011B;
 
 void Word(std::string& out, int value) {
     out += static_cast<char>(value & 0xFF);
@@ -83,11 +80,17 @@ void BM_ReadHundredFontCollection(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadHundredFontCollection)->Unit(benchmark::kMillisecond);
 
-// The key that ends each line after its one letter.
+constexpr int kLetterCorner = 2 * (80 + 2);  // the letter's top left cell, (3, 2)
+constexpr uint8_t kFullBlock = 0xDB;
+
+// The key that ends each line after its one letter. Asked for it, it counts the lines that
+// showed the letter then.
 class LineEnd : public machine::FrontEnd {
 public:
     uint16_t key = kEsc;
+    int64_t lettersShown = 0;
     void LookAtEmptyQueue() override {
+        if (machine::WorkingScreen()[kLetterCorner] == kFullBlock) ++lettersShown;
         machine::AdvanceTime(machine::kFrameSeconds);
         machine::QueueKey(key);
     }
@@ -95,22 +98,17 @@ public:
     std::time_t StartTime() override { return 0; }
 };
 
+// Each timed letter is drawn, then taken away with Esc.
 void TypeLetters(benchmark::State& state, const std::string& font) {
     LineEnd feed;
-    bench::StartEditor(feed);
+    commands::StartFreshEditor(feed);
     editor::state.font = font;
-    // One line kept with Enter shows that the letter is drawn; Esc takes the timed ones away.
-    feed.key = kEnter;
-    editor::state.col = editor::state.row = 2;
-    editor::TypeLargeText('A');
-    bool drawn = machine::WorkingScreen()[2 * (80 + 2)] == 0xDB;  // (3, 2)
-    feed.key = kEsc;
     for (auto _ : state) {
         editor::state.col = editor::state.row = 2;
         editor::TypeLargeText('A');
     }
     machine::m.frontEnd = nullptr;
-    if (!drawn) state.SkipWithError("the letter was not drawn");
+    if (feed.lettersShown != state.iterations()) state.SkipWithError("a letter was not drawn");
 }
 
 void BM_TypeLetterTwelveRowColourFont(benchmark::State& state) {

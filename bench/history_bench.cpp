@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <iterator>
 
-#include "bench/editor.h"
 #include "commands/loop.h"
 #include "commands/session.h"
 #include "editor/canvas.h"
@@ -17,8 +16,6 @@
 #include "editor/screen.h"
 #include "editor/state.h"
 #include "platform/machine.h"
-#include "ui/prompt.h"
-#include "ui/screen.h"
 
 namespace {
 
@@ -45,7 +42,7 @@ public:
 TypingFeed feed;
 
 void FreshEditor() {
-    bench::StartEditor(feed);
+    commands::StartFreshEditor(feed);
     feed.typed = 0;
 }
 

@@ -1,5 +1,8 @@
 #include "commands/session.h"
 
+#include "ui/prompt.h"
+#include "ui/screen.h"
+
 namespace commands {
 
 Session session;
@@ -7,6 +10,16 @@ Session session;
 void ResetSession() {
     blocks::ResetBlockBuffers();
     session = Session{};
+}
+
+void StartFreshEditor(machine::FrontEnd& frontEnd) {
+    machine::Reset();
+    machine::m.frontEnd = &frontEnd;
+    ui::InitScreenServices();
+    ui::InitPrompt();
+    ui::SetVideoMode3();
+    ResetSession();
+    editor::SetColour(0x0F);
 }
 
 }  // namespace commands

@@ -16,6 +16,7 @@
 #include "editor/screen.h"
 #include "editor/state.h"
 #include "output/save.h"
+#include "platform/machine.h"
 
 namespace commands {
 
@@ -41,5 +42,9 @@ extern Session session;
 
 // A fresh session, the block buffers' memory given back to the machine's heap first.
 void ResetSession();
+
+// The editor as a new process has it before start-up reads its files, on the given front end:
+// where the in-process tests and benchmarks of editing begin.
+void StartFreshEditor(machine::FrontEnd& frontEnd);
 
 }  // namespace commands

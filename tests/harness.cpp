@@ -197,13 +197,7 @@ void ListFrontEnd::LookAtEmptyQueue() {
 ListFrontEnd& FreshMachine() {
     static ListFrontEnd frontEnd;
     frontEnd = ListFrontEnd{};
-    machine::Reset();
-    machine::m.frontEnd = &frontEnd;
-    ui::InitScreenServices();
-    ui::InitPrompt();
-    ui::SetVideoMode3();
-    commands::ResetSession();
-    editor::SetColour(0x0F);
+    commands::StartFreshEditor(frontEnd);
     ui::console::Clear();
     return frontEnd;
 }

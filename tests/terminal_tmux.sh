@@ -8,25 +8,14 @@ here=$(cd "$(dirname "$0")" && pwd)
 socket_name=klim-tmux-test
 # shellcheck source=peers/tmux_server.sh
 source "$here/peers/tmux_server.sh"
+# shellcheck source=peers/tmux_pane.sh
+source "$here/peers/tmux_pane.sh"
 
 # The keys twice: as a script names them, and as tmux types them.
 script_keys='"Hello" Alt-= "B" Alt-= Enter Ctrl-F1 "ABC" Ctrl-F10 Enter
 Alt-A Right Right Down Enter "Col" Enter "█▓é" Home Up Shift+KP6'
 typed_keys=(-l Hello / M-= / -l B / M-= / Enter / C-F1 / -l ABC / C-F10 / Enter /
             M-a / Right / Right / Down / Enter / -l Col / Enter / -l "█▓é" / Home / Up / S-Right)
-
-# Polls until the command's output is the expected text, for at most 20 s.
-poll_until() {
-    local expected=$1; shift
-    for _ in $(seq 200); do
-        [[ "$("$@" 2>/dev/null || true)" == "$expected" ]] && return 0
-        sleep 0.1
-    done
-    echo "timed out waiting for: $expected; last: $("$@" 2>&1 || true)" >&2
-    return 1
-}
-
-screen_text() { tmux_ capture-pane -p -t klim | sed 's/ *$//'; }
 
 run_case() {
     local colorterm=$1 mode=$2
