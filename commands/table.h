@@ -1,7 +1,7 @@
 // The command table: one row per command key of the editing loops, with everything known about
 // it - the key, the modes it works in, its name and hint, whether it takes the undo snapshot
-// and whether a macro keeps it, and what it runs. The dispatch, the undo exemptions, the key
-// hints of the status rows, the help and the README's key list all come from it.
+// and what it runs. The dispatch, the undo exemptions, the key hints of the status rows, the
+// help and the README's key list all come from it.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +16,6 @@ enum Modes : uint8_t { kNormal = 1, kTiny = 2, kBothModes = kNormal | kTiny };
 
 enum Flags : uint8_t {
     kNoSnapshot = 1,  // leaves the undo snapshot as it is (cursor keys, F1, F6, ...)
-    kRecordable = 2,  // a macro being recorded keeps the key
 };
 
 using Action = void (*)();
