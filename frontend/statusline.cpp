@@ -113,7 +113,10 @@ bool EndsWithExtension(const std::string& name, const std::string& extension) {
 }  // namespace
 
 std::string SaveText(const editor::SaveOutcome& save, int room) {
-    if (!save.ok) return "save failed: " + CutInTheMiddle(save.name, room - 13);
+    if (!save.ok) {
+        const std::string failed = "save failed: ";
+        return failed + CutInTheMiddle(save.name, room - static_cast<int>(failed.size()));
+    }
     // The extension names the format; a name without it gets it said.
     std::string tail = " (" + std::to_string(save.bytes) + " bytes)";
     if (!EndsWithExtension(save.name, save.format))
