@@ -22,6 +22,7 @@
 
 namespace {
 
+using bench::Alive;
 using bench::CpuSeconds;
 using bench::Now;
 using bench::Wakeups;
@@ -72,9 +73,6 @@ size_t Drain(const Editor& editor, double seconds) {
     }
     return bytes;
 }
-
-// Whether the process is still there (it may have failed to start or have crashed).
-bool Alive(pid_t pid) { return waitpid(pid, nullptr, WNOHANG) == 0; }
 
 // Ends the editor; gives the CPU seconds of its whole life.
 double StopEditor(Editor& editor) {

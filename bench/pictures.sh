@@ -49,6 +49,8 @@ best_of() {
   for round in 1 2 3; do
     read -r wall user sys < <({ TIMEFORMAT='%R %U %S'; time {
       for ((i = 0; i < n; i++)); do "$@" >/dev/null 2>&1 || fail "$*"; done; }; } 2>&1)
+    # A failed run ends only the timing's subshell; what it read then is the message, no time.
+    [[ $wall =~ ^[0-9.]+$ ]] || fail "$*"
     local cpu=$(calc "$user + $sys")
     if [[ -z $best_wall ]] || (($(calc "$wall < $best_wall"))); then best_wall=$wall; fi
     if [[ -z $best_cpu ]] || (($(calc "$cpu < $best_cpu"))); then best_cpu=$cpu; fi

@@ -1,9 +1,10 @@
-// What the benchmarks read of a process they started: the monotonic clock, its CPU time and
-// how often it woke.
+// What the benchmarks read of a process they started: the monotonic clock, its CPU time, how
+// often it woke and whether it is still there.
 #pragma once
 
 #include <dirent.h>
 #include <sys/types.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -56,5 +57,8 @@ inline long Wakeups(pid_t pid, bool allThreads = false) {
     }
     return total;
 }
+
+// Whether the process is still there (it may have failed to start or have crashed).
+inline bool Alive(pid_t pid) { return waitpid(pid, nullptr, WNOHANG) == 0; }
 
 }  // namespace bench

@@ -11,11 +11,11 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <thread>
 
 #include "bench/art.h"
+#include "bench/runs.h"
 #include "blocks/import.h"
 #include "blocks/native.h"
 #include "editor/canvas.h"
@@ -161,11 +161,6 @@ void WriteFiles() {
     output::SaveScreen(TempPath("in.bin"), 'D');
 }
 
-long FileBytes(const std::string& path) {
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    return file ? static_cast<long>(file.tellg()) : 0;
-}
-
 void BM_LoadAnsi5000Rows(benchmark::State& state) {
     WriteFiles();
     for (auto _ : state) {
@@ -174,7 +169,7 @@ void BM_LoadAnsi5000Rows(benchmark::State& state) {
         blocks::ImportTextFile(TempPath("in.ans"));
     }
     if (editor::canvas.document.height != kRows) state.SkipWithError("not all rows loaded");
-    state.SetBytesProcessed(state.iterations() * FileBytes(TempPath("in.ans")));
+    state.SetBytesProcessed(state.iterations() * bench::FileSize(TempPath("in.ans")));
 }
 BENCHMARK(BM_LoadAnsi5000Rows)->Unit(benchmark::kMillisecond);
 
@@ -182,28 +177,30 @@ void BM_LoadNative5000Rows(benchmark::State& state) {
     WriteFiles();
     for (auto _ : state) blocks::LoadNativeImage(TempPath("in.bin"));
     if (editor::canvas.document.height != kRows) state.SkipWithError("not all rows loaded");
-    state.SetBytesProcessed(state.iterations() * FileBytes(TempPath("in.bin")));
+    state.SetBytesProcessed(state.iterations() * bench::FileSize(TempPath("in.bin")));
 }
 BENCHMARK(BM_LoadNative5000Rows)->Unit(benchmark::kMillisecond);
 
 void BM_SaveAnsi5000Rows(benchmark::State& state) {
     StartEditorState();
     editor::Document art = ArtDocument();
+    std::remove(TempPath("out.ans").c_str());  // what is there at the end, this run saved
     for (auto _ : state) {
         editor::TakeDocument(art);  // the writer rewrites cells it saves as other glyphs
         output::SaveScreen(TempPath("out.ans"), 'N');
     }
-    if (FileBytes(TempPath("out.ans")) == 0) state.SkipWithError("nothing saved");
-    state.SetBytesProcessed(state.iterations() * FileBytes(TempPath("out.ans")));
+    if (bench::FileSize(TempPath("out.ans")) <= 0) state.SkipWithError("nothing saved");
+    state.SetBytesProcessed(state.iterations() * bench::FileSize(TempPath("out.ans")));
 }
 BENCHMARK(BM_SaveAnsi5000Rows)->Unit(benchmark::kMillisecond);
 
 void BM_SaveNative5000Rows(benchmark::State& state) {
     StartEditorState();
     editor::TakeDocument(ArtDocument());
+    std::remove(TempPath("out.bin").c_str());  // what is there at the end, this run saved
     for (auto _ : state) output::SaveScreen(TempPath("out.bin"), 'D');
-    if (FileBytes(TempPath("out.bin")) == 0) state.SkipWithError("nothing saved");
-    state.SetBytesProcessed(state.iterations() * FileBytes(TempPath("out.bin")));
+    if (bench::FileSize(TempPath("out.bin")) <= 0) state.SkipWithError("nothing saved");
+    state.SetBytesProcessed(state.iterations() * bench::FileSize(TempPath("out.bin")));
     for (const char* name : {"in.ans", "in.bin", "out.ans", "out.bin"})
         std::remove(TempPath(name).c_str());
 }

@@ -53,8 +53,6 @@ void Stop(pid_t pid) {
     waitpid(pid, nullptr, 0);
 }
 
-bool Alive(pid_t pid) { return waitpid(pid, nullptr, WNOHANG) == 0; }
-
 // Whether a command run to its end exited with status 0.
 bool Ran(const std::string& dir, const char* const* argv) {
     int status = -1;
@@ -83,7 +81,7 @@ void BM_IdleWindow(benchmark::State& state) {
         usleep(static_cast<useconds_t>(kSettleSeconds * 1e6));
         // The window is there, by its title, before anything is typed into it.
         const char* find[] = {"xdotool", "search", "--name", "^klim", nullptr};
-        bool shown = Alive(editor) && Ran(dir, find);
+        bool shown = bench::Alive(editor) && Ran(dir, find);
         bool prompted = true;
         if (shown && state.range(0) == 1) {
             const char* altS[] = {"xdotool", "key", "alt+s", nullptr};
@@ -97,7 +95,7 @@ void BM_IdleWindow(benchmark::State& state) {
         double serverIdle = bench::CpuSeconds(server) - serverBefore;
         long mainWakeups = bench::Wakeups(editor) - mainBefore;
         long allWakeups = bench::Wakeups(editor, true) - allBefore;
-        bool stayed = Alive(editor);
+        bool stayed = bench::Alive(editor);
         Stop(editor);
         Stop(server);
         std::string remove = "rm -rf '" + dir + "'";

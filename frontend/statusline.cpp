@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "commands/table.h"
+#include "editor/canvas.h"
 #include "platform/cp437.h"
 
 namespace frontend {
@@ -196,6 +197,12 @@ StatusCells StatusRows(const editor::StatusView& view, double now, const Notice&
     StatusCells hints = HintsLine(view, columns);
     cells.insert(cells.end(), hints.begin(), hints.end());
     return cells;
+}
+
+void TakeLoadNotice(std::string& seen, double now, Notice& notice) {
+    if (editor::canvas.notice == seen) return;
+    seen = editor::canvas.notice;
+    if (!seen.empty()) notice = {now, seen};
 }
 
 double StatusLineChangesAt(const editor::StatusView& view, double now, const Notice& notice) {

@@ -35,6 +35,9 @@ StatusCells StatusRows(const editor::StatusView& view, double now, const Notice&
 // The save's report as the status line gives it, its name cut in the middle to fit in room
 // characters.
 std::string SaveText(const editor::SaveOutcome& save, int room);
+// The editor's notice of the last load (rows a page could not hold) made the front end's notice
+// when it is new; seen is the one taken last.
+void TakeLoadNotice(std::string& seen, double now, Notice& notice);
 // When the shown line next changes by itself (a notice running out); -1 never.
 double StatusLineChangesAt(const editor::StatusView& view, double now, const Notice& notice);
 

@@ -924,11 +924,7 @@ int TerminalFrontEnd::StatusRowsShown() const {
 void TerminalFrontEnd::BuildStatusRows(int rows) {
     editor::StatusView view = editor::ReadStatus();
     double now = machine::m.seconds;
-    // What the editor said of the last load (rows a page could not hold) is a notice too.
-    if (editor::canvas.notice != loadNoticeSeen_) {
-        loadNoticeSeen_ = editor::canvas.notice;
-        if (!loadNoticeSeen_.empty()) notice_ = {now, loadNoticeSeen_};
-    }
+    TakeLoadNotice(loadNoticeSeen_, now, notice_);
     status_ = StatusLine(view, now, notice_, columns_);
     if (rows > 1) {
         StatusCells hints = HintsLine(view, columns_);

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "editor/canvas.h"
 #include "editor/status.h"
 #include "frontend/sdlkeys.h"
 #include "frontend/wheel.h"
@@ -466,11 +465,7 @@ void WindowFrontEnd::DrawBarCell(int index, uint32_t look) {
 void WindowFrontEnd::PresentBar() {
     editor::StatusView view = editor::ReadStatus();
     double now = machine::m.seconds;
-    // What the editor said of the last load (rows a page could not hold) is a notice too.
-    if (editor::canvas.notice != loadNoticeSeen_) {
-        loadNoticeSeen_ = editor::canvas.notice;
-        if (!loadNoticeSeen_.empty()) notice_ = {now, loadNoticeSeen_};
-    }
+    TakeLoadNotice(loadNoticeSeen_, now, notice_);
     StatusCells cells = StatusRows(view, now, notice_);
     barChangesAt_ = StatusLineChangesAt(view, now, notice_);
     for (size_t i = 0; i < barShown_.size(); ++i) {

@@ -98,10 +98,9 @@ bool Close(File& file);
 // Drops a file being created without touching the one it would have replaced.
 void Abandon(File& file);
 
-bool Exists(const std::string& name);
+bool Exists(const std::string& name);  // a regular file or directory exists under this name
 // Both names lead to one existing file (through links and case as DOS resolves names).
-bool SameFile(const std::string& a,
-              const std::string& b);  // a regular file or directory exists under this name
+bool SameFile(const std::string& a, const std::string& b);
 bool Delete(const std::string& name);
 // Reads a whole regular file; false when it cannot be opened or read.
 bool ReadWholeFile(const std::string& name, std::vector<uint8_t>& bytes);
