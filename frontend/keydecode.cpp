@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 
+#include "frontend/keywords.h"
 #include "frontend/script.h"
 #include "platform/cp437.h"
 #include "platform/machine.h"
@@ -24,7 +25,6 @@ constexpr std::string_view kPasteEnd = "\x1b[201~";
 constexpr std::string_view kStringIntroducers = "]P_^X";
 constexpr std::string_view kStringTerminator = "\x1b\\";
 constexpr size_t kLongestControlString = 64 << 10;
-constexpr uint16_t kEnterKey = 0x1C0D, kTabKey = 0x0F09;
 
 // Modifier bits of the xterm and kitty modifier parameter (its value minus one).
 constexpr int kModShift = 1;

@@ -2,21 +2,19 @@
 
 #include "editor/status.h"
 #include "frontend/keydecode.h"
+#include "frontend/keywords.h"
 #include "platform/geometry.h"
 
 namespace frontend {
 
 namespace {
 
-constexpr uint16_t kEnterWord = 0x1C0D;
-constexpr uint16_t kDownWord = 0x5000;
-
 // The lines of the words from at on; a line end at the very end starts no line.
 int LinesFrom(const std::vector<uint16_t>& words, size_t at) {
     int lines = 0;
     bool inLine = false;
     for (size_t i = at; i < words.size(); ++i) {
-        if (words[i] == kEnterWord) {
+        if (words[i] == kEnterKey) {
             lines += inLine ? 0 : 1;
             inLine = false;
             continue;
@@ -49,7 +47,7 @@ PasteKeys FitPaste(std::vector<uint16_t> words, const PasteRoom& room) {
     int rowsBelow = room.rowsBelow, windowRows = room.windowRows;
     for (size_t i = 0; i < words.size(); ++i) {
         uint16_t word = words[i];
-        if (word != kEnterWord) {
+        if (word != kEnterKey) {
             paste.words.push_back(word);
             continue;
         }
@@ -59,7 +57,7 @@ PasteKeys FitPaste(std::vector<uint16_t> words, const PasteRoom& room) {
         } else if (windowRows > 0) {
             --windowRows;
             paste.words.push_back(word);
-            paste.words.push_back(kDownWord);
+            paste.words.push_back(kDownKey);
         } else {
             paste.dropped = LinesFrom(words, i + 1);
             break;

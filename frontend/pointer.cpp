@@ -6,6 +6,7 @@
 #include "editor/colour.h"
 #include "editor/history.h"
 #include "editor/status.h"
+#include "frontend/keywords.h"
 #include "frontend/script.h"
 #include "platform/geometry.h"
 #include "platform/machine.h"
@@ -14,9 +15,6 @@ namespace frontend {
 
 namespace {
 
-constexpr uint16_t kLeftKey = 0x4B00, kRightKey = 0x4D00, kUpKey = 0x4800, kDownKey = 0x5000;
-constexpr uint16_t kHomeKey = 0x4700, kPgUpKey = 0x4900;
-constexpr uint16_t kEnterKey = 0x1C0D, kTabKey = 0x0F09;
 constexpr uint16_t kPaintKey = 0x0635;              // "5": the pixel pen paints where the cursor is
 constexpr uint16_t kMarkKeys[] = {0x2E00, 0x3200};  // by button: Alt-C copies, Alt-M moves
 constexpr int kLeft = 0;                            // the left button; the right is 1
