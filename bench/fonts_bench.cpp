@@ -3,13 +3,13 @@
 // file, the letter drawn, the line taken away again), which is what every letter of a new line
 // costs.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "bench/runs.h"
 #include "commands/session.h"
 #include "draw/largetext.h"
 #include "draw/tdf.h"
@@ -112,10 +112,10 @@ void TypeLetters(benchmark::State& state, const std::string& font) {
 }
 
 void BM_TypeLetterTwelveRowColourFont(benchmark::State& state) {
-    std::string path = "/tmp/klim-bench-" + std::to_string(getpid()) + ".TDF";
+    bench::TempDir dir("fonts-bench");
+    std::string path = dir.path + "/COLOUR.TDF";
     std::ofstream(path, std::ios::binary) << ColourCollection(1);
     TypeLetters(state, path);
-    unlink(path.c_str());
 }
 BENCHMARK(BM_TypeLetterTwelveRowColourFont)->Unit(benchmark::kMicrosecond);
 
