@@ -75,7 +75,7 @@ def figure_row(what, mine, unit, better, aim):
 decode = value("BM_Peers_KlimDecodeAnsi", "MB/s")
 ratio_row("decode 20 MB in process vs libvterm", decode, value("BM_Peers_Libvterm", "MB/s"),
           "MB/s", "higher", 10)
-ratio_row("decode 20 MB in process vs libansilove", decode,
+ratio_row("decode 20 MB in process vs libansilove's loader (it draws a PNG too)", decode,
           value("BM_Peers_LibansiloveInProcess", "MB/s"), "MB/s", "higher", 2)
 figure_row("decode 20 MB in process", decode, "MB/s", "higher", 1500)
 ratio_row("one page to PNG, whole process, vs ansilove", value("BM_Peers_KlimPngProcess", "ms"),

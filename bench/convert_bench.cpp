@@ -4,6 +4,7 @@
 // /bin/true's (the target for a new file is at most 1.4). Each run must exit with status 0 and
 // leave the page image behind, or the benchmark stops with an error.
 #include <benchmark/benchmark.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -14,6 +15,13 @@
 #include "bench/runs.h"
 
 namespace {
+
+// The file's identity on its disk; 0 when there is none. A save that replaces a file puts a new
+// one in its place, so a run that wrote nothing leaves the old identity.
+ino_t FileIdentity(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
 
 constexpr long kPageImageBytes = 4000;  // 80 x 25 cells of a character and an attribute
 
@@ -30,9 +38,11 @@ void Conversions(benchmark::State& state, bool overOldFile) {
     double conversions = 0, trues = 0;
     for (auto _ : state) {
         if (!overOldFile) unlink(output.c_str());
+        ino_t before = FileIdentity(output);
         double conversion = bench::RunProcess(convert, dir.path);
         double truth = bench::RunProcess(nothing, dir.path);
-        if (conversion < 0 || truth < 0 || bench::FileSize(output) != kPageImageBytes) {
+        bool written = FileIdentity(output) != before && bench::FileSize(output) == kPageImageBytes;
+        if (conversion < 0 || truth < 0 || !written) {
             state.SkipWithError(conversion < 0 ? "the conversion failed (is klim built?)"
                                 : truth < 0    ? "/bin/true failed"
                                                : "the conversion wrote no page image");

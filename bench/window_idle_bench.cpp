@@ -25,6 +25,7 @@ pid_t Spawn(const std::string& dir, const char* const* argv, int keepFd = -1) {
         if (chdir(dir.c_str()) != 0) _exit(127);
         for (int fd = 3; fd < 256; ++fd)
             if (fd != keepFd) close(fd);
+        std::freopen("/dev/null", "w", stdout);
         std::freopen("/dev/null", "w", stderr);
         execvp(argv[0], const_cast<char* const*>(argv));
         _exit(127);
