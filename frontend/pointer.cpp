@@ -237,8 +237,7 @@ std::vector<uint16_t> PickerClickKeys(const ui::PickerLayout& drawn, const PageS
     ui::PickerSpot entry = ui::PickerEntryAt(drawn, spot.col, spot.row);
     std::vector<uint16_t> keys;
     if (entry.index == 0 || !InPage(spot)) return keys;
-    for (int i = entry.current; i != entry.index; i += entry.index > i ? 1 : -1)
-        keys.push_back(entry.index > i ? kRightKey : kLeftKey);
+    Walk(entry.current, 0, entry.index, 0, keys);  // Left and Right step through the entries
     keys.push_back(kEnterKey);
     return keys;
 }
