@@ -50,6 +50,7 @@ struct Strip {
     std::vector<uint8_t> compressed;
     uLong adler = 1;
     size_t rawBytes = 0;
+    bool compressedWhole = false;  // zlib took every byte (it fails only short of memory)
 };
 
 // For eight pixels (the leftmost in bit 7), a nibble of ones where a pixel is lit.
@@ -141,14 +142,16 @@ void CompressStrip(const editor::Document& document, const Drawing& drawing, Str
     strip.adler = adler32(0, nullptr, 0);
     strip.adler = adler32(strip.adler, raw.data(), static_cast<uInt>(raw.size()));
     z_stream stream{};
-    deflateInit2(&stream, kCompressionLevel, Z_DEFLATED, -kDeflateWindowBits, kMemoryLevel,
-                 Z_DEFAULT_STRATEGY);
+    if (deflateInit2(&stream, kCompressionLevel, Z_DEFLATED, -kDeflateWindowBits, kMemoryLevel,
+                     Z_DEFAULT_STRATEGY) != Z_OK)
+        return;
     strip.compressed.resize(deflateBound(&stream, raw.size()) + 16);
     stream.next_in = raw.data();
     stream.avail_in = static_cast<uInt>(raw.size());
     stream.next_out = strip.compressed.data();
     stream.avail_out = static_cast<uInt>(strip.compressed.size());
-    deflate(&stream, last ? Z_FINISH : Z_SYNC_FLUSH);
+    int result = deflate(&stream, last ? Z_FINISH : Z_SYNC_FLUSH);
+    strip.compressedWhole = result == (last ? Z_STREAM_END : Z_OK) && stream.avail_in == 0;
     strip.compressed.resize(stream.total_out);
     deflateEnd(&stream);
 }
@@ -204,6 +207,8 @@ std::array<uint32_t, 16> StandardPalette() {
 std::vector<uint8_t> EncodePicture(const editor::Document& document, const Drawing& drawing) {
     int rows = drawing.rows > 0 ? std::min(drawing.rows, document.height) : document.height;
     std::vector<Strip> strips = CompressStrips(document, drawing, rows);
+    for (const Strip& strip : strips)
+        if (!strip.compressedWhole) return {};
     std::vector<uint8_t> png(std::begin(kSignature), std::end(kSignature));
     std::vector<uint8_t> header;
     PutBigEndian(header, static_cast<uint32_t>(Painter(document, drawing).PixelWidth()));
@@ -259,7 +264,8 @@ bool RenderDocumentPng(const editor::Document& document, const PageStyle& style,
         return false;
     }
     png = EncodePicture(document, DrawingOf(style, settings));
-    return true;
+    if (png.empty()) error = "the picture could not be compressed: out of memory";
+    return !png.empty();
 }
 
 Encoded EncodePngFile(const editor::Document& document, const OutputArea& area,

@@ -31,7 +31,8 @@ struct Drawing {
 // The standard palette: the VGA's sixteen colours.
 std::array<uint32_t, 16> StandardPalette();
 
-// The PNG of a document's cells as drawn; the document must be columns wide.
+// The PNG of a document's cells as drawn; the document must be columns wide. Empty when it
+// could not be compressed.
 std::vector<uint8_t> EncodePicture(const editor::Document& document, const Drawing& drawing);
 
 // What the user chose for pictures (the command line's --png-spacing and --png-scale).

@@ -64,6 +64,11 @@ int main(int argc, char** argv) {
         drawing.palette = output::StandardPalette();
         drawing.scale = size.scale;
         std::vector<uint8_t> png = output::EncodePicture(Square(screen, size), drawing);
+        if (png.empty()) {
+            std::fprintf(stderr, "mkicon: the %d-pixel icon could not be compressed\n",
+                         size.pixels);
+            return 1;
+        }
         std::string side = std::to_string(size.pixels);
         std::filesystem::path dir = std::filesystem::path(argv[2]) / (side + "x" + side) / "apps";
         std::filesystem::create_directories(dir);
